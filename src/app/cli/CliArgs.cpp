@@ -1,0 +1,75 @@
+#include "app/cli/CliArgs.h"
+
+#include "db/ConnectionString.h"
+#include "shell/CompanyRegistry.h"
+
+std::optional<QString> CliArgs::option(const QString& name)
+{
+    const int at = m_args.indexOf(name);
+    if (at < 0)
+        return std::nullopt;
+    if (at + 1 >= m_args.size())
+        throw UsageError(name + QStringLiteral(" needs a value"));
+    const QString value = m_args.at(at + 1);
+    m_args.remove(at, 2);
+    return value;
+}
+
+QStringList CliArgs::options(const QString& name)
+{
+    QStringList values;
+    while (const auto value = option(name))
+        values << *value;
+    return values;
+}
+
+bool CliArgs::flag(const QString& name)
+{
+    return m_args.removeOne(name);
+}
+
+std::optional<QString> CliArgs::optionalPositional()
+{
+    for (int i = 0; i < m_args.size(); ++i) {
+        if (m_args.at(i) == u"--") {
+            if (i + 1 >= m_args.size())
+                return std::nullopt;
+            m_args.removeAt(i);
+            return m_args.takeAt(i);
+        }
+        if (!m_args.at(i).startsWith(QStringLiteral("--")))
+            return m_args.takeAt(i);
+    }
+    return std::nullopt;
+}
+
+QString CliArgs::positional(const QString& what)
+{
+    if (auto value = optionalPositional())
+        return *value;
+    throw UsageError(QStringLiteral("missing ") + what);
+}
+
+QStringList CliArgs::remainingPositionals()
+{
+    QStringList values;
+    while (auto value = optionalPositional())
+        values << *value;
+    return values;
+}
+
+void CliArgs::finish() const
+{
+    if (!m_args.isEmpty())
+        throw UsageError(QStringLiteral("unexpected argument ") + m_args.constFirst());
+}
+
+QString CliContext::databaseFileName() const
+{
+    return CompanyRegistry::databaseFileName(company);
+}
+
+QString CliContext::strConn() const
+{
+    return ConnectionString::build(folder, databaseFileName());
+}

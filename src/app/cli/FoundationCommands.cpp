@@ -1,0 +1,52 @@
+#include "app/cli/CliCommands.h"
+
+#include "employees/AccountNumber.h"
+#include "shell/CompanyRegistry.h"
+#include "shell/ProgramFolder.h"
+
+namespace {
+
+int init(CliContext& context, CliArgs& args)
+{
+    const QString name = args.option(QStringLiteral("--name")).value_or(ProgramFolder::defaultCompanyName());
+    args.finish();
+    for (const QString& created : ProgramFolder::init(context.folder, name))
+        context.out << created << '\n';
+    return 0;
+}
+
+int checkAccount(CliContext& context, CliArgs& args)
+{
+    const QStringList numbers = args.remainingPositionals();
+    args.finish();
+    if (numbers.isEmpty())
+        throw UsageError(QStringLiteral("missing NUMBER"));
+    bool allAccepted = true;
+    for (const QString& number : numbers) {
+        const bool accepted = CheckAccountNumber(number);
+        allAccepted = allAccepted && accepted;
+        context.out << number << '\t' << (accepted ? "accepted" : "refused") << '\n';
+    }
+    return allAccepted ? 0 : 1;
+}
+
+int companies(CliContext& context, CliArgs& args)
+{
+    args.finish();
+    const CompanyRegistry registry(context.folder);
+    const auto count = registry.count();
+    if (!count)
+        throw Failure(QStringLiteral("公司數目無法讀取：%1").arg(registry.path()));
+    for (int i = 0; i < *count; ++i)
+        context.out << i << '\t' << registry.companyValue(i, QStringLiteral("name")) << '\n';
+    return 0;
+}
+
+} // namespace
+
+void addFoundationCommands(CliCommandList& commands)
+{
+    commands << CliCommand{QStringLiteral("init"), QStringLiteral("init [--name NAME]"), init}
+             << CliCommand{QStringLiteral("check-account"), QStringLiteral("check-account NUMBER..."), checkAccount}
+             << CliCommand{QStringLiteral("companies"), QStringLiteral("companies"), companies};
+}

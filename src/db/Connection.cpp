@@ -1,0 +1,68 @@
+#include "db/Connection.h"
+
+#include "db/ConnectionString.h"
+#include "db/Schema.h"
+#include "db/Sql.h"
+#include "platform/Failure.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QUrl>
+
+namespace {
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("ravarivo-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+}
+
+Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(nextConnectionName())
+{
+    const ConnectionString parts = ConnectionString::parse(strConn);
+    const QString driver = parts.driver.isEmpty() ? QStringLiteral("QSQLITE") : parts.driver;
+    if (!QFileInfo(parts.database).isFile())
+        throw Failure(QStringLiteral("找不到資料庫檔案：%1").arg(parts.database));
+
+    m_db = QSqlDatabase::addDatabase(driver, m_name);
+    if (driver == u"QSQLITE") {
+        // mode=rw: SQLite must never make a new, empty company file.
+        m_db.setDatabaseName(QStringLiteral("file:") + QUrl::fromLocalFile(parts.database).path()
+                             + QStringLiteral("?mode=rw"));
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    } else {
+        m_db.setDatabaseName(parts.database);
+    }
+    m_db.setUserName(parts.user);
+    m_db.setPassword(parts.password);
+
+    if (!m_db.open()) {
+        const QString reason = m_db.lastError().text();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw Failure(QStringLiteral("無法開啟資料庫 %1：%2").arg(parts.database, reason));
+    }
+    try {
+        if (driver == u"QSQLITE") {
+            Sql::exec(m_db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+            Sql::exec(m_db, QStringLiteral("PRAGMA synchronous=FULL"));
+        }
+        const QStringList missing = Schema::missingTables(m_db);
+        if (!missing.isEmpty())
+            throw Failure(QStringLiteral("%1 不是公司資料庫（缺少資料表 %2）")
+                              .arg(parts.database, missing.join(QStringLiteral(", "))));
+    } catch (...) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw;
+    }
+}
+
+Connection::~Connection()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}

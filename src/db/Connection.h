@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// One open connection to a company database, named uniquely and closed when
+// it goes out of scope. Opening never creates a file: a missing file, a
+// locked one or one without the company tables is a Failure with a clear text.
+class Connection {
+public:
+    explicit Connection(const QString& strConn);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    QSqlDatabase& db() { return m_db; }
+    const QString& strConn() const { return m_strConn; }
+
+private:
+    QString m_strConn;
+    QString m_name;
+    QSqlDatabase m_db;
+};

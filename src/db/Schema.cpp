@@ -1,0 +1,77 @@
+#include "db/Schema.h"
+
+#include "db/Sql.h"
+#include "platform/Failure.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QUuid>
+
+QStringList Schema::statements()
+{
+    // employee's columns stay in this order: the import inserts by position.
+    return {
+        QStringLiteral("CREATE TABLE employee (em_id TEXT NOT NULL PRIMARY KEY, em_name TEXT, em_acno TEXT)"),
+        QStringLiteral("CREATE TABLE mfile (mf_seqno TEXT, mf_id TEXT, mf_amt INTEGER, mf_memo TEXT, "
+                       "mf_fileno TEXT, mf_description TEXT)"),
+        QStringLiteral("CREATE UNIQUE INDEX mfile_entry ON mfile (mf_fileno, mf_seqno)"),
+        QStringLiteral("CREATE TABLE hfile (hf_date TEXT, hf_fileno TEXT, hf_seqno TEXT, hf_id TEXT, "
+                       "hf_name TEXT, hf_acno TEXT, hf_amt INTEGER, hf_memo TEXT, hf_description TEXT)"),
+        QStringLiteral("CREATE INDEX hfile_fileno ON hfile (hf_fileno)"),
+        QStringLiteral("CREATE INDEX hfile_date ON hfile (hf_date)"),
+    };
+}
+
+QStringList Schema::requiredTables()
+{
+    return {QStringLiteral("employee"), QStringLiteral("mfile"), QStringLiteral("hfile")};
+}
+
+QStringList Schema::missingTables(const QSqlDatabase& db)
+{
+    const QStringList present = db.tables();
+    QStringList missing;
+    for (const QString& table : requiredTables()) {
+        if (!present.contains(table, Qt::CaseInsensitive))
+            missing << table;
+    }
+    return missing;
+}
+
+void Schema::createDatabaseFile(const QString& path)
+{
+    const QString partial = path + QStringLiteral(".part");
+    QFile::remove(partial);
+    const QString name = QStringLiteral("schema-") + QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(partial);
+        bool ok = db.open();
+        QString reason = db.lastError().text();
+        if (ok) {
+            try {
+                Sql::exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+                db.transaction();
+                for (const QString& statement : statements())
+                    Sql::exec(db, statement);
+                ok = db.commit();
+                reason = db.lastError().text();
+            } catch (const Failure& failure) {
+                ok = false;
+                reason = failure.message();
+            }
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        if (!ok) {
+            QFile::remove(partial);
+            throw Failure(QStringLiteral("無法建立資料庫 %1：%2").arg(path, reason));
+        }
+    }
+    QFile::remove(path);
+    if (!QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        throw Failure(QStringLiteral("無法建立資料庫 %1").arg(path));
+    }
+}

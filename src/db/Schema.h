@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QStringList>
+
+// The tables of a company database. Only the template is ever built from
+// this; the program itself never creates tables in a company file.
+namespace Schema {
+QStringList statements();
+QStringList requiredTables();
+// The required tables the database lacks.
+QStringList missingTables(const QSqlDatabase& db);
+// Builds a new database file from the DDL, whole or not at all: it is written
+// under a temporary name and renamed when complete. Throws Failure.
+void createDatabaseFile(const QString& path);
+}

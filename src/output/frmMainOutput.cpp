@@ -1,0 +1,4 @@
+#include "shell/frmMain.h"
+
+void frmMain::SaveToDiskCommand() {}
+void frmMain::PrintRegister() {}

@@ -1,0 +1,14 @@
+#include "platform/Clock.h"
+
+namespace {
+class SystemClock : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+}
+
+const Clock& Clock::system()
+{
+    static const SystemClock clock;
+    return clock;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// A profile (INI) file read and written the way the desktop platform's
+// profile functions do it: case-insensitive section and key names, values
+// returned exactly, writes that create the file, section and key as needed,
+// nothing ever removed, other lines and comments kept. The file is CP950 with
+// CR LF. A value with a line break is kept on one line, escaped as \n (and a
+// backslash as \\), and reads back whole.
+class ProfileFile {
+public:
+    explicit ProfileFile(QString path);
+
+    // Empty when the file, section or key is missing. Cut at 32,767 characters
+    // like the platform's receiving buffer.
+    QString read(const QString& section, const QString& key) const;
+
+    // Writes the whole file anew (temporary file and rename), so a failure
+    // leaves the old file as it was. False when it could not be written.
+    bool write(const QString& section, const QString& key, const QString& value);
+
+    const QString& path() const { return m_path; }
+
+    static constexpr int maxValueLength = 32767;
+
+private:
+    QString m_path;
+};

@@ -1,0 +1,69 @@
+#include "shell/CompanyRegistry.h"
+
+#include "db/ConnectionString.h"
+
+#include <QtMath>
+
+CompanyRegistry::CompanyRegistry(const QString& programFolder)
+    : m_file(joinPath(programFolder, fileName()))
+{
+}
+
+QString CompanyRegistry::fileName()
+{
+    return QStringLiteral("ravarivo.ini");
+}
+
+QString CompanyRegistry::sectionOf(int index)
+{
+    return QStringLiteral("cmp") + QString::number(index);
+}
+
+QString CompanyRegistry::databaseFileName(int index)
+{
+    return QStringLiteral("ravarivo") + QString::number(index) + QStringLiteral(".mdb");
+}
+
+QString CompanyRegistry::read(const QString& section, const QString& key) const
+{
+    return m_file.read(section, key);
+}
+
+bool CompanyRegistry::write(const QString& section, const QString& key, const QString& value)
+{
+    return m_file.write(section, key, value);
+}
+
+QString CompanyRegistry::companyValue(int index, const QString& key) const
+{
+    return read(sectionOf(index), key);
+}
+
+bool CompanyRegistry::setCompanyValue(int index, const QString& key, const QString& value)
+{
+    return write(sectionOf(index), key, value);
+}
+
+std::optional<qint16> CompanyRegistry::toInt16(const QString& text)
+{
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    if (!ok || !qIsFinite(number))
+        return std::nullopt;
+    // Whole numbers as written; a fraction rounds half to even like the
+    // platform's integer conversion.
+    const double rounded = std::nearbyint(number);
+    if (rounded < -32768.0 || rounded > 32767.0)
+        return std::nullopt;
+    return static_cast<qint16>(rounded);
+}
+
+std::optional<qint16> CompanyRegistry::count() const
+{
+    return toInt16(read(QStringLiteral("var"), QStringLiteral("comps")));
+}
+
+bool CompanyRegistry::setCount(int count)
+{
+    return write(QStringLiteral("var"), QStringLiteral("comps"), QString::number(count));
+}

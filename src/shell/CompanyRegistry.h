@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/ProfileFile.h"
+
+#include <QString>
+#include <optional>
+
+// The company registry ravarivo.ini: [var] comps and one section "cmp" + i per
+// company with name, addr, tel and memo. The index i also names the company's
+// database file "ravarivo" + i + ".mdb".
+class CompanyRegistry {
+public:
+    explicit CompanyRegistry(const QString& programFolder);
+
+    QString read(const QString& section, const QString& key) const;
+    bool write(const QString& section, const QString& key, const QString& value);
+
+    QString companyValue(int index, const QString& key) const;
+    bool setCompanyValue(int index, const QString& key, const QString& value);
+
+    // The count as the 16-bit conversion reads it: blanks around the number
+    // are accepted; empty, non-numeric or out of range gives nothing.
+    std::optional<qint16> count() const;
+    bool setCount(int count);
+
+    static std::optional<qint16> toInt16(const QString& text);
+    static QString sectionOf(int index);
+    static QString databaseFileName(int index);
+    static QString fileName();
+
+    const QString& path() const { return m_file.path(); }
+
+private:
+    ProfileFile m_file;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The fixed names of the program folder and laying out a new one.
+namespace ProgramFolder {
+QString templateFileName();  // "template.mdb"
+QString helpFileName();      // "vesk.html"
+QString defaultCompanyName();
+
+// The folder of the running executable.
+QString ofExecutable();
+
+// Lays out a program folder: the template built from the schema, a registry
+// with one company when there is none, the first company's database copied
+// from the template when missing. Never overwrites an existing file.
+// Returns the names of the files it created. Throws Failure.
+QStringList init(const QString& folder, const QString& companyName);
+
+// Copies a file whole or not at all: written under a temporary name in the
+// target folder and renamed over the target when complete. Throws Failure.
+void copyWhole(const QString& source, const QString& target);
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+class Connection;
+class QAction;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class QTableView;
+class QToolBar;
+
+// The main window: toolbar, status bar, the grids and labels every mode shows
+// its data in, and the public state through which dialogs get their context
+// and hand back their results. The routines behind the toolbar live with
+// their rooms (employees/, transfers/, history/, output/, settings/); each
+// room defines its own frmMain members in a file of its own.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit frmMain(QString programFolder, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // ---- public state -------------------------------------------------------
+    qint16 fun = 0;             // 1 employees, 2 transfer file, 3 history
+    QString strConn;
+    QString DBName = QStringLiteral("ravarivo0.mdb");
+    QString fileno;             // the open transfer file
+    bool bln = false;           // the last dialog completed
+    bool isDelete = false;
+    qint16 iDelType = 0;
+    QString SDate, EDate;       // range of a history deletion
+
+    const QString& programFolder() const { return m_programFolder; }
+
+    // ---- shell (shell/frmMain.cpp) -----------------------------------------
+    void Form_Load();                         // the start-up sequence
+    void HideAllViews();
+    void SetToolbarState(const QString& key);
+    void tbr_ButtonClick(const QString& key); // the dispatch table
+    void AddEntryCommand();                   // by mode: employee or entry
+    void DeleteCommand();                     // by mode: employees/entries or history
+    void showHelp();
+
+    QToolBar* tbr = nullptr;
+    QHash<QString, QAction*> tbrButtons;      // by key
+    QStatusBar* StatusBar1 = nullptr;
+    QPushButton* cmdExport = nullptr;
+    QPushButton* cmdImport = nullptr;
+    QPushButton* cmdAddFile = nullptr;
+    QPushButton* cmdDelFile = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* label2 = nullptr;
+    QLabel* labFDesrc = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* lbTotal = nullptr;
+    QTableView* DataGrid1 = nullptr;
+    QTableView* dghis1 = nullptr;
+    QTableView* dghis2 = nullptr;
+
+    // ---- employees (employees/frmMainEmployees.cpp) ------------------------
+    void ShowEmployees();
+    void SetEmployeeColumns();
+    void AddEmployee();                       // the add command in mode 1
+    void cmdExport_Click();
+    void cmdImport_Click();
+
+    // ---- transfer files (transfers/frmMainFiles.cpp) -----------------------
+    void ShowCurrentFile();
+    void SetFileColumns();
+    void AddFileEntry();                      // the add command in mode 2
+    void DeleteEmployeesOrEntries();          // the delete command in modes 1 and 2
+    void cmdAddFile_Click();
+    void cmdDelFile_Click();
+    void CloseFileToHistory();
+
+    // ---- history (history/frmMainHistory.cpp) ------------------------------
+    void ShowHistory();
+    void SetHistoryColumns();
+    void SetHistoryDetailColumns();
+    void DeleteHistory();                     // the delete command in mode 3
+
+    // ---- output (output/frmMainOutput.cpp) ---------------------------------
+    void SaveToDiskCommand();
+    void PrintRegister();
+
+    // ---- settings (settings/frmMainSettings.cpp) ---------------------------
+    void ShowSettings();
+
+private:
+    QString m_programFolder;
+    std::unique_ptr<Connection> conn;         // the main connection
+};

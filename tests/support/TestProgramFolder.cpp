@@ -1,0 +1,58 @@
+#include "TestProgramFolder.h"
+
+#include "db/Connection.h"
+#include "db/ConnectionString.h"
+#include "db/Sql.h"
+#include "shell/CompanyRegistry.h"
+#include "shell/ProgramFolder.h"
+
+#include <QFile>
+#include <QVariantList>
+
+TestProgramFolder::TestProgramFolder(const QStringList& companyNames)
+{
+    ProgramFolder::init(path(), companyNames.value(0));
+    CompanyRegistry registry(path());
+    registry.setCount(companyNames.size());
+    for (int i = 0; i < companyNames.size(); ++i) {
+        registry.setCompanyValue(i, QStringLiteral("name"), companyNames.at(i));
+        if (i > 0)
+            ProgramFolder::copyWhole(file(ProgramFolder::templateFileName()), databasePath(i));
+    }
+}
+
+QString TestProgramFolder::file(const QString& name) const
+{
+    return joinPath(path(), name);
+}
+
+QString TestProgramFolder::databasePath(int company) const
+{
+    return file(CompanyRegistry::databaseFileName(company));
+}
+
+QString TestProgramFolder::strConn(int company) const
+{
+    return ConnectionString::build(path(), CompanyRegistry::databaseFileName(company));
+}
+
+void TestProgramFolder::exec(const QString& statement, const QVariantList& values, int company) const
+{
+    Connection connection(strConn(company));
+    Sql::exec(connection.db(), statement, values);
+}
+
+void TestProgramFolder::addEmployee(const QString& id, const QString& name, const QString& acno,
+                                    int company) const
+{
+    exec(QStringLiteral("INSERT INTO employee (em_id, em_name, em_acno) VALUES (?, ?, ?)"),
+         {id, name, acno}, company);
+}
+
+QByteArray TestProgramFolder::readBytes(const QString& name) const
+{
+    QFile f(file(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}

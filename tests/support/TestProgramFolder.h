@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A throw-away program folder for one test: the template built from the
+// schema, a registry with the given companies and one database per company.
+class TestProgramFolder {
+public:
+    explicit TestProgramFolder(const QStringList& companyNames = {QStringLiteral("測試公司")});
+
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const;
+    QString databasePath(int company = 0) const;
+    QString strConn(int company = 0) const;
+
+    // Runs statements on company's database (test set-up only).
+    void exec(const QString& statement, const QVariantList& values = {}, int company = 0) const;
+    void addEmployee(const QString& id, const QString& name, const QString& acno, int company = 0) const;
+    QByteArray readBytes(const QString& name) const;
+
+private:
+    QTemporaryDir m_dir;
+};

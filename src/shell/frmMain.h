@@ -84,8 +84,10 @@ public:
     void SetHistoryDetailColumns();
     void DeleteHistory();                     // the delete command in mode 3
 
-    // ---- output (output/frmMainOutput.cpp) ---------------------------------
+    // ---- bank disk file (output/frmMainDisk.cpp) ---------------------------
     void SaveToDiskCommand();
+
+    // ---- printed register (output/frmMainRegister.cpp) ---------------------
     void PrintRegister();
 
     // ---- settings (settings/frmMainSettings.cpp) ---------------------------

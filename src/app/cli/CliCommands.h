@@ -20,5 +20,6 @@ void addFoundationCommands(CliCommandList& commands);
 void addEmployeeCommands(CliCommandList& commands);
 void addTransferCommands(CliCommandList& commands);
 void addHistoryCommands(CliCommandList& commands);
-void addOutputCommands(CliCommandList& commands);
+void addDiskCommands(CliCommandList& commands);
+void addRegisterCommands(CliCommandList& commands);
 void addSettingsCommands(CliCommandList& commands);

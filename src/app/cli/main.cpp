@@ -24,7 +24,8 @@ CliCommandList allCommands()
     addEmployeeCommands(commands);
     addTransferCommands(commands);
     addHistoryCommands(commands);
-    addOutputCommands(commands);
+    addDiskCommands(commands);
+    addRegisterCommands(commands);
     addSettingsCommands(commands);
     return commands;
 }

@@ -1,4 +1,3 @@
 #include "shell/frmMain.h"
 
 void frmMain::SaveToDiskCommand() {}
-void frmMain::PrintRegister() {}

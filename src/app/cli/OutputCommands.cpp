@@ -1,3 +1,0 @@
-#include "app/cli/CliCommands.h"
-
-void addOutputCommands(CliCommandList&) {}

@@ -1,0 +1,3 @@
+#include "app/cli/CliCommands.h"
+
+void addRegisterCommands(CliCommandList&) {}

@@ -45,6 +45,7 @@ public:
     void AddEntryCommand();                   // by mode: employee or entry
     void DeleteCommand();                     // by mode: employees/entries or history
     void showHelp();
+    QString statusText() const;               // the status bar's one text
 
     QToolBar* tbr = nullptr;
     QHash<QString, QAction*> tbrButtons;      // by key
@@ -96,4 +97,12 @@ public:
 private:
     QString m_programFolder;
     std::unique_ptr<Connection> conn;         // the main connection
+
+    // ---- shell (shell/frmMain.cpp) -----------------------------------------
+    void createToolbar();
+    void createStatusBar();
+    void createViews();
+    void setButtons(const QStringList& keys, bool enabled);
+    void setStatusText(const QString& text);
+    QLabel* m_statusText = nullptr;
 };

@@ -26,6 +26,8 @@ inline const QString chooserCaption = QStringLiteral("請選擇要編輯的公�
 inline const QString chooserFrame = QStringLiteral("請選擇公司");
 inline const QString chooserOK = QStringLiteral("確定");
 
+inline const QString unreadableCount = QStringLiteral("無法讀取公司數目（%1 的 [var] comps）");
+
 inline const QString helpCaption = QStringLiteral("說明");
 
 // The run log lines of the start-up sequence, in order.

@@ -39,6 +39,24 @@ QList<DiskEntry> readEntries(const QSqlDatabase& db, const QString& statement, c
     return entries;
 }
 
+// Unbuffered, and written until the last byte is down: a buffered write
+// that the disk cuts short (a full diskette) is not reported as an error,
+// and the short file would be committed as if complete.
+void writeWhole(const QString& path, const QByteArray& content)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw Failure(file.errorString());
+    for (qint64 done = 0; done < content.size();) {
+        const qint64 written = file.write(content.constData() + done, content.size() - done);
+        if (written <= 0)
+            throw Failure(file.errorString());
+        done += written;
+    }
+    if (!file.commit())
+        throw Failure(file.errorString());
+}
+
 } // namespace
 
 QList<DiskEntry> DiskFileWriter::currentEntries(const QStringList& filenos) const
@@ -88,8 +106,6 @@ DiskFileResult DiskFileWriter::write(DiskFileSource source, const QStringList& f
     }
     result.bytes = content.size();
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw Failure(file.errorString());
+    writeWhole(path, content);
     return result;
 }

@@ -58,6 +58,8 @@ QByteArray memoField(const DiskEntry& entry)
 {
     QByteArray field;
     for (const char32_t codePoint : trimBlanks(entry.memo.toString()).toUcs4()) {
+        if (field.size() == kFieldBytes)
+            break;
         const auto bytes = AnsiText::encodeExact(QString::fromUcs4(&codePoint, 1));
         if (!bytes)
             throw Failure(DiskTexts::kMemoRefused.arg(entry.fileno, entry.employeeId, entry.memo.toString()));

@@ -1,24 +1,13 @@
+#include "CliRunner.h"
 #include "TransferFixture.h"
 #include "transfers/texts.h"
 
-#include <QProcess>
 #include <QTest>
 
 namespace {
-struct Run {
-    int code;
-    QString out;
-    QString err;
-};
-
-Run cli(const TransferFixture& f, const QStringList& args, const QString& date = QStringLiteral("2009-10-20"))
+CliResult cli(const TransferFixture& f, const QStringList& args, const QString& date = QStringLiteral("2009-10-20"))
 {
-    QProcess process;
-    process.start(qEnvironmentVariable("RAVARIVO_CLI"),
-                  QStringList{"--folder", f.folder.path(), "--date", date} + args);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runCli(f.folder.path(), QStringList{"--date", date} + args);
 }
 }
 
@@ -32,7 +21,7 @@ private slots:
         f.folder.addEmployee("E01", "甲", "1111111111");
         f.folder.addEmployee("E02", "乙", "2222222222");
         QCOMPARE(cli(f, {"new-file", "十月薪資", "薪資"}).out, "0910200001\n");
-        QCOMPARE(cli(f, {"set-entry", "0910200001", "00001", "--amount", "1,500", "--memo", "it's"}).code, 0);
+        QCOMPARE(cli(f, {"set-entry", "0910200001", "00001", "--amount", "1,500", "--memo", "it's"}).exitCode, 0);
         QCOMPARE(cli(f, {"add-entry", "0910200001", " E02 ", "2,147,483,647", "獎金"}).out, "00003\n");
         QCOMPARE(cli(f, {"files"}).out, "0910200001\t十月薪資\n");
         QCOMPARE(cli(f, {"entries", "0910200001"}).out,
@@ -45,11 +34,11 @@ private slots:
         QCOMPARE(cli(f, {"files"}).out, "");
         QCOMPARE(cli(f, {"history-files"}).out, "0910210001\t2009/10/21\t十月薪資\n");
 
-        QCOMPARE(cli(f, {"delete-employee", "E02"}).code, 0);
+        QCOMPARE(cli(f, {"delete-employee", "E02"}).exitCode, 0);
         QCOMPARE(cli(f, {"copy-file", "0910210001", "--history", "--desc", "十一月"}, "2009-11-05").out,
                  "0911050001\n");
         QCOMPARE(cli(f, {"entries", "0911050001"}).out, "00001\tE01\t甲\t1111111111\t1500\tit’s\ntotal\t1500\n");
-        QCOMPARE(cli(f, {"delete-entry", "0911050001", "00001"}).code, 0);
+        QCOMPARE(cli(f, {"delete-entry", "0911050001", "00001"}).exitCode, 0);
         QCOMPARE(cli(f, {"cut-off", "0911050001"}).out, "-\n");
     }
 
@@ -88,8 +77,8 @@ private slots:
         f.addEntry("0910200001", "00001", "E01", 100);
         f.addHistory("2009-10-01", "0910010001", "00001", "E09", 300);
         const QStringList before = f.rows("SELECT * FROM mfile") + f.rows("SELECT * FROM hfile");
-        const Run run = cli(f, args);
-        QCOMPARE(run.code, code);
+        const CliResult run = cli(f, args);
+        QCOMPARE(run.exitCode, code);
         QCOMPARE(run.err.section(u'\n', 0, 0), message);
         QCOMPARE(f.rows("SELECT * FROM mfile") + f.rows("SELECT * FROM hfile"), before);
     }

@@ -87,6 +87,7 @@ public:
     void showFileDescription();
     void showFileTotal();
     void dropFileGrid();                      // DataGrid1 detached and hidden, the file's model gone
+    void deleteCurrentEntry();
 
     // ---- history (history/frmMainHistory.cpp) ------------------------------
     void ShowHistory();

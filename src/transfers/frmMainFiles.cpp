@@ -123,7 +123,34 @@ void frmMain::AddFileEntry()
     DataGrid1->setFocus();
 }
 
-void frmMain::DeleteEmployeesOrEntries() {}
+void frmMain::DeleteEmployeesOrEntries()
+{
+    if (fun == 2)
+        deleteCurrentEntry();
+}
+
+void frmMain::deleteCurrentEntry()
+{
+    // Without a current record there is nothing to delete, and nothing is.
+    const QModelIndex current = DataGrid1->currentIndex();
+    if (!fileEntries || DataGrid1->model() != fileEntries || !current.isValid()) {
+        Prompts::instance().tell(NothingToDelete, Message);
+        return;
+    }
+    if (!Prompts::instance().ask(DeleteEntrySure, Question))
+        return;
+    FileEntryStore(conn->db()).remove(fileno, fileEntries->entries().at(current.row()).seqno);
+    bindFileGrid();
+    if (!fileEntries->entries().isEmpty()) {
+        Prompts::instance().tell(Deleted, Message);
+        return;
+    }
+    // A file without entries no longer exists.
+    dropFileGrid();
+    HideAllViews();
+    SetToolbarState(QStringLiteral("init"));
+    Prompts::instance().tell(NoDataLeft, Message);
+}
 
 void frmMain::cmdDelFile_Click()
 {

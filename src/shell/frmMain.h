@@ -88,6 +88,9 @@ public:
     void SetHistoryColumns();
     void SetHistoryDetailColumns();
     void DeleteHistory();                     // the delete command in mode 3
+    void dghis1_RowColChange();               // the selected file's entries into dghis2
+    class HistorySummaryModel* adoHis1 = nullptr;  // source of dghis1, made on first use
+    class HistoryEntryModel* adoHis2 = nullptr;    // source of dghis2
 
     // ---- bank disk file (output/frmMainDisk.cpp) ---------------------------
     void SaveToDiskCommand();

@@ -291,6 +291,19 @@ private slots:
         QCOMPARE(visibleViews(*w), QStringList{});
         QCOMPARE(enabledKeys(*w), initButtons);
     }
+
+    void refusedStatementIsShownAndChangesNothing()
+    {
+        openHistory(QDate(2009, 10, 1), QDate(2009, 10, 5));
+        folder->exec(u"drop table hfile"_s);
+        prompts->dialogHandlers << deleteSelected();
+        w->tbr_ButtonClick(u"delete"_s);
+        QCOMPARE(prompts->shown.size(), 1);
+        QCOMPARE(prompts->shown.at(0).title, HistoryTexts::Error);
+        QVERIFY(prompts->shown.at(0).text.contains(u"hfile"_s));
+        QCOMPARE(column(w->dghis1, 1).size(), 3);
+        QVERIFY(w->dghis1->isVisible());
+    }
 };
 
 QTEST_MAIN(tst_frmMainHistory)

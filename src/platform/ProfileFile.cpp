@@ -99,6 +99,16 @@ bool sameName(const QString& a, const QString& b)
 
 ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
 
+QString ProfileFile::escape(const QString& value)
+{
+    return escapeValue(value);
+}
+
+QString ProfileFile::unescape(const QString& stored)
+{
+    return unescapeValue(stored);
+}
+
 QString ProfileFile::read(const QString& section, const QString& key) const
 {
     bool inSection = false;

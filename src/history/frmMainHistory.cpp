@@ -2,7 +2,6 @@
 
 #include "db/Connection.h"
 #include "history/AmountDelegate.h"
-#include "history/AmountFormat.h"
 #include "history/HistoryDate.h"
 #include "history/HistoryEntryModel.h"
 #include "history/HistoryStore.h"
@@ -14,6 +13,7 @@
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
+#include "transfers/Amount.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -22,16 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QDate queriedFrom()
-{
-    return HistoryDate::parse(frmQuery::SDate);
-}
-
-QDate queriedTo()
-{
-    return HistoryDate::parse(frmQuery::EDate);
-}
 
 // A statement the engine refuses is shown with its own text; the clerk's
 // work stays as it was.
@@ -80,14 +70,14 @@ void setCaptions(QAbstractItemModel& model, const QString& captions)
 bool showQueriedRange(frmMain& w, HistoryStore::EntryOrder order)
 {
     ensureHistoryModels(w);
-    w.adoHis1->refresh(w.strConn, queriedFrom(), queriedTo());
+    w.adoHis1->refresh(w.strConn, frmQuery::startDate(), frmQuery::endDate());
     if (w.adoHis1->rowCount() == 0)
         return false;
     w.Label4->setText(HistoryTexts::RangeLabel.arg(frmQuery::SDate, frmQuery::EDate));
     w.Label4->show();
     w.dghis1->show();
     w.dghis1->setCurrentIndex(w.adoHis1->index(0, 0));
-    w.adoHis2->refresh(w.strConn, w.adoHis1->fileno(0), order);
+    w.adoHis2->refresh(w.strConn, w.selectedHistoryFileno(), order);
     w.dghis2->show();
     w.SetHistoryColumns();
     w.SetHistoryDetailColumns();
@@ -123,7 +113,7 @@ void frmMain::SetHistoryColumns()
     lbTotal->show();
     Label1->show();
     // The total of every file in the range, not of the selected one.
-    lbTotal->setText(formatAmount(HistoryStore(conn->db()).rangeTotal(queriedFrom(), queriedTo())));
+    lbTotal->setText(formatAmount(HistoryStore(conn->db()).rangeTotal(frmQuery::startDate(), frmQuery::endDate())));
     setCaptions(*adoHis1, HistoryTexts::SummaryCaptions);
     dghis1->setColumnHidden(1, true);
     dghis1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
@@ -136,10 +126,15 @@ void frmMain::SetHistoryDetailColumns()
     dghis2->setColumnWidth(4, twips(2900));
 }
 
+QString frmMain::selectedHistoryFileno() const
+{
+    return adoHis1 ? adoHis1->fileno(dghis1->currentIndex().row()) : QString();
+}
+
 void frmMain::dghis1_RowColChange()
 {
     reportingFailure([this] {
-        adoHis2->refresh(strConn, adoHis1->fileno(dghis1->currentIndex().row()),
+        adoHis2->refresh(strConn, selectedHistoryFileno(),
                          HistoryStore::EntryOrder::AsStored);
         SetHistoryDetailColumns();
     });
@@ -158,7 +153,7 @@ void frmMain::DeleteHistory()
     const bool done = reportingFailure([&] {
         HistoryStore store(conn->db());
         if (iDelType == 1) {
-            store.deleteFile(adoHis1->fileno(dghis1->currentIndex().row()));
+            store.deleteFile(selectedHistoryFileno());
         } else {
             const QDate from = HistoryDate::parse(dialog.SDate);
             const QDate to = HistoryDate::parse(dialog.EDate);

@@ -113,7 +113,8 @@ void frmMain::SetHistoryColumns()
     lbTotal->show();
     Label1->show();
     // The total of every file in the range, not of the selected one.
-    lbTotal->setText(formatAmount(HistoryStore(conn->db()).rangeTotal(frmQuery::startDate(), frmQuery::endDate())));
+    const qint64 total = HistoryStore(conn->db()).rangeTotal(frmQuery::startDate(), frmQuery::endDate());
+    lbTotal->setText(formatAmount(total));
     setCaptions(*adoHis1, HistoryTexts::SummaryCaptions);
     dghis1->setColumnHidden(1, true);
     dghis1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
@@ -134,15 +135,13 @@ QString frmMain::selectedHistoryFileno() const
 void frmMain::dghis1_RowColChange()
 {
     reportingFailure([this] {
-        adoHis2->refresh(strConn, selectedHistoryFileno(),
-                         HistoryStore::EntryOrder::AsStored);
+        adoHis2->refresh(strConn, selectedHistoryFileno(), HistoryStore::EntryOrder::AsStored);
         SetHistoryDetailColumns();
     });
 }
 
 void frmMain::DeleteHistory()
 {
-    ensureHistoryModels(*this);
     frmDelHis dialog(this);
     Prompts::instance().run(dialog);
     bln = dialog.bln;

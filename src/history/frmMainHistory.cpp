@@ -116,6 +116,8 @@ void frmMain::SetHistoryColumns()
     const qint64 total = HistoryStore(conn->db()).rangeTotal(frmQuery::startDate(), frmQuery::endDate());
     lbTotal->setText(formatAmount(total));
     setCaptions(*adoHis1, HistoryTexts::SummaryCaptions);
+    // Amounts in the billions must be read whole, not cut short with "...".
+    dghis1->resizeColumnsToContents();
     dghis1->setColumnHidden(1, true);
     dghis1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
 }
@@ -123,6 +125,7 @@ void frmMain::SetHistoryColumns()
 void frmMain::SetHistoryDetailColumns()
 {
     setCaptions(*adoHis2, HistoryTexts::DetailCaptions);
+    dghis2->resizeColumnsToContents();
     dghis2->setColumnWidth(1, twips(2000));
     dghis2->setColumnWidth(4, twips(2900));
 }

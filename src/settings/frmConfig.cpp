@@ -34,6 +34,14 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text, i
     return result;
 }
 
+QPlainTextEdit* multiLineBox(QWidget* parent, const QString& name, int top, int width, int height)
+{
+    auto* result = place(new QPlainTextEdit(parent), name, 1560, top, width, height);
+    // Lines wrap at the box's width, so there is nothing to scroll sideways.
+    result->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return result;
+}
+
 QLabel* label(QWidget* parent, const QString& name, const QString& text, int top)
 {
     auto* result = place(new QLabel(text, parent), name, 240, top, 1320, 375);
@@ -78,11 +86,11 @@ void frmConfig::buildControls()
     lbcpname = label(Frame2, QStringLiteral("lbcpname"), SettingsTexts::nameLabel, 360);
     txtcpname = place(new QLineEdit(Frame2), QStringLiteral("txtcpname"), 1560, 240, 4695, 405);
     lbaddr = label(Frame2, QStringLiteral("lbaddr"), SettingsTexts::addrLabel, 840);
-    txtAddr = place(new QPlainTextEdit(Frame2), QStringLiteral("txtAddr"), 1560, 840, 4695, 615);
+    txtAddr = multiLineBox(Frame2, QStringLiteral("txtAddr"), 840, 4695, 615);
     lbTel = label(Frame2, QStringLiteral("lbTel"), SettingsTexts::telLabel, 1680);
     txtTel = place(new QLineEdit(Frame2), QStringLiteral("txtTel"), 1560, 1680, 2535, 375);
     lbMemo = label(Frame2, QStringLiteral("lbMemo"), SettingsTexts::memoLabel, 2400);
-    txtMemo = place(new QPlainTextEdit(Frame2), QStringLiteral("txtMemo"), 1560, 2400, 4935, 1335);
+    txtMemo = multiLineBox(Frame2, QStringLiteral("txtMemo"), 2400, 4935, 1335);
 }
 
 // Builds the tabs from the registry; used by the load and after a removal.

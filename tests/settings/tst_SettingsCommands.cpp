@@ -1,27 +1,15 @@
+#include "CliRunner.h"
 #include "CompanyFixture.h"
 #include "settings/texts.h"
 #include "shell/ProgramFolder.h"
 
-#include <QProcess>
 #include <QTest>
 
 namespace {
 
-struct CliResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 CliResult runCli(const CompanyFixture& fixture, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(qEnvironmentVariable("RAVARIVO_CLI"),
-                  QStringList{QStringLiteral("--folder"), fixture.folder.path()} + arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runCli(fixture.folder.path(), arguments);
 }
 
 } // namespace

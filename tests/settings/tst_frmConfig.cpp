@@ -3,12 +3,14 @@
 #include "settings/frmConfig.h"
 #include "settings/texts.h"
 #include "shell/ProgramFolder.h"
+#include "shell/frmGetDB.h"
 #include "shell/frmMain.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
 
@@ -220,7 +222,10 @@ void tst_frmConfig::addThenCloseBoxLeavesSectionUnwritten()
     QCOMPARE(fixture.storedCount(), QStringLiteral("3"));
     QVERIFY(QFile::exists(fixture.folder.databasePath(2)));
     QVERIFY(!fixture.registryText().contains(QStringLiteral("[cmp2]")));
-    QCOMPARE(CompanyRegistry(fixture.folder.path()).companyValue(2, QStringLiteral("name")), QString());
+    frmMain main(fixture.folder.path());
+    const frmGetDB chooser(main, CompanyRegistry(fixture.folder.path()));
+    QCOMPARE(chooser.Option1.size(), 3);
+    QCOMPARE(chooser.Option1.at(2)->text(), QString());
 }
 
 void tst_frmConfig::addWithMissingTemplateChangesNothing()

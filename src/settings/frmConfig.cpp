@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <functional>
 
 namespace {
 
@@ -40,6 +41,18 @@ QPlainTextEdit* multiLineBox(QWidget* parent, const QString& name, int top, int 
     // Lines wrap at the box's width, so there is nothing to scroll sideways.
     result->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return result;
+}
+
+// Runs one step of a handler; a failure is told to the clerk and stops it.
+bool succeeds(const std::function<void()>& step, const QString& title = SettingsTexts::errorTitle)
+{
+    try {
+        step();
+        return true;
+    } catch (const Failure& failure) {
+        Prompts::instance().tell(failure.message(), title);
+        return false;
+    }
 }
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, int top)
@@ -124,10 +137,7 @@ void frmConfig::TS1_Click()
 
 bool frmConfig::saveAndShowSelected()
 {
-    try {
-        m_settings.setDetails(currTab - 1, shownCompany());
-    } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), SettingsTexts::errorTitle);
+    if (!succeeds([&] { m_settings.setDetails(currTab - 1, shownCompany()); })) {
         const qint16 state = editState;
         editState = 0;
         TS1->setCurrentIndex(currTab - 1);
@@ -147,15 +157,8 @@ void frmConfig::txtcpname_Change()
 
 void frmConfig::cmdOK_Click()
 {
-    if (!saveAndShowSelected())
-        return;
-    try {
-        m_settings.repairCount();
-    } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), SettingsTexts::errorTitle);
-        return;
-    }
-    accept();
+    if (saveAndShowSelected() && succeeds([&] { m_settings.repairCount(); }))
+        accept();
 }
 
 void frmConfig::cmdAdd_Click()
@@ -165,12 +168,8 @@ void frmConfig::cmdAdd_Click()
     if (!saveAndShowSelected())
         return;
     int index = 0;
-    try {
-        index = m_settings.add();
-    } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), SettingsTexts::errorTitle);
+    if (!succeeds([&] { index = m_settings.add(); }))
         return;
-    }
     editState = 1;
     ClearCompanyFields();
     addCompanyTab(index, QString());
@@ -183,13 +182,8 @@ void frmConfig::cmdDel_Click()
 {
     if (!Prompts::instance().ask(SettingsTexts::confirmRemove, SettingsTexts::messageTitle))
         return;
-    try {
-        m_settings.remove(currTab - 1, m_openCompany);
-    } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), SettingsTexts::messageTitle);
-        return;
-    }
-    LoadCompanies();
+    if (succeeds([&] { m_settings.remove(currTab - 1, m_openCompany); }, SettingsTexts::messageTitle))
+        LoadCompanies();
 }
 
 void frmConfig::ClearCompanyFields()

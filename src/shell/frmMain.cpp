@@ -124,10 +124,13 @@ void frmMain::createViews()
     button(cmdImport, "cmdImport", ShellTexts::cmdImport, 1560, false);
     button(cmdAddFile, "cmdAddFile", ShellTexts::cmdAddFile, 240, true);
     button(cmdDelFile, "cmdDelFile", ShellTexts::cmdDelFile, 1560, true);
-    connect(cmdExport, &QPushButton::clicked, this, &frmMain::cmdExport_Click);
-    connect(cmdImport, &QPushButton::clicked, this, &frmMain::cmdImport_Click);
-    connect(cmdAddFile, &QPushButton::clicked, this, &frmMain::cmdAddFile_Click);
-    connect(cmdDelFile, &QPushButton::clicked, this, &frmMain::cmdDelFile_Click);
+    const auto onClick = [this](QPushButton* button, void (frmMain::*routine)()) {
+        connect(button, &QPushButton::clicked, this, [this, routine] { guarded([this, routine] { (this->*routine)(); }); });
+    };
+    onClick(cmdExport, &frmMain::cmdExport_Click);
+    onClick(cmdImport, &frmMain::cmdImport_Click);
+    onClick(cmdAddFile, &frmMain::cmdAddFile_Click);
+    onClick(cmdDelFile, &frmMain::cmdDelFile_Click);
 
     const auto label = [central](QLabel*& member, const char* name, const QString& caption,
                                  const QRect& place, bool visible) {
@@ -287,12 +290,13 @@ void frmMain::SetToolbarState(const QString& key)
 
 void frmMain::tbr_ButtonClick(const QString& key)
 {
+    guarded([this, &key] { dispatch(key); });
+}
+
+void frmMain::dispatch(const QString& key)
+{
     if (key == u"employee") {
-        fun = 1;
-        setStatusText(ShellTexts::modeEmployees);
-        ShowEmployees();
-        cmdImport->show();
-        cmdExport->show();
+        EnterEmployeeMode();
     } else if (key == u"file") {
         fun = 2;
         setStatusText(ShellTexts::modeFile);
@@ -317,6 +321,17 @@ void frmMain::tbr_ButtonClick(const QString& key)
         showHelp();
     } else if (key == u"exit") {
         close();
+    }
+}
+
+// A routine that fails (a database gone, a file that cannot be written)
+// tells the clerk instead of ending the program with the work on screen.
+void frmMain::guarded(const std::function<void()>& routine)
+{
+    try {
+        routine();
+    } catch (const Failure& failure) {
+        Prompts::instance().tell(failure.message(), ShellTexts::titleError);
     }
 }
 

@@ -10,6 +10,8 @@ inline QString titleWithCompany(const QString& company)
     return appTitle + u'【' + company + u'】';
 }
 
+inline const QString titleError = QStringLiteral("錯誤");
+
 inline const QString modeEmployees = QStringLiteral("員工管理");
 inline const QString modeFile = QStringLiteral("檔案管理");
 inline const QString modeHistory = QStringLiteral("歷史紀錄");

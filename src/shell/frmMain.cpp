@@ -9,6 +9,8 @@
 #include "shell/RunLog.h"
 #include "shell/frmEn.h"
 #include "shell/frmGetDB.h"
+#include "shell/frmHelp.h"
+#include "shell/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "shell/Pictures.h"
 #include "shell/ToolbarButtons.h"
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -351,4 +354,16 @@ void frmMain::DeleteCommand()
         DeleteHistory();
 }
 
-void frmMain::showHelp() {}
+void frmMain::showHelp()
+{
+    const QString page = joinPath(m_programFolder, ProgramFolder::helpFileName());
+    if (!QFileInfo::exists(page)) {
+        Prompts::instance().tell(ShellTexts::noHelpPage.arg(page), ShellTexts::titleError);
+        return;
+    }
+    if (!m_help)
+        m_help = new frmHelp(this, page);
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}

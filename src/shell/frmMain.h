@@ -9,6 +9,7 @@
 class Clock;
 class Connection;
 class EmployeeGridModel;
+class frmHelp;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -118,6 +119,7 @@ private:
     void startUpFailed(const QString& description, int step);
     void closeEvent(QCloseEvent* event) override;
     QLabel* m_statusText = nullptr;
+    frmHelp* m_help = nullptr;
     const Clock* m_clock;
 
     // ---- employees (employees/frmMainEmployees.cpp) ------------------------

@@ -31,6 +31,7 @@ inline const QString chooserOK = QStringLiteral("確定");
 inline const QString unreadableCount = QStringLiteral("無法讀取公司數目（%1 的 [var] comps）");
 
 inline const QString helpCaption = QStringLiteral("說明");
+inline const QString noHelpPage = QStringLiteral("找不到說明檔 %1");
 
 // The run log lines of the start-up sequence, in order.
 inline const QString logStart = QStringLiteral("start GetPrivateProfileString");

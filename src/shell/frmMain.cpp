@@ -72,7 +72,8 @@ void frmMain::createToolbar()
     tbr->setMovable(false);
     tbr->setFloatable(false);
     tbr->setFixedHeight(twips(toolbarHeight));
-    tbr->setIconSize(QSize(24, 24));
+    tbr->setIconSize(QSize(20, 20));
+    tbr->setFont(QFont(QStringLiteral("新細明體"), 9));  // fourteen buttons fit the designed width
     tbr->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     auto* silent = new NoToolTip(tbr);
     for (const ToolbarButton& button : toolbarButtons()) {

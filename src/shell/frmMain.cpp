@@ -20,6 +20,8 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -57,6 +59,8 @@ frmMain::frmMain(QString programFolder, QWidget* parent)
     setContextMenuPolicy(Qt::PreventContextMenu);  // the toolbar cannot be hidden
     setFont(QFont(QStringLiteral("新細明體"), 12));
     resize(twips(10608), twips(7380));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     createToolbar();
     createStatusBar();
@@ -129,7 +133,8 @@ void frmMain::createViews()
     button(cmdAddFile, "cmdAddFile", ShellTexts::cmdAddFile, 240, true);
     button(cmdDelFile, "cmdDelFile", ShellTexts::cmdDelFile, 1560, true);
     const auto onClick = [this](QPushButton* button, void (frmMain::*routine)()) {
-        connect(button, &QPushButton::clicked, this, [this, routine] { guarded([this, routine] { (this->*routine)(); }); });
+        connect(button, &QPushButton::clicked, this,
+                [this, routine] { guarded([this, routine] { (this->*routine)(); }); });
     };
     onClick(cmdExport, &frmMain::cmdExport_Click);
     onClick(cmdImport, &frmMain::cmdImport_Click);

@@ -1,26 +1,16 @@
 #include "platform/AnsiText.h"
 #include "employees/texts.h"
 
+#include "CliRunner.h"
 #include "TestProgramFolder.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 namespace {
-struct Run {
-    int code;
-    QString out;
-    QString err;
-};
-
-Run cli(const TestProgramFolder& folder, const QStringList& args)
+CliResult cli(const TestProgramFolder& folder, const QStringList& args)
 {
-    QProcess process;
-    process.start(qEnvironmentVariable("RAVARIVO_CLI"), QStringList{"--folder", folder.path()} + args);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runCli(folder.path(), args);
 }
 } // namespace
 
@@ -44,8 +34,8 @@ private slots:
         QFETCH(QString, refusal);
         TestProgramFolder folder;
         folder.addEmployee("A1", "甲", "1234567893");
-        const Run run = cli(folder, QStringList{"add-employee"} + args);
-        QCOMPARE(run.code, 1);
+        const CliResult run = cli(folder, QStringList{"add-employee"} + args);
+        QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.err, refusal + u'\n');
         QCOMPARE(cli(folder, {"employees"}).out, QStringLiteral("A1\t甲\t1234567893\n"));
     }
@@ -53,19 +43,19 @@ private slots:
     void addListExportImport()
     {
         TestProgramFolder folder;
-        QCOMPARE(cli(folder, {"add-employee", "9", "王'五", "1234567893"}).code, 0);
-        QCOMPARE(cli(folder, {"add-employee", "10", "林", "0510100001"}).code, 0);
+        QCOMPARE(cli(folder, {"add-employee", "9", "王'五", "1234567893"}).exitCode, 0);
+        QCOMPARE(cli(folder, {"add-employee", "10", "林", "0510100001"}).exitCode, 0);
         const QString listing = QStringLiteral("10\t林\t0510100001\n9\t王’五\t1234567893\n");
         QCOMPARE(cli(folder, {"employees"}).out, listing);
 
-        const Run exported = cli(folder, {"export-employees", folder.path()});
-        QCOMPARE(exported.code, 0);
+        const CliResult exported = cli(folder, {"export-employees", folder.path()});
+        QCOMPARE(exported.exitCode, 0);
         QCOMPARE(exported.out, folder.file("EmpData.csv") + u'\n');
         QCOMPARE(folder.readBytes("EmpData.csv").count("\r\n"), 2);
 
         folder.exec("DELETE FROM employee");
-        const Run imported = cli(folder, {"import-employees", folder.file("EmpData.csv")});
-        QCOMPARE(imported.code, 0);
+        const CliResult imported = cli(folder, {"import-employees", folder.file("EmpData.csv")});
+        QCOMPARE(imported.exitCode, 0);
         QCOMPARE(imported.out, QStringLiteral("2\n"));
         QCOMPARE(cli(folder, {"employees"}).out, listing);
     }
@@ -74,8 +64,8 @@ private slots:
     {
         TestProgramFolder folder;
         folder.addEmployee("A1", "甲", "1234567893");
-        const Run run = cli(folder, {"import-employees", folder.file("none.txt")});
-        QCOMPARE(run.code, 1);
+        const CliResult run = cli(folder, {"import-employees", folder.file("none.txt")});
+        QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.err, EmployeeTexts::noSuchFile.arg(folder.file("none.txt")) + u'\n');
         QCOMPARE(cli(folder, {"employees"}).out, QStringLiteral("A1\t甲\t1234567893\n"));
     }

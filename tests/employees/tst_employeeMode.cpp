@@ -12,6 +12,7 @@
 #include "employees/EmployeeStore.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,6 +88,20 @@ private slots:
         QVERIFY(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
         QVERIFY(!(model->flags(model->index(0, 2)) & Qt::ItemIsEditable));
         QVERIFY(prompts.shown.isEmpty());
+    }
+
+    void employeeModeWithoutItsDatabaseSaysWhy()
+    {
+        TestProgramFolder folder;
+        ScriptedPrompts prompts;
+        frmMain w(folder.path());
+        startMainWindow(w);
+        QVERIFY(QFile::remove(folder.databasePath(0)));
+        w.tbr_ButtonClick(QStringLiteral("employee"));
+        QCOMPARE(prompts.shown.size(), 1);
+        QCOMPARE(prompts.shown.constFirst().title, ShellTexts::titleError);
+        QVERIFY(prompts.shown.constFirst().text.contains(folder.databasePath(0)));
+        QVERIFY(!QFile::exists(folder.databasePath(0)));
     }
 
     void nameEditIsWrittenAtOnceWithTypographicApostrophe()

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 
 namespace {
 QList<Employee> stored(const TestProgramFolder& folder)
@@ -71,6 +72,11 @@ private slots:
 
         QCOMPARE(w.fun, 1);
         QCOMPARE(w.statusText(), ShellTexts::modeEmployees);
+        QStringList enabled;
+        for (QAction* a : w.tbr->actions())
+            if (!a->isSeparator() && a->isEnabled())
+                enabled << a->data().toString();
+        QCOMPARE(enabled, QStringList({"file", "history", "add", "delete", "setSys", "help", "exit"}));
         QVERIFY(w.DataGrid1->isVisible() && w.cmdImport->isVisible() && w.cmdExport->isVisible());
         for (QWidget* hidden : std::initializer_list<QWidget*>{w.lbTotal, w.Label1, w.labFDesrc, w.label2,
                                                                w.dghis1, w.dghis2, w.cmdAddFile, w.cmdDelFile})

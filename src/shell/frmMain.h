@@ -87,6 +87,11 @@ public:
     void cmdAddFile_Click();
     void cmdDelFile_Click();
     void CloseFileToHistory();
+    class FileEntryModel* fileEntries = nullptr;  // the open file's entries while DataGrid1 shows them
+    void bindFileGrid();                      // DataGrid1 on fileno's entries: columns, total
+    void showFileDescription();
+    void showFileTotal();
+    void dropFileGrid();                      // DataGrid1 detached and hidden, the file's model gone
 
     // ---- history (history/frmMainHistory.cpp) ------------------------------
     void ShowHistory();

@@ -1,0 +1,165 @@
+#include "output/BandedReport.h"
+
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace {
+
+constexpr int twipsPerPoint = 20;
+constexpr int twipsPerInch = 1440;
+constexpr int ruleWidth = 15;  // one pixel on a 96 dpi screen
+
+class Paginator {
+public:
+    Paginator(const BandedReport& report, int pageHeight) : m_report(report), m_pageHeight(pageHeight) {}
+
+    QList<ReportPage> run()
+    {
+        startPage();
+        place(m_report.reportHeader, false);
+        for (const ReportBand& detail : m_report.details)
+            placeBreaking(detail);
+        placeBreaking(m_report.reportFooter);
+        endPage();
+        return m_pages;
+    }
+
+private:
+    int bottom() const { return m_pageHeight - m_report.pageFooter.height; }
+
+    void startPage()
+    {
+        m_pages.append(ReportPage{});
+        m_top = 0;
+        place(m_report.pageHeader, true);
+        m_pageEmpty = true;
+    }
+
+    void endPage()
+    {
+        m_top = bottom();
+        place(m_report.pageFooter, true);
+    }
+
+    // A band that does not fit below what is on the page opens the next
+    // page, unless the page holds nothing but its header: a band taller than
+    // a page must not break forever.
+    void placeBreaking(const ReportBand& band)
+    {
+        if (m_top + band.height > bottom() && !m_pageEmpty) {
+            endPage();
+            startPage();
+        }
+        place(band, false);
+    }
+
+    void place(const ReportBand& band, bool pageBand)
+    {
+        const QString pageNumber = QString::number(m_pages.size());
+        for (ReportControl control : band.controls) {
+            control.box.translate(0, m_top);
+            if (pageBand)
+                control.text.replace(QStringLiteral("%p"), pageNumber);
+            m_pages.last().controls.append(control);
+        }
+        m_top += band.height;
+        m_pageEmpty = m_pageEmpty && pageBand;
+    }
+
+    const BandedReport& m_report;
+    const int m_pageHeight;
+    QList<ReportPage> m_pages;
+    int m_top = 0;
+    bool m_pageEmpty = true;
+};
+
+void paintControl(QPainter& painter, const ReportControl& control)
+{
+    if (control.rule) {
+        painter.setPen(QPen(Qt::black, ruleWidth));
+        painter.drawLine(control.box.topLeft(), QPoint(control.box.left() + control.box.width(), control.box.top()));
+        return;
+    }
+    // The painter counts in twips, so the font's size is given in twips too.
+    QFont font = control.font;
+    font.setPixelSize(qRound(control.font.pointSizeF() * twipsPerPoint));
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    // A text wider than its box is fitted into it, so no character is lost
+    // and no column runs into the next: first its blanks shrink (the faces
+    // here set blanks wider than the ones the headings were spaced for),
+    // then the whole text narrows.
+    const qreal natural = QFontMetricsF(font).horizontalAdvance(control.text);
+    const int blanks = int(control.text.count(u' '));
+    if (natural > control.box.width() && blanks > 0) {
+        const qreal blank = QFontMetricsF(font).horizontalAdvance(u' ');
+        font.setWordSpacing(-std::min(blank, (natural - control.box.width()) / blanks));
+        painter.setFont(font);
+    }
+    const qreal width = QFontMetricsF(font).horizontalAdvance(control.text);
+    const qreal narrowing = width > control.box.width() ? control.box.width() / width : 1.0;
+    painter.save();
+    painter.translate(control.box.topLeft());
+    painter.scale(narrowing, 1.0);
+    const QRectF box(0, 0, control.box.width() / narrowing, control.box.height());
+    painter.drawText(box, int(control.alignment | Qt::AlignTop) | Qt::TextDontClip | Qt::TextSingleLine,
+                     control.text);
+    painter.restore();
+}
+
+} // namespace
+
+const ReportControl* ReportPage::find(const QString& name) const
+{
+    for (const ReportControl& control : controls) {
+        if (control.name == name)
+            return &control;
+    }
+    return nullptr;
+}
+
+QStringList ReportPage::texts(const QString& name) const
+{
+    QStringList found;
+    for (const ReportControl& control : controls) {
+        if (control.name == name)
+            found << control.text;
+    }
+    return found;
+}
+
+QList<ReportPage> BandedReport::paginate(int pageHeight) const
+{
+    return Paginator(*this, pageHeight).run();
+}
+
+int BandedReport::render(QPagedPaintDevice& device) const
+{
+    const qreal marginInches = qreal(marginTwips) / twipsPerInch;
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(marginInches, marginInches, marginInches, marginInches),
+                                     QPageLayout::Inch));
+    const int pageHeight = int(device.pageLayout().paintRect(QPageLayout::Point).height() * twipsPerPoint);
+
+    QPainter painter(&device);
+    painter.scale(qreal(device.logicalDpiX()) / twipsPerInch, qreal(device.logicalDpiY()) / twipsPerInch);
+    const QList<ReportPage> pages = paginate(pageHeight);
+    for (const ReportPage& page : pages) {
+        if (&page != &pages.first())
+            device.newPage();
+        for (const ReportControl& control : page.controls)
+            paintControl(painter, control);
+    }
+    return int(pages.size());
+}
+
+QFont BandedReport::font(const QStringList& families, qreal points)
+{
+    QFont font;
+    font.setFamilies(families);
+    font.setPointSizeF(points);
+    font.setWeight(QFont::Normal);
+    return font;
+}

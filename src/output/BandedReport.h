@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+class QPagedPaintDevice;
+
+// One control of a report band: a text in a box, or a horizontal rule along
+// the box's top edge. Boxes are in twips from the band's top-left corner.
+struct ReportControl {
+    QString name;
+    QRect box;
+    QString text;
+    QFont font;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool rule = false;
+};
+
+struct ReportBand {
+    int height = 0;  // twips
+    QList<ReportControl> controls;
+};
+
+// The controls of one printed page, boxes in twips from the top-left corner
+// of the printable area.
+struct ReportPage {
+    QList<ReportControl> controls;
+
+    const ReportControl* find(const QString& name) const;  // the first of that name
+    QStringList texts(const QString& name) const;          // every one of that name
+};
+
+// A banded report: the report header opens the first page, the page header
+// tops every page, the detail bands follow one another and break to a new
+// page where the page is full, the report footer comes once after the last
+// detail and the page footer closes every page. "%p" in a page header or
+// footer text prints as the page number.
+class BandedReport {
+public:
+    ReportBand reportHeader;
+    ReportBand pageHeader;
+    QList<ReportBand> details;
+    ReportBand pageFooter;
+    ReportBand reportFooter;
+
+    // Lays the bands out on pages of the given printable height in twips.
+    QList<ReportPage> paginate(int pageHeight) const;
+
+    // Paints the report on any paged device (preview, printer, PDF): A4
+    // upright with margins of one inch on every side. Returns the page count.
+    int render(QPagedPaintDevice& device) const;
+
+    // A font as the report names it; sizes are in points.
+    static QFont font(const QStringList& families, qreal points);
+    static constexpr int marginTwips = 1440;
+};

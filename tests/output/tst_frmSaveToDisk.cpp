@@ -1,9 +1,11 @@
 #include "DiskFixture.h"
 #include "ScriptedPrompts.h"
 
+#include "history/frmQuery.h"
 #include "output/diskTexts.h"
 #include "output/frmSaveToDisk.h"
 #include "platform/AnsiText.h"
+#include "shell/frmMain.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -321,6 +323,36 @@ private slots:
         QCOMPARE(dialog->lblPath->text(), browse ? out->path() : QString());
         QCOMPARE(filesIn(out->path()), QStringList{u"old"_qs});
         QCOMPARE(fileBytes(out->filePath(u"old"_qs)), QByteArray("old\r\n"));
+    }
+
+    // The save command opens the dialog on the range of the last history query.
+    void saveCommandOffersTheLastQueriedRange()
+    {
+        addHistoryEntry(*folder, u"2009-10-20"_qs, u"0910200001"_qs, u"00001"_qs, u"E01"_qs, u"1"_qs, 1, {}, u"甲"_qs);
+        addHistoryEntry(*folder, u"2009-10-21"_qs, u"0910210001"_qs, u"00001"_qs, u"E01"_qs, u"1"_qs, 1, {}, u"乙"_qs);
+        frmMain w(folder->path());
+        w.strConn = folder->strConn();
+        w.fun = 3;
+        frmQuery::SDate = u"2009/10/20"_qs;
+        frmQuery::EDate = u"2009/10/20"_qs;
+        QStringList listed;
+        prompts->dialogHandlers << [&](QDialog& dialog) {
+            if (auto* disk = qobject_cast<frmSaveToDisk*>(&dialog))
+                listed = texts(disk->lstCurrent);
+        };
+        w.SaveToDiskCommand();
+        QCOMPARE(listed, QStringList{u"2009/10/20-甲"_qs});
+    }
+
+    void saveCommandReportsADatabaseThatCannotBeOpened()
+    {
+        frmMain w(folder->path());
+        w.strConn = folder->strConn(7);
+        w.fun = 2;
+        w.SaveToDiskCommand();
+        QCOMPARE(prompts->shown.size(), 1);
+        QCOMPARE(prompts->shown.at(0).title, DiskTexts::kErrorTitle);
+        QVERIFY(!prompts->shown.at(0).text.isEmpty());
     }
 
     void cancelledBrowserKeepsTheFolder()

@@ -126,6 +126,7 @@ int DataReport1::writePdf(const QString& path) const
 void DataReport1::Show(QWidget* owner) const
 {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(BandedReport::pageLayout());
     QPrintPreviewDialog preview(&printer, owner);
     preview.setObjectName(QStringLiteral("DataReport1"));
     preview.setWindowTitle(RegisterTexts::previewCaption);

@@ -52,11 +52,13 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
         if (!missing.isEmpty())
             throw Failure(QStringLiteral("%1 不是公司資料庫（缺少資料表 %2）")
                               .arg(parts.database, missing.join(QStringLiteral(", "))));
-    } catch (...) {
+    } catch (const Failure& failure) {
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
-        throw;
+        if (failure.message().contains(parts.database))
+            throw;
+        throw Failure(QStringLiteral("無法開啟資料庫 %1：%2").arg(parts.database, failure.message()));
     }
 }
 

@@ -99,6 +99,16 @@ bool sameName(const QString& a, const QString& b)
 
 ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
 
+QString ProfileFile::escape(const QString& value)
+{
+    return escapeValue(value);
+}
+
+QString ProfileFile::unescape(const QString& stored)
+{
+    return unescapeValue(stored);
+}
+
 QString ProfileFile::read(const QString& section, const QString& key) const
 {
     bool inSection = false;
@@ -139,7 +149,8 @@ bool ProfileFile::write(const QString& section, const QString& key, const QStrin
         if (sectionLine < 0)
             continue;
         if (sameName(keyName(lines.at(i)), key)) {
-            lines[i] = entry;
+            // The key keeps the spelling it was first written with.
+            lines[i] = lines.at(i).left(lines.at(i).indexOf(u'=') + 1) + escapeValue(value);
             insertAt = -2;
             break;
         }

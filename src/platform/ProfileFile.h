@@ -22,6 +22,10 @@ public:
 
     const QString& path() const { return m_path; }
 
+    // The one-line form of a value as stored, and back.
+    static QString escape(const QString& value);
+    static QString unescape(const QString& stored);
+
     static constexpr int maxValueLength = 32767;
 
 private:

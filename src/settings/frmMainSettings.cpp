@@ -1,3 +1,11 @@
 #include "shell/frmMain.h"
 
-void frmMain::ShowSettings() {}
+#include "platform/Prompts.h"
+#include "settings/CompanySettings.h"
+#include "settings/frmConfig.h"
+
+void frmMain::ShowSettings()
+{
+    frmConfig dialog(programFolder(), CompanySettings::companyOfDatabase(DBName), this);
+    Prompts::instance().run(dialog);
+}

@@ -1,19 +1,339 @@
 #include "shell/frmMain.h"
 
 #include "db/Connection.h"
+#include "db/ConnectionString.h"
+#include "platform/Clock.h"
+#include "platform/Failure.h"
+#include "platform/Prompts.h"
+#include "shell/CompanyRegistry.h"
+#include "shell/RunLog.h"
+#include "shell/frmEn.h"
+#include "shell/frmGetDB.h"
+#include "platform/Twips.h"
+#include "shell/Pictures.h"
+#include "shell/ToolbarButtons.h"
+#include "shell/texts.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <cerrno>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The controls below the toolbar are placed in twips from the window's top
+// edge; the central widget starts under the toolbar.
+constexpr int toolbarHeight = 720;
+
+QRect placed(int left, int top, int width, int height)
+{
+    return QRect(twips(left), twips(top - toolbarHeight), twips(width), twips(height));
+}
+
+// Keeps a button without a tool tip silent: Qt would otherwise show the caption.
+class NoToolTip : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
+};
+} // namespace
 
 frmMain::frmMain(QString programFolder, QWidget* parent)
-    : QMainWindow(parent), m_programFolder(std::move(programFolder))
+    : QMainWindow(parent), m_programFolder(std::move(programFolder)), m_clock(&Clock::system())
 {
-    setWindowTitle(QStringLiteral("薪資轉帳登錄系統"));
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(ShellTexts::appTitle);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setContextMenuPolicy(Qt::PreventContextMenu);  // the toolbar cannot be hidden
+    setFont(QFont(QStringLiteral("新細明體"), 12));
+    resize(twips(10608), twips(7380));
+
+    createToolbar();
+    createStatusBar();
+    createViews();
 }
 
 frmMain::~frmMain() = default;
 
-void frmMain::Form_Load() {}
-void frmMain::HideAllViews() {}
-void frmMain::SetToolbarState(const QString&) {}
-void frmMain::tbr_ButtonClick(const QString&) {}
-void frmMain::AddEntryCommand() {}
-void frmMain::DeleteCommand() {}
+void frmMain::createToolbar()
+{
+    tbr = addToolBar(QString());
+    tbr->setObjectName(QStringLiteral("tbr"));
+    tbr->setMovable(false);
+    tbr->setFloatable(false);
+    tbr->setFixedHeight(twips(toolbarHeight));
+    tbr->setIconSize(QSize(24, 24));
+    tbr->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    auto* silent = new NoToolTip(tbr);
+    for (const ToolbarButton& button : toolbarButtons()) {
+        if (button.key.isEmpty()) {
+            tbr->addSeparator();
+            continue;
+        }
+        QAction* action = tbr->addAction(Pictures::toolbarIcon(button.key), button.caption);
+        action->setObjectName(button.key);
+        action->setData(button.key);
+        const QString key = button.key;
+        connect(action, &QAction::triggered, this, [this, key] { tbr_ButtonClick(key); });
+        QWidget* widget = tbr->widgetForAction(action);
+        widget->setObjectName(button.key);
+        if (!button.hasToolTip)
+            widget->installEventFilter(silent);
+        tbrButtons.insert(button.key, action);
+    }
+}
+
+void frmMain::createStatusBar()
+{
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFixedHeight(twips(375));
+    StatusBar1->setSizeGripEnabled(false);
+    // A permanent label rather than a status message: hovering the toolbar
+    // would otherwise wipe the mode's name.
+    m_statusText = new QLabel(StatusBar1);
+    m_statusText->setObjectName(QStringLiteral("StatusBar1Text"));
+    StatusBar1->addWidget(m_statusText, 1);
+}
+
+void frmMain::createViews()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("frmMainBackground"));
+    QPalette palette = central->palette();
+    palette.setBrush(QPalette::Window, QBrush(Pictures::background(QSize(twips(10608), twips(7380)))));
+    central->setPalette(palette);
+    central->setAutoFillBackground(true);
+    setCentralWidget(central);
+
+    const auto button = [central](QPushButton*& member, const char* name, const QString& caption,
+                                  int left, bool visible) {
+        member = new QPushButton(caption, central);
+        member->setObjectName(QString::fromLatin1(name));
+        member->setGeometry(placed(left, 880, 1215, 375));
+        member->setVisible(visible);
+    };
+    button(cmdExport, "cmdExport", ShellTexts::cmdExport, 240, false);
+    button(cmdImport, "cmdImport", ShellTexts::cmdImport, 1560, false);
+    button(cmdAddFile, "cmdAddFile", ShellTexts::cmdAddFile, 240, true);
+    button(cmdDelFile, "cmdDelFile", ShellTexts::cmdDelFile, 1560, true);
+    connect(cmdExport, &QPushButton::clicked, this, &frmMain::cmdExport_Click);
+    connect(cmdImport, &QPushButton::clicked, this, &frmMain::cmdImport_Click);
+    connect(cmdAddFile, &QPushButton::clicked, this, &frmMain::cmdAddFile_Click);
+    connect(cmdDelFile, &QPushButton::clicked, this, &frmMain::cmdDelFile_Click);
+
+    const auto label = [central](QLabel*& member, const char* name, const QString& caption,
+                                 const QRect& place, bool visible) {
+        member = new QLabel(caption, central);
+        member->setObjectName(QString::fromLatin1(name));
+        member->setGeometry(place);
+        member->setVisible(visible);
+    };
+    label(Label4, "Label4", ShellTexts::label4, placed(120, 960, 5175, 255), false);
+    label(label2, "label2", ShellTexts::label2, placed(2880, 960, 1215, 255), true);
+    label(labFDesrc, "labFDesrc", QString(), placed(4080, 960, 2412, 252), true);
+    label(Label1, "Label1", ShellTexts::label1, placed(6720, 960, 3375, 255), false);
+    label(lbTotal, "lbTotal", QString(), placed(8040, 960, 1575, 255), false);
+    lbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lbTotal->raise();  // drawn inside the blanks of Label1
+
+    const auto grid = [central](QTableView*& member, const char* name, const QRect& place) {
+        member = new QTableView(central);
+        member->setObjectName(QString::fromLatin1(name));
+        member->setGeometry(place);
+        member->setVisible(false);
+    };
+    grid(DataGrid1, "DataGrid1", placed(240, 1320, 10095, 5535));
+    grid(dghis1, "dghis1", placed(240, 1320, 10095, 2655));
+    grid(dghis2, "dghis2", placed(240, 3960, 10095, 2895));
+}
+
+QString frmMain::statusText() const
+{
+    return m_statusText->text();
+}
+
+void frmMain::setStatusText(const QString& text)
+{
+    m_statusText->setText(text);
+}
+
+void frmMain::Form_Load()
+{
+    int step = 0;
+    try {
+        startUp(step);
+    } catch (const Failure& failure) {
+        startUpFailed(failure.message(), step);
+    } catch (const std::exception& error) {
+        startUpFailed(QString::fromLocal8Bit(error.what()), step);
+    }
+}
+
+// The steps are counted so that a failure's log line says where it stopped.
+void frmMain::startUp(int& step)
+{
+    const RunLog log(m_programFolder, *m_clock);
+    step = 1;
+    frmEn splash(this, splashMilliseconds);
+    splash.exec();
+    step = 2;
+    DBName = CompanyRegistry::databaseFileName(0);
+    step = 3;
+    log.WriteLog(ShellTexts::logStart);
+    step = 4;
+    const CompanyRegistry registry(m_programFolder);
+    const std::optional<qint16> count = registry.count();
+    if (!count)
+        throw Failure(ShellTexts::unreadableCount.arg(registry.path()));
+    step = 5;
+    log.WriteLog(ShellTexts::logChooser);
+    step = 6;
+    if (*count > 1) {
+        frmGetDB chooser(*this, registry);
+        Prompts::instance().run(chooser);
+    }
+    step = 7;
+    strConn = ConnectionString::build(m_programFolder, DBName.trimmed());
+    step = 9;  // the grids open their own connections with strConn when a mode shows them
+    log.WriteLog(ShellTexts::logSetConnect);
+    step = 10;
+    conn = std::make_unique<Connection>(strConn);
+    step = 11;
+    log.WriteLog(ShellTexts::logOpened);
+    step = 12;
+    log.WriteLog(ShellTexts::logInitToolbar);
+    step = 13;
+    SetToolbarState(u"init"_s);
+    step = 14;
+    log.WriteLog(ShellTexts::logInitState);
+    step = 15;
+    HideAllViews();
+    step = 16;
+    log.WriteLog(ShellTexts::logEnd);
+}
+
+// The log line is "description code number": the error's text, the last
+// system error code and the step that failed.
+void frmMain::startUpFailed(const QString& description, int step)
+{
+    const int systemError = errno;
+    try {
+        RunLog(m_programFolder, *m_clock)
+            .WriteLog(description + u' ' + QString::number(systemError) + u' ' + QString::number(step));
+    } catch (const Failure&) {
+        // The clerk still gets the box below; a log that cannot be written
+        // must not end the start-up a second time.
+    }
+    // Without a company database only what does not need one stays reachable.
+    for (QAction* button : std::as_const(tbrButtons))
+        button->setEnabled(false);
+    setButtons({u"setSys"_s, u"help"_s, u"exit"_s}, true);
+    Prompts::instance().tell(description);
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    conn.reset();
+    QMainWindow::closeEvent(event);
+}
+
+void frmMain::HideAllViews()
+{
+    for (QWidget* view : std::initializer_list<QWidget*>{lbTotal, Label1, Label4, DataGrid1, dghis1, dghis2,
+                                                         label2, labFDesrc, cmdImport, cmdExport})
+        view->hide();
+}
+
+void frmMain::setButtons(const QStringList& keys, bool enabled)
+{
+    for (const QString& key : keys)
+        tbrButtons.value(key)->setEnabled(enabled);
+}
+
+void frmMain::SetToolbarState(const QString& key)
+{
+    if (key == u"init") {
+        setButtons({u"add"_s, u"delete"_s, u"save"_s, u"stop"_s, u"print"_s}, false);
+        setButtons({u"employee"_s, u"file"_s, u"history"_s}, true);
+        setStatusText(QString());
+        cmdAddFile->hide();
+        cmdDelFile->hide();
+    } else if (key == u"employee") {
+        setButtons({u"employee"_s}, false);
+        setButtons({u"add"_s, u"delete"_s, u"setSys"_s, u"file"_s, u"history"_s}, true);
+        setStatusText(ShellTexts::modeEmployees);
+    } else if (key == u"mFile") {
+        setButtons({u"file"_s}, false);
+        setButtons({u"add"_s, u"delete"_s, u"save"_s, u"stop"_s, u"print"_s, u"setSys"_s,
+                    u"employee"_s, u"history"_s},
+                   true);
+        setStatusText(ShellTexts::modeFile);
+    } else if (key == u"history") {
+        setButtons({u"save"_s, u"print"_s, u"setSys"_s, u"employee"_s, u"file"_s, u"delete"_s,
+                    u"stop"_s},
+                   true);
+        setButtons({u"stop"_s}, false);
+        setStatusText(ShellTexts::modeHistory);
+    }
+}
+
+void frmMain::tbr_ButtonClick(const QString& key)
+{
+    if (key == u"employee") {
+        fun = 1;
+        setStatusText(ShellTexts::modeEmployees);
+        ShowEmployees();
+        cmdImport->show();
+        cmdExport->show();
+    } else if (key == u"file") {
+        fun = 2;
+        setStatusText(ShellTexts::modeFile);
+        ShowCurrentFile();
+    } else if (key == u"history") {
+        fun = 3;
+        setStatusText(ShellTexts::modeHistory);
+        ShowHistory();
+    } else if (key == u"add") {
+        AddEntryCommand();
+    } else if (key == u"delete") {
+        DeleteCommand();
+    } else if (key == u"save") {
+        SaveToDiskCommand();
+    } else if (key == u"stop") {
+        CloseFileToHistory();
+    } else if (key == u"print") {
+        PrintRegister();
+    } else if (key == u"setSys") {
+        ShowSettings();
+    } else if (key == u"help") {
+        showHelp();
+    } else if (key == u"exit") {
+        close();
+    }
+}
+
+void frmMain::AddEntryCommand()
+{
+    if (fun == 1)
+        AddEmployee();
+    else if (fun == 2)
+        AddFileEntry();
+}
+
+void frmMain::DeleteCommand()
+{
+    if (fun == 1 || fun == 2)
+        DeleteEmployeesOrEntries();
+    else if (fun == 3)
+        DeleteHistory();
+}
+
 void frmMain::showHelp() {}

@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+class Clock;
 class Connection;
 class QAction;
 class QLabel;
@@ -45,6 +46,10 @@ public:
     void AddEntryCommand();                   // by mode: employee or entry
     void DeleteCommand();                     // by mode: employees/entries or history
     void showHelp();
+    QString statusText() const;               // the status bar's one text
+    int splashMilliseconds = 2000;            // how long the splash stays
+    const Clock& clock() const { return *m_clock; }  // the day every dated rule reads
+    void setClock(const Clock& clock) { m_clock = &clock; }
 
     QToolBar* tbr = nullptr;
     QHash<QString, QAction*> tbrButtons;      // by key
@@ -96,4 +101,16 @@ public:
 private:
     QString m_programFolder;
     std::unique_ptr<Connection> conn;         // the main connection
+
+    // ---- shell (shell/frmMain.cpp) -----------------------------------------
+    void createToolbar();
+    void createStatusBar();
+    void createViews();
+    void setButtons(const QStringList& keys, bool enabled);
+    void setStatusText(const QString& text);
+    void startUp(int& step);
+    void startUpFailed(const QString& description, int step);
+    void closeEvent(QCloseEvent* event) override;
+    QLabel* m_statusText = nullptr;
+    const Clock* m_clock;
 };

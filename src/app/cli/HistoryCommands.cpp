@@ -1,3 +1,80 @@
 #include "app/cli/CliCommands.h"
 
-void addHistoryCommands(CliCommandList&) {}
+#include "db/Connection.h"
+#include "history/HistoryDate.h"
+#include "history/HistoryStore.h"
+#include "history/texts.h"
+
+namespace {
+
+QDate dateArgument(CliArgs& args, const QString& what)
+{
+    const QDate date = HistoryDate::parse(args.positional(what));
+    if (!date.isValid())
+        throw Failure(HistoryTexts::EnterCorrectDate);
+    return date;
+}
+
+int history(CliContext& context, CliArgs& args)
+{
+    const QDate from = dateArgument(args, QStringLiteral("FROM"));
+    const QDate to = dateArgument(args, QStringLiteral("TO"));
+    args.finish();
+    Connection connection(context.strConn());
+    const HistoryStore store(connection.db());
+    const QList<HistorySummary> summaries = store.summaries(from, to);
+    if (summaries.isEmpty())
+        throw Failure(HistoryTexts::NoData);
+    for (const HistorySummary& summary : summaries) {
+        context.out << HistoryDate::shortText(summary.date) << '\t' << summary.fileno << '\t'
+                    << summary.description << '\t' << summary.amtTotal << '\n';
+    }
+    context.out << "total\t" << store.rangeTotal(from, to) << '\n';
+    return 0;
+}
+
+int historyEntries(CliContext& context, CliArgs& args)
+{
+    const QString fileno = args.positional(QStringLiteral("KEY"));
+    args.finish();
+    Connection connection(context.strConn());
+    const QList<HistoryEntry> entries =
+        HistoryStore(connection.db()).entries(fileno, HistoryStore::EntryOrder::ById);
+    if (entries.isEmpty())
+        throw Failure(HistoryTexts::NoData);
+    for (const HistoryEntry& entry : entries) {
+        context.out << entry.id << '\t' << entry.name << '\t' << entry.acno << '\t' << entry.amt << '\t'
+                    << entry.memo << '\n';
+    }
+    return 0;
+}
+
+int deleteHistory(CliContext& context, CliArgs& args)
+{
+    const bool range = args.flag(QStringLiteral("--range"));
+    Connection connection(context.strConn());
+    HistoryStore store(connection.db());
+    int removed = 0;
+    if (range) {
+        const QDate from = dateArgument(args, QStringLiteral("FROM"));
+        const QDate to = dateArgument(args, QStringLiteral("TO"));
+        args.finish();
+        removed = store.deleteRange(from, to);
+    } else {
+        const QString fileno = args.positional(QStringLiteral("KEY"));
+        args.finish();
+        removed = store.deleteFile(fileno);
+    }
+    context.out << removed << '\n';
+    return 0;
+}
+
+} // namespace
+
+void addHistoryCommands(CliCommandList& commands)
+{
+    commands << CliCommand{QStringLiteral("history"), QStringLiteral("history FROM TO"), history}
+             << CliCommand{QStringLiteral("history-entries"), QStringLiteral("history-entries KEY"), historyEntries}
+             << CliCommand{QStringLiteral("delete-history"),
+                           QStringLiteral("delete-history KEY | delete-history --range FROM TO"), deleteHistory};
+}

@@ -1,3 +1,83 @@
 #include "app/cli/CliCommands.h"
 
-void addSettingsCommands(CliCommandList&) {}
+#include "platform/ProfileFile.h"
+#include "settings/CompanySettings.h"
+
+// Values are given and printed in the registry's one-line form (\n for a
+// line break, \\ for a backslash), so each key stays on one line.
+namespace {
+
+int companyIndex(CliArgs& args)
+{
+    bool ok = false;
+    const int index = args.positional(QStringLiteral("N")).toInt(&ok);
+    if (!ok)
+        throw UsageError(QStringLiteral("N needs a company index"));
+    return index;
+}
+
+std::optional<QString> given(CliArgs& args, const QString& option)
+{
+    if (const auto value = args.option(option))
+        return ProfileFile::unescape(*value);
+    return std::nullopt;
+}
+
+int company(CliContext& context, CliArgs& args)
+{
+    const int index = companyIndex(args);
+    args.finish();
+    const CompanySettings settings(context.folder);
+    settings.checkIndex(index);
+    const CompanyDetails details = settings.details(index);
+    const QList<std::pair<const char*, QString>> lines{
+        {"name", details.name}, {"addr", details.addr}, {"tel", details.tel}, {"memo", details.memo}};
+    for (const auto& [key, value] : lines)
+        context.out << key << '\t' << ProfileFile::escape(value) << '\n';
+    return 0;
+}
+
+int setCompany(CliContext& context, CliArgs& args)
+{
+    // Options first: a value could otherwise be taken for N.
+    const auto name = given(args, QStringLiteral("--name"));
+    const auto addr = given(args, QStringLiteral("--addr"));
+    const auto tel = given(args, QStringLiteral("--tel"));
+    const auto memo = given(args, QStringLiteral("--memo"));
+    const int index = companyIndex(args);
+    args.finish();
+    CompanySettings settings(context.folder);
+    settings.checkIndex(index);
+    const CompanyDetails stored = settings.details(index);
+    settings.setDetails(index, {name.value_or(stored.name), addr.value_or(stored.addr),
+                                tel.value_or(stored.tel), memo.value_or(stored.memo)});
+    return 0;
+}
+
+int addCompany(CliContext& context, CliArgs& args)
+{
+    const CompanyDetails details{given(args, QStringLiteral("--name")).value_or(QString())};
+    args.finish();
+    context.out << CompanySettings(context.folder).add(details) << '\n';
+    return 0;
+}
+
+int removeCompany(CliContext& context, CliArgs& args)
+{
+    const int index = companyIndex(args);
+    args.finish();
+    CompanySettings(context.folder).remove(index);
+    return 0;
+}
+
+} // namespace
+
+void addSettingsCommands(CliCommandList& commands)
+{
+    commands << CliCommand{QStringLiteral("company"), QStringLiteral("company N"), company}
+             << CliCommand{QStringLiteral("set-company"),
+                           QStringLiteral("set-company N [--name NAME] [--addr ADDR] [--tel TEL] [--memo MEMO]"),
+                           setCompany}
+             << CliCommand{QStringLiteral("add-company"), QStringLiteral("add-company [--name NAME]"), addCompany}
+             << CliCommand{QStringLiteral("remove-company"), QStringLiteral("remove-company N"), removeCompany};
+}

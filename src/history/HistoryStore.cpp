@@ -1,0 +1,77 @@
+#include "history/HistoryStore.h"
+
+#include "db/Sql.h"
+#include "db/TransactionGuard.h"
+#include "history/HistoryDate.h"
+#include "history/texts.h"
+#include "platform/Failure.h"
+
+namespace {
+
+// An unreadable date would bind as an empty text and match the wrong rows.
+QVariantList rangeValues(const QDate& from, const QDate& to)
+{
+    if (!from.isValid() || !to.isValid())
+        throw Failure(HistoryTexts::EnterCorrectDate);
+    return {HistoryDate::isoText(from), HistoryDate::isoText(to)};
+}
+
+int deleteWhole(QSqlDatabase& db, const QString& statement, const QVariantList& values)
+{
+    TransactionGuard transaction(db);
+    const int removed = Sql::exec(db, statement, values).numRowsAffected();
+    transaction.commit();
+    return removed;
+}
+
+} // namespace
+
+QList<HistorySummary> HistoryStore::summaries(const QDate& from, const QDate& to) const
+{
+    QSqlQuery query = Sql::exec(
+        m_db,
+        QStringLiteral("select hf_date,hf_fileno,hf_description,sum(hf_amt) as AmtTotal from hfile "
+                       "where hf_date>=? and hf_date<=? "
+                       "group by hf_date,hf_fileno,hf_description order by hf_date asc"),
+        rangeValues(from, to));
+    QList<HistorySummary> result;
+    while (query.next()) {
+        result << HistorySummary{HistoryDate::fromIso(query.value(0).toString()), query.value(1).toString(),
+                                 query.value(2).toString(), query.value(3).toLongLong()};
+    }
+    return result;
+}
+
+qint64 HistoryStore::rangeTotal(const QDate& from, const QDate& to) const
+{
+    // sum() over no rows is NULL, which reads as 0.
+    return Sql::scalar(m_db,
+                       QStringLiteral("select sum(hf_amt) as AmtTotal from hfile where hf_date>=? and hf_date<=?"),
+                       rangeValues(from, to))
+        .toLongLong();
+}
+
+QList<HistoryEntry> HistoryStore::entries(const QString& fileno, EntryOrder order) const
+{
+    QString statement = QStringLiteral("select hf_id,hf_name,hf_acno,hf_amt,hf_memo from hfile where hf_fileno=?");
+    if (order == EntryOrder::ById)
+        statement += QStringLiteral(" order by hf_id");
+    QSqlQuery query = Sql::exec(m_db, statement, {fileno});
+    QList<HistoryEntry> result;
+    while (query.next()) {
+        result << HistoryEntry{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                               query.value(3).toLongLong(), query.value(4).toString()};
+    }
+    return result;
+}
+
+int HistoryStore::deleteFile(const QString& fileno)
+{
+    return deleteWhole(m_db, QStringLiteral("delete from hfile where hf_fileno=?"), {fileno});
+}
+
+int HistoryStore::deleteRange(const QDate& from, const QDate& to)
+{
+    return deleteWhole(m_db, QStringLiteral("delete from hfile where hf_date>=? and hf_date<=?"),
+                       rangeValues(from, to));
+}

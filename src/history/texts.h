@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// The history room's own texts, shown by its windows and checked by its tests.
+namespace HistoryTexts {
+inline const QString NoData = QStringLiteral("查無資料!!");
+inline const QString EnterCorrectDate = QStringLiteral("請輸入正確日期");
+inline const QString Message = QStringLiteral("訊息");
+inline const QString Warning = QStringLiteral("警告");
+inline const QString Error = QStringLiteral("錯誤");
+inline const QString ModeName = QStringLiteral("歷史紀錄");
+inline const QString RangeLabel = QStringLiteral("查詢範圍： %1 ～ %2");
+inline const QString SummaryCaptions = QStringLiteral("日期;序號;說明;金額合計");
+inline const QString DetailCaptions = QStringLiteral("員工編號;姓名;帳號;金額;摘要");
+
+// frmQuery
+inline const QString QueryCaption = QStringLiteral("查詢歷史紀錄");
+inline const QString QueryStart = QStringLiteral("查詢起日：");
+inline const QString QueryEnd = QStringLiteral("查詢迄日：");
+inline const QString QueryButton = QStringLiteral("查詢");
+inline const QString QueryCancel = QStringLiteral("取消");
+
+// frmDelHis
+inline const QString DeleteCaption = QStringLiteral("刪除歷史資料");
+inline const QString DeleteSingle = QStringLiteral("單筆資料");
+inline const QString DeleteSeveral = QStringLiteral("多筆資料");
+inline const QString DeleteRange = QStringLiteral("日期區間：");
+inline const QString DeleteTo = QStringLiteral("至");
+inline const QString DeleteEnd = QStringLiteral("止");
+inline const QString DeleteFormat = QStringLiteral("(日期格式為：YYYY/MM/DD  如：2002/12/23)");
+inline const QString DeleteOK = QStringLiteral("確     定");
+inline const QString DeleteCancel = QStringLiteral("取    消");
+}

@@ -1,0 +1,32 @@
+#include "output/DiskFileListStore.h"
+
+#include "db/Sql.h"
+
+#include <QSqlQuery>
+
+QList<ListedFile> DiskFileListStore::currentFiles() const
+{
+    QSqlQuery query = Sql::exec(
+        m_db, QStringLiteral("select mf_fileno,mf_description from mfile group by mf_fileno,mf_description"));
+    QList<ListedFile> files;
+    while (query.next())
+        files << ListedFile{query.value(1).toString(), query.value(0).toString()};
+    return files;
+}
+
+QList<ListedFile> DiskFileListStore::historyFiles(const QDate& from, const QDate& to) const
+{
+    QSqlQuery query = Sql::exec(m_db,
+                                QStringLiteral("select hf_date,hf_fileno,hf_description from hfile "
+                                               "where hf_date>=? and hf_date<=? "
+                                               "group by hf_date,hf_fileno,hf_description "
+                                               "order by hf_date,hf_fileno desc"),
+                                {from.toString(Qt::ISODate), to.toString(Qt::ISODate)});
+    QList<ListedFile> files;
+    while (query.next()) {
+        const QDate date = QDate::fromString(query.value(0).toString(), Qt::ISODate);
+        files << ListedFile{date.toString(QStringLiteral("yyyy/M/d")) + u'-' + query.value(2).toString(),
+                            query.value(1).toString()};
+    }
+    return files;
+}

@@ -1,0 +1,111 @@
+#include "output/DiskFileWriter.h"
+
+#include "db/Sql.h"
+#include "output/diskTexts.h"
+#include "platform/Failure.h"
+
+#include <QSaveFile>
+#include <QVariantList>
+
+namespace {
+
+constexpr int kKeyLength = 10;
+
+// "(?,?,...)" with one bound value per chosen file number.
+QString placeholders(qsizetype count)
+{
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), count);
+    return u'(' + marks.join(u',') + u')';
+}
+
+QVariantList keyValues(const QStringList& filenos)
+{
+    QVariantList values;
+    for (const QString& fileno : filenos)
+        values << fileno.left(kKeyLength);
+    return values;
+}
+
+// Columns: file number, employee number, amount, memo, account.
+QList<DiskEntry> readEntries(const QSqlDatabase& db, const QString& statement, const QStringList& filenos)
+{
+    QSqlQuery query = Sql::exec(db, statement, keyValues(filenos));
+    QList<DiskEntry> entries;
+    while (query.next()) {
+        entries << DiskEntry{query.value(0).toString(), query.value(1).toString(), query.value(4),
+                             query.value(2), query.value(3)};
+    }
+    return entries;
+}
+
+// Unbuffered, and written until the last byte is down: a buffered write
+// that the disk cuts short (a full diskette) is not reported as an error,
+// and the short file would be committed as if complete.
+void writeWhole(const QString& path, const QByteArray& content)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw Failure(file.errorString());
+    for (qint64 done = 0; done < content.size();) {
+        const qint64 written = file.write(content.constData() + done, content.size() - done);
+        if (written <= 0)
+            throw Failure(file.errorString());
+        done += written;
+    }
+    if (!file.commit())
+        throw Failure(file.errorString());
+}
+
+} // namespace
+
+QList<DiskEntry> DiskFileWriter::currentEntries(const QStringList& filenos) const
+{
+    // The account comes from the employee as he is now; a removed employee
+    // leaves it empty. The sequence number only fixes the order of two
+    // entries of one employee.
+    return readEntries(m_db,
+                       QStringLiteral("select mfile.mf_fileno,mfile.mf_id,mf_amt,mf_memo,employee.em_acno "
+                                      "from mfile left outer join employee on mfile.mf_id=employee.em_id "
+                                      "where mf_amt<>0 and mf_fileno in %1 order by mf_fileno,mf_id,mf_seqno")
+                           .arg(placeholders(filenos.size())),
+                       filenos);
+}
+
+QList<DiskEntry> DiskFileWriter::historyEntries(const QStringList& filenos) const
+{
+    // The account as it was at cut-off.
+    return readEntries(m_db,
+                       QStringLiteral("select hf_fileno,hf_id,hf_amt,hf_memo,hf_acno from hfile "
+                                      "where hf_fileno in %1 order by hf_fileno,hf_id,hf_seqno")
+                           .arg(placeholders(filenos.size())),
+                       filenos);
+}
+
+QList<DiskRecord> DiskFileWriter::records(DiskFileSource source, const QStringList& filenos) const
+{
+    if (filenos.isEmpty())
+        throw Failure(DiskTexts::kNoFileSelected);
+    const QList<DiskEntry> entries =
+        source == DiskFileSource::Current ? currentEntries(filenos) : historyEntries(filenos);
+    QList<DiskRecord> records;
+    records.reserve(entries.size());
+    for (const DiskEntry& entry : entries)
+        records << DiskRecord(entry);
+    return records;
+}
+
+DiskFileResult DiskFileWriter::write(DiskFileSource source, const QStringList& filenos, const QString& path) const
+{
+    DiskFileResult result;
+    QByteArray content;
+    for (const DiskRecord& record : records(source, filenos)) {
+        content += record.bytes();
+        result.total += record.amount();
+        ++result.records;
+    }
+    result.bytes = content.size();
+
+    writeWhole(path, content);
+    return result;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include "output/DiskRecord.h"
+
+// Which table the chosen files live in: current files (file mode) or
+// history files (history mode).
+enum class DiskFileSource { Current, History };
+
+// What a written bank file holds.
+struct DiskFileResult {
+    int records = 0;
+    qint64 total = 0;  // sum of the amounts written
+    qint64 bytes = 0;
+};
+
+// Writes the bank's salary transfer file of the chosen transfer files: every
+// non-zero entry of the chosen current files, or every entry of the chosen
+// history files, ordered by file number and then employee number.
+class DiskFileWriter {
+public:
+    explicit DiskFileWriter(const QSqlDatabase& db) : m_db(db) {}
+
+    // Every record is built before a byte is written, and the file goes to a
+    // temporary file in the target folder that replaces the target only when
+    // complete: a refusal or a failure (with the error's own description)
+    // throws Failure and leaves no partial file and any old file unchanged.
+    // An empty choice is refused rather than read as "every entry".
+    DiskFileResult write(DiskFileSource source, const QStringList& filenos, const QString& path) const;
+
+private:
+    QList<DiskRecord> records(DiskFileSource source, const QStringList& filenos) const;
+    QList<DiskEntry> currentEntries(const QStringList& filenos) const;
+    QList<DiskEntry> historyEntries(const QStringList& filenos) const;
+
+    QSqlDatabase m_db;
+};

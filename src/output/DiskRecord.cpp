@@ -1,0 +1,91 @@
+#include "output/DiskRecord.h"
+
+#include "output/diskTexts.h"
+#include "platform/AnsiText.h"
+#include "platform/Failure.h"
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr int kFieldBytes = 10;
+
+// Only the space counts as a blank, as in the bank's format.
+QString trimBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QByteArray padded(QByteArray field)
+{
+    return field.leftJustified(kFieldBytes, ' ');
+}
+
+std::optional<qint64> wholeAmount(const QVariant& value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    if (value.typeId() == QMetaType::Double) {
+        const double amount = value.toDouble();
+        if (amount != std::trunc(amount) || std::fabs(amount) >= 1e18)
+            return std::nullopt;
+        return static_cast<qint64>(amount);
+    }
+    bool ok = false;
+    const qint64 amount = trimBlanks(value.toString()).toLongLong(&ok);
+    return ok ? std::optional(amount) : std::nullopt;
+}
+
+QByteArray accountField(const DiskEntry& entry)
+{
+    const QString account = trimBlanks(entry.account.toString()).left(kFieldBytes);
+    const auto bytes = AnsiText::encodeExact(account);
+    if (!bytes || bytes->size() != account.size())
+        throw Failure(DiskTexts::kAccountRefused.arg(entry.fileno, entry.employeeId, entry.account.toString()));
+    return padded(*bytes);
+}
+
+// Cut after 10 bytes; a double-byte character that would be split leaves a
+// blank instead, so the field stays 10 bytes and no half character is sent.
+QByteArray memoField(const DiskEntry& entry)
+{
+    QByteArray field;
+    for (const char32_t codePoint : trimBlanks(entry.memo.toString()).toUcs4()) {
+        if (field.size() == kFieldBytes)
+            break;
+        const auto bytes = AnsiText::encodeExact(QString::fromUcs4(&codePoint, 1));
+        if (!bytes)
+            throw Failure(DiskTexts::kMemoRefused.arg(entry.fileno, entry.employeeId, entry.memo.toString()));
+        if (field.size() + bytes->size() > kFieldBytes)
+            break;
+        field += *bytes;
+    }
+    return padded(field);
+}
+
+} // namespace
+
+DiskRecord::DiskRecord(const DiskEntry& entry)
+{
+    const auto amount = wholeAmount(entry.amount);
+    const QByteArray amountText = amount ? QByteArray::number(*amount) : QByteArray();
+    if (!amount || *amount < 0 || amountText.size() > kFieldBytes)
+        throw Failure(DiskTexts::kAmountRefused.arg(entry.fileno, entry.employeeId, entry.amount.toString()));
+    m_amount = *amount;
+
+    m_bytes.reserve(kLineBytes);
+    m_bytes += accountField(entry);
+    m_bytes += amountText.rightJustified(kFieldBytes, '0');
+    m_bytes += "192";
+    m_bytes += QByteArray(11, ' ');
+    m_bytes += memoField(entry);
+    m_bytes += QByteArray(15, ' ');
+    m_bytes += "\r\n";
+}

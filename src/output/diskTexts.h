@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+// The texts of the bank disk file and its dialog, shown by the windows and
+// the batch tool and asserted by the tests.
+namespace DiskTexts {
+inline const QString kCaption = QStringLiteral("存至磁碟片");
+inline const QString kChooseFolder = QStringLiteral("請選取存檔路徑：");
+inline const QString kBrowse = QStringLiteral("瀏覽");
+inline const QString kCurrentFrame = QStringLiteral("目前之檔案");
+inline const QString kSelectedFrame = QStringLiteral("已選取之檔案");
+inline const QString kToSelected = QStringLiteral("=>");
+inline const QString kToCurrent = QStringLiteral("<=");
+inline const QString kOK = QStringLiteral("確定");
+inline const QString kCancel = QStringLiteral("取消");
+inline const QString kFolderBrowserTitle = QStringLiteral("Select your Windows\\System\\ directory");
+
+inline const QString kNamePrompt = QStringLiteral("請輸入檔名");
+inline const QString kDefaultName = QStringLiteral("salary");
+inline const QString kPathNotFound = QStringLiteral("找不到路徑!!");
+inline const QString kOverwrite = QStringLiteral("檔案已存在，是否要覆蓋?");
+inline const QString kDone = QStringLiteral("磁片產生完成!! ");
+inline const QString kNoFileSelected = QStringLiteral("請先選取要存入磁片的檔案!!");
+// %1 file number, %2 employee number, %3 the amount or account as stored.
+inline const QString kAmountRefused =
+    QStringLiteral("檔案 %1 員工 %2 的金額 %3 無法寫入磁片：金額須為 0 以上、不超過 10 位數的整數。磁片檔未寫入。");
+inline const QString kAccountRefused =
+    QStringLiteral("檔案 %1 員工 %2 的帳號「%3」無法寫入磁片：帳號須為 10 個以內的半形字元。磁片檔未寫入。");
+// %1 file number, %2 employee number, %3 the memo.
+inline const QString kMemoRefused =
+    QStringLiteral("檔案 %1 員工 %2 的摘要「%3」有 Big5 無法表示的字，無法寫入磁片。磁片檔未寫入。");
+
+inline const QString kInputTitle = QStringLiteral("輸入");
+inline const QString kWarningTitle = QStringLiteral("警告");
+inline const QString kQuestionTitle = QStringLiteral("詢問");
+inline const QString kErrorTitle = QStringLiteral("錯誤");
+inline const QString kMessageTitle = QStringLiteral("訊息");
+}

@@ -1,0 +1,244 @@
+#include "output/frmSaveToDisk.h"
+
+#include "db/Connection.h"
+#include "db/ConnectionString.h"
+#include "output/DiskFileListStore.h"
+#include "output/diskTexts.h"
+#include "platform/Failure.h"
+#include "platform/Prompts.h"
+#include "platform/Twips.h"
+
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+constexpr qint16 kFileMode = 2;
+constexpr qint16 kHistoryMode = 3;
+
+QFont fontOf(const QString& family, qreal points)
+{
+    QFont f(family);
+    f.setPointSizeF(points);
+    return f;
+}
+
+template <typename Control>
+Control* place(Control* control, const QString& name, int left, int top, int width, int height)
+{
+    control->setObjectName(name);
+    control->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    return control;
+}
+
+// Item i and its key go to the end of the other pair.
+void moveItem(int i, QListWidget* from, QListWidget* fromKeys, QListWidget* to, QListWidget* toKeys)
+{
+    to->addItem(from->item(i)->text());
+    toKeys->addItem(fromKeys->item(i)->text());
+    delete from->takeItem(i);
+    delete fromKeys->takeItem(i);
+}
+
+// Walks upwards, so several items moved at once arrive in reverse order.
+void moveSelected(QListWidget* from, QListWidget* fromKeys, QListWidget* to, QListWidget* toKeys)
+{
+    for (int i = from->count() - 1; i >= 0; --i) {
+        if (from->item(i)->isSelected())
+            moveItem(i, from, fromKeys, to, toKeys);
+    }
+}
+
+// A list without a current item moves nothing.
+void moveCurrent(QListWidget* from, QListWidget* fromKeys, QListWidget* to, QListWidget* toKeys)
+{
+    const int i = from->currentRow();
+    if (i >= 0 && i < from->count())
+        moveItem(i, from, fromKeys, to, toKeys);
+}
+
+void showCurrentAsToolTip(QListWidget* list)
+{
+    if (const QListWidgetItem* item = list->currentItem())
+        list->setToolTip(item->text());
+}
+
+} // namespace
+
+frmSaveToDisk::frmSaveToDisk(const QString& strConn, qint16 fun, const QDate& sDate, const QDate& eDate,
+                             QWidget* parent)
+    : QDialog(parent), conn(std::make_unique<Connection>(strConn)), m_fun(fun), m_sDate(sDate), m_eDate(eDate)
+{
+    buildControls();
+    connectHandlers();
+    FillOutputLists();
+}
+
+frmSaveToDisk::~frmSaveToDisk() = default;
+
+void frmSaveToDisk::buildControls()
+{
+    setObjectName(QStringLiteral("frmSaveToDisk"));
+    setWindowTitle(DiskTexts::kCaption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(twips(7308), twips(5064));
+    setFont(fontOf(QStringLiteral("新細明體"), 12));
+
+    Label1 = place(new QLabel(DiskTexts::kChooseFolder, this), QStringLiteral("Label1"), 240, 120, 1935, 255);
+    lblPath = place(new QLabel(this), QStringLiteral("lblPath"), 2160, 120, 4335, 375);
+    lblPath->setFrameStyle(QFrame::Box | QFrame::Plain);
+    cmdBrowser = place(new QPushButton(DiskTexts::kBrowse, this), QStringLiteral("cmdBrowser"), 6600, 120, 615, 375);
+    cmdBrowser->setFont(fontOf(QStringLiteral("新細明體"), 9.6));
+
+    const QFont listFont = fontOf(QStringLiteral("MS Sans Serif"), 7.8);
+    const auto frame = [&](const QString& caption, const QString& name, const QString& listName, int left,
+                           QListWidget*& list) {
+        auto* box = place(new QGroupBox(caption, this), name, left, 600, 3135, 3615);
+        box->setFont(fontOf(QStringLiteral("新細明體"), 9.6));
+        list = place(new QListWidget(box), listName, 120, 240, 2895, 3120);
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        list->setFont(listFont);
+        return box;
+    };
+    Frame1 = frame(DiskTexts::kCurrentFrame, QStringLiteral("Frame1"), QStringLiteral("lstCurrent"), 120, lstCurrent);
+    Frame2 = frame(DiskTexts::kSelectedFrame, QStringLiteral("Frame2"), QStringLiteral("lstSelected"), 3960,
+                   lstSelected);
+
+    cmdTR = place(new QPushButton(DiskTexts::kToSelected, this), QStringLiteral("cmdTR"), 3360, 1680, 495, 375);
+    cmdTL = place(new QPushButton(DiskTexts::kToCurrent, this), QStringLiteral("cmdTL"), 3360, 2280, 495, 375);
+    cmdOK = place(new QPushButton(DiskTexts::kOK, this), QStringLiteral("cmdOK"), 1080, 4440, 1575, 495);
+    cmdCancel = place(new QPushButton(DiskTexts::kCancel, this), QStringLiteral("cmdCancel"), 4560, 4440, 1575, 495);
+    for (QPushButton* button : {cmdBrowser, cmdTR, cmdTL, cmdOK, cmdCancel})
+        button->setAutoDefault(false);
+
+    lstCurrKey = new QListWidget(this);
+    lstCurrKey->setObjectName(QStringLiteral("lstCurrKey"));
+    lstSelKey = new QListWidget(this);
+    lstSelKey->setObjectName(QStringLiteral("lstSelKey"));
+    lstCurrKey->hide();
+    lstSelKey->hide();
+}
+
+void frmSaveToDisk::connectHandlers()
+{
+    connect(lstCurrent, &QListWidget::itemClicked, this, &frmSaveToDisk::lstCurrent_Click);
+    connect(lstSelected, &QListWidget::itemClicked, this, &frmSaveToDisk::lstSelected_Click);
+    connect(lstCurrent, &QListWidget::itemDoubleClicked, this, &frmSaveToDisk::lstCurrent_DblClick);
+    connect(lstSelected, &QListWidget::itemDoubleClicked, this, &frmSaveToDisk::lstSelected_DblClick);
+    connect(cmdTR, &QPushButton::clicked, this, &frmSaveToDisk::cmdTR_Click);
+    connect(cmdTL, &QPushButton::clicked, this, &frmSaveToDisk::cmdTL_Click);
+    connect(cmdBrowser, &QPushButton::clicked, this, &frmSaveToDisk::cmdBrowser_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmSaveToDisk::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmSaveToDisk::cmdCancel_Click);
+}
+
+void frmSaveToDisk::FillOutputLists()
+{
+    const DiskFileListStore store(conn->db());
+    QList<ListedFile> files;
+    if (m_fun == kFileMode)
+        files = store.currentFiles();
+    else if (m_fun == kHistoryMode)
+        files = store.historyFiles(m_sDate, m_eDate);
+    for (QListWidget* list : {lstCurrent, lstCurrKey, lstSelected, lstSelKey})
+        list->clear();
+    for (const ListedFile& file : files) {
+        lstCurrent->addItem(file.text);
+        lstCurrKey->addItem(file.fileno);
+    }
+}
+
+QStringList frmSaveToDisk::selectedKeys() const
+{
+    QStringList keys;
+    for (int i = 0; i < lstSelKey->count(); ++i)
+        keys << lstSelKey->item(i)->text();
+    return keys;
+}
+
+bool frmSaveToDisk::WriteDiskFile()
+{
+    Prompts& prompts = Prompts::instance();
+    const QStringList keys = selectedKeys();
+    if (keys.isEmpty()) {
+        prompts.tell(DiskTexts::kNoFileSelected, DiskTexts::kWarningTitle);
+        return false;
+    }
+    const auto name = prompts.input(DiskTexts::kNamePrompt, DiskTexts::kInputTitle, DiskTexts::kDefaultName);
+    if (!name || name->trimmed().isEmpty())
+        return false;
+    const QString folder = lblPath->text();
+    if (!QFileInfo(folder).isDir()) {
+        prompts.tell(DiskTexts::kPathNotFound, DiskTexts::kWarningTitle);
+        return false;
+    }
+    const QString path = joinPath(folder, *name);
+    if (QFileInfo(path).isFile() && !prompts.ask(DiskTexts::kOverwrite, DiskTexts::kQuestionTitle))
+        return false;
+    try {
+        const auto source = m_fun == kHistoryMode ? DiskFileSource::History : DiskFileSource::Current;
+        m_lastResult = DiskFileWriter(conn->db()).write(source, keys, path);
+        return true;
+    } catch (const Failure& failure) {
+        prompts.tell(failure.message(), DiskTexts::kErrorTitle);
+        return false;
+    }
+}
+
+void frmSaveToDisk::lstCurrent_Click()
+{
+    showCurrentAsToolTip(lstCurrent);
+}
+
+void frmSaveToDisk::lstSelected_Click()
+{
+    showCurrentAsToolTip(lstSelected);
+}
+
+void frmSaveToDisk::lstCurrent_DblClick()
+{
+    moveCurrent(lstCurrent, lstCurrKey, lstSelected, lstSelKey);
+    lstCurrent->setToolTip({});
+    lstSelected->setToolTip({});
+}
+
+void frmSaveToDisk::lstSelected_DblClick()
+{
+    moveCurrent(lstSelected, lstSelKey, lstCurrent, lstCurrKey);
+    lstCurrent->setToolTip({});
+    lstSelected->setToolTip({});
+}
+
+void frmSaveToDisk::cmdTR_Click()
+{
+    moveSelected(lstCurrent, lstCurrKey, lstSelected, lstSelKey);
+}
+
+void frmSaveToDisk::cmdTL_Click()
+{
+    moveSelected(lstSelected, lstSelKey, lstCurrent, lstCurrKey);
+}
+
+void frmSaveToDisk::cmdBrowser_Click()
+{
+    const QString folder = Prompts::instance().chooseFolder(this, DiskTexts::kFolderBrowserTitle);
+    if (!folder.isEmpty())
+        lblPath->setText(folder);
+}
+
+void frmSaveToDisk::cmdOK_Click()
+{
+    if (!WriteDiskFile())
+        return;
+    Prompts::instance().tell(DiskTexts::kDone, DiskTexts::kMessageTitle);
+    accept();
+}
+
+void frmSaveToDisk::cmdCancel_Click()
+{
+    reject();
+}

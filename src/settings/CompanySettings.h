@@ -1,0 +1,64 @@
+#pragma once
+
+#include "shell/CompanyRegistry.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The four registry values of one company.
+struct CompanyDetails {
+    QString name;
+    QString addr;
+    QString tel;
+    QString memo;
+
+    bool operator==(const CompanyDetails&) const = default;
+};
+
+// The rules for the companies of one program folder: their details in the
+// registry, adding one with a fresh copy of the template database, and
+// removing one by shifting every later section and database file down an
+// index. Shared by the settings dialog and the batch tool. Refusals and
+// failures throw Failure with the message to show.
+class CompanySettings {
+public:
+    explicit CompanySettings(QString programFolder);
+
+    // A count that is missing, not a number or below 1 reads as one company,
+    // so a broken registry still shows company 0 and can be repaired.
+    int count() const;
+    // Writes that count back when the stored one is not usable.
+    void repairCount();
+
+    // Refuses an index outside 0 to count - 1.
+    void checkIndex(int index) const;
+
+    CompanyDetails details(int index) const;
+    QList<CompanyDetails> all() const;  // index 0 to count - 1
+    // Refuses text the registry's code page cannot hold before writing anything.
+    void setDetails(int index, const CompanyDetails& details);
+
+    // Copies the template to the next index's database, writes the new
+    // company's section when details are given (the dialog writes it later
+    // from what is typed), then raises the count. Returns the new index.
+    int add(const std::optional<CompanyDetails>& details = std::nullopt);
+
+    // Removes company index. openCompany is the company whose database the
+    // main window holds open: it and every company before it are refused,
+    // because the shift would copy another company over that database.
+    // Every database copy is made before any is put in place, so a failing
+    // copy changes nothing.
+    void remove(int index, std::optional<int> openCompany = std::nullopt);
+
+    // The company index named by a database file name ("ravarivo3.mdb" -> 3).
+    static std::optional<int> companyOfDatabase(const QString& fileName);
+
+private:
+    static void checkStorable(const CompanyDetails& details);
+    void writeDetails(int index, const CompanyDetails& details);
+    QString databasePath(int index) const;
+
+    QString m_folder;
+    CompanyRegistry m_registry;
+};

@@ -1,0 +1,206 @@
+#include "settings/frmConfig.h"
+
+#include "platform/Failure.h"
+#include "platform/Prompts.h"
+#include "platform/Twips.h"
+#include "settings/texts.h"
+#include "shell/CompanyRegistry.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+namespace {
+
+template <typename Widget>
+Widget* place(Widget* widget, const QString& name, int left, int top, int width, int height)
+{
+    widget->setObjectName(name);
+    widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    return widget;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& text, int left, int width)
+{
+    auto* result = place(new QPushButton(text, parent), name, left, 360, width, 375);
+    QFont font = result->font();
+    font.setPointSizeF(9.6);
+    result->setFont(font);
+    // Enter in a box must not press a button.
+    result->setAutoDefault(false);
+    return result;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, int top)
+{
+    auto* result = place(new QLabel(text, parent), name, 240, top, 1320, 375);
+    result->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    return result;
+}
+
+} // namespace
+
+frmConfig::frmConfig(const QString& programFolder, std::optional<int> openCompany, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint),
+      m_settings(programFolder), m_openCompany(openCompany)
+{
+    buildControls();
+    connect(TS1, &QTabBar::currentChanged, this, &frmConfig::TS1_Click);
+    connect(txtcpname, &QLineEdit::textChanged, this, &frmConfig::txtcpname_Change);
+    connect(cmdOK, &QPushButton::clicked, this, &frmConfig::cmdOK_Click);
+    connect(cmdAdd, &QPushButton::clicked, this, &frmConfig::cmdAdd_Click);
+    connect(cmdDel, &QPushButton::clicked, this, &frmConfig::cmdDel_Click);
+    LoadCompanies();
+}
+
+void frmConfig::buildControls()
+{
+    setObjectName(QStringLiteral("frmConfig"));
+    setWindowTitle(SettingsTexts::caption);
+    setFont(QFont(QStringLiteral("新細明體"), 12));
+    setFixedSize(twips(7632), twips(6096));
+
+    Frame1 = place(new QGroupBox(SettingsTexts::caption, this), QStringLiteral("Frame1"), 120, 240, 7335, 5655);
+    cmdAdd = button(Frame1, QStringLiteral("cmdAdd"), SettingsTexts::add, 4560, 735);
+    cmdDel = button(Frame1, QStringLiteral("cmdDel"), SettingsTexts::remove, 5280, 735);
+    cmdOK = button(Frame1, QStringLiteral("cmdOK"), SettingsTexts::done, 6000, 1215);
+    TS1 = place(new QTabBar(Frame1), QStringLiteral("TS1"), 120, 720, 7095, 4695);
+    TS1->setExpanding(false);
+    TS1->setUsesScrollButtons(true);
+
+    // Lies over the tab strip's page, so the tabs keep only their strip.
+    Frame2 = place(new QGroupBox(Frame1), QStringLiteral("Frame2"), 240, 1080, 6855, 4215);
+    TS1->setFixedHeight(Frame2->y() - TS1->y());
+    lbcpname = label(Frame2, QStringLiteral("lbcpname"), SettingsTexts::nameLabel, 360);
+    txtcpname = place(new QLineEdit(Frame2), QStringLiteral("txtcpname"), 1560, 240, 4695, 405);
+    lbaddr = label(Frame2, QStringLiteral("lbaddr"), SettingsTexts::addrLabel, 840);
+    txtAddr = place(new QPlainTextEdit(Frame2), QStringLiteral("txtAddr"), 1560, 840, 4695, 615);
+    lbTel = label(Frame2, QStringLiteral("lbTel"), SettingsTexts::telLabel, 1680);
+    txtTel = place(new QLineEdit(Frame2), QStringLiteral("txtTel"), 1560, 1680, 2535, 375);
+    lbMemo = label(Frame2, QStringLiteral("lbMemo"), SettingsTexts::memoLabel, 2400);
+    txtMemo = place(new QPlainTextEdit(Frame2), QStringLiteral("txtMemo"), 1560, 2400, 4935, 1335);
+}
+
+// Builds the tabs from the registry; used by the load and after a removal.
+// While it runs the tab handling stays silent, whatever the tab bar reports
+// as tabs go and come: the boxes still show a company that may be gone.
+void frmConfig::LoadCompanies()
+{
+    editState = 0;
+    while (TS1->count() > 0)
+        TS1->removeTab(0);
+    compInfo = m_settings.all();
+    for (int i = 0; i < compInfo.size(); ++i)
+        addCompanyTab(i, compInfo.at(i).name);
+    TS1->setCurrentIndex(0);
+    currTab = TS1->currentIndex() + 1;
+    editState = 3;
+    showCompany(compInfo.value(currTab - 1));
+}
+
+void frmConfig::addCompanyTab(int index, const QString& name)
+{
+    const int position = TS1->addTab(name);
+    TS1->setTabData(position, CompanyRegistry::sectionOf(index));
+}
+
+void frmConfig::TS1_Click()
+{
+    if (editState == 3)
+        saveAndShowSelected();
+}
+
+bool frmConfig::saveAndShowSelected()
+{
+    try {
+        m_settings.setDetails(currTab - 1, shownCompany());
+    } catch (const Failure& failure) {
+        Prompts::instance().tell(failure.message(), SettingsTexts::errorTitle);
+        const qint16 state = editState;
+        editState = 0;
+        TS1->setCurrentIndex(currTab - 1);
+        editState = state;
+        return false;
+    }
+    currTab = TS1->currentIndex() + 1;
+    showCompany(m_settings.details(currTab - 1));
+    return true;
+}
+
+void frmConfig::txtcpname_Change()
+{
+    if (editState != 1)
+        TS1->setTabText(currTab - 1, txtcpname->text());
+}
+
+void frmConfig::cmdOK_Click()
+{
+    if (!saveAndShowSelected())
+        return;
+    try {
+        m_settings.repairCount();
+    } catch (const Failure& failure) {
+        Prompts::instance().tell(failure.message(), SettingsTexts::errorTitle);
+        return;
+    }
+    accept();
+}
+
+void frmConfig::cmdAdd_Click()
+{
+    if (!Prompts::instance().ask(SettingsTexts::confirmAdd, SettingsTexts::messageTitle))
+        return;
+    if (!saveAndShowSelected())
+        return;
+    int index = 0;
+    try {
+        index = m_settings.add();
+    } catch (const Failure& failure) {
+        Prompts::instance().tell(failure.message(), SettingsTexts::errorTitle);
+        return;
+    }
+    editState = 1;
+    ClearCompanyFields();
+    addCompanyTab(index, QString());
+    TS1->setCurrentIndex(index);
+    currTab = index + 1;
+    editState = 3;
+}
+
+void frmConfig::cmdDel_Click()
+{
+    if (!Prompts::instance().ask(SettingsTexts::confirmRemove, SettingsTexts::messageTitle))
+        return;
+    try {
+        m_settings.remove(currTab - 1, m_openCompany);
+    } catch (const Failure& failure) {
+        Prompts::instance().tell(failure.message(), SettingsTexts::messageTitle);
+        return;
+    }
+    LoadCompanies();
+}
+
+void frmConfig::ClearCompanyFields()
+{
+    txtcpname->clear();
+    txtAddr->clear();
+    txtTel->clear();
+    txtMemo->clear();
+}
+
+void frmConfig::showCompany(const CompanyDetails& details)
+{
+    txtcpname->setText(details.name);
+    txtAddr->setPlainText(details.addr);
+    txtTel->setText(details.tel);
+    txtMemo->setPlainText(details.memo);
+}
+
+CompanyDetails frmConfig::shownCompany() const
+{
+    return {txtcpname->text(), txtAddr->toPlainText(), txtTel->text(), txtMemo->toPlainText()};
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "settings/CompanySettings.h"
+
+#include <QDialog>
+#include <optional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabBar;
+
+// The settings dialog: one tab per company and one set of boxes for the
+// company of the selected tab. What is typed reaches the registry when
+// another tab is selected, when OK is pressed or when a company is added;
+// the close box discards it.
+class frmConfig : public QDialog {
+    Q_OBJECT
+
+public:
+    // openCompany: the company the main window has open, which cannot be
+    // removed, nor any company before it.
+    frmConfig(const QString& programFolder, std::optional<int> openCompany,
+              QWidget* parent = nullptr);
+
+    void TS1_Click();  // the tab handling
+    void txtcpname_Change();
+    void cmdOK_Click();
+    void cmdAdd_Click();
+    void cmdDel_Click();
+    void ClearCompanyFields();
+
+    QGroupBox* Frame1 = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdDel = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QTabBar* TS1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QLabel* lbcpname = nullptr;
+    QLineEdit* txtcpname = nullptr;
+    QLabel* lbaddr = nullptr;
+    QPlainTextEdit* txtAddr = nullptr;
+    QLabel* lbTel = nullptr;
+    QLineEdit* txtTel = nullptr;
+    QLabel* lbMemo = nullptr;
+    QPlainTextEdit* txtMemo = nullptr;
+
+    int currTab = 0;              // position from 1 of the shown company's tab
+    QList<CompanyDetails> compInfo;
+    qint16 editState = 0;         // 0 loading, 1 adding, 3 ready
+
+private:
+    void buildControls();
+    void LoadCompanies();
+    // False (after telling the clerk) when the shown company could not be
+    // saved; the selection then returns to its tab and nothing is lost.
+    bool saveAndShowSelected();
+    void addCompanyTab(int index, const QString& name);
+    void showCompany(const CompanyDetails& details);
+    CompanyDetails shownCompany() const;
+
+    CompanySettings m_settings;
+    std::optional<int> m_openCompany;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// The settings room's own texts, shown by the dialog and the batch tool and
+// checked by the tests.
+namespace SettingsTexts {
+inline const QString caption = QStringLiteral("系統設定");
+inline const QString add = QStringLiteral("新增");
+inline const QString remove = QStringLiteral("刪除");
+inline const QString done = QStringLiteral("設定完成");
+inline const QString nameLabel = QStringLiteral("公司名稱：");
+inline const QString addrLabel = QStringLiteral("地址：");
+inline const QString telLabel = QStringLiteral("電話：");
+inline const QString memoLabel = QStringLiteral("備註：");
+
+inline const QString messageTitle = QStringLiteral("訊息");
+inline const QString errorTitle = QStringLiteral("錯誤");
+inline const QString confirmAdd = QStringLiteral("確定新增嗎?!");
+inline const QString confirmRemove = QStringLiteral("確定刪除嗎?!");
+inline const QString cannotRemove = QStringLiteral("不可刪除!!");
+inline const QString cannotRemoveOpen =
+    QStringLiteral("不可刪除使用中的公司或排在它之前的公司!!\n請重新啟動並選擇排在前面的公司後再刪除。");
+inline const QString missingTemplate = QStringLiteral("找不到範本資料庫 %1，無法新增公司。");
+inline const QString noSuchCompany = QStringLiteral("公司 %1 不存在（共 %2 家公司）");
+inline const QString unencodable = QStringLiteral("公司資料含有無法儲存的字元：%1");
+inline const QString registryNotWritten = QStringLiteral("無法寫入 %1");
+inline const QString databaseNotReplaced = QStringLiteral("無法取代 %1：%2");
+}

@@ -1,0 +1,68 @@
+#include "shell/frmGetDB.h"
+
+#include "platform/Twips.h"
+#include "shell/CompanyRegistry.h"
+#include "shell/frmMain.h"
+#include "shell/texts.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+// Designed places in twips. Each company beyond the second adds an option
+// 360 twips lower and grows the frame, the window and the OK button's top by 400.
+constexpr int optionLeft = 240, optionWidth = 4935, optionHeight = 255, optionStep = 360;
+constexpr int frameLeft = 120, frameTop = 120, frameWidth = 5415, frameHeight = 1200;
+constexpr int okLeft = 2160, okTop = 1440, okWidth = 1455, okHeight = 435;
+constexpr int windowWidth = 5655, windowHeight = 2100;
+constexpr int growth = 400;
+constexpr int designedOptions = 2;
+}
+
+frmGetDB::frmGetDB(frmMain& main, const CompanyRegistry& registry)
+    : QDialog(&main, Qt::Tool | Qt::WindowCloseButtonHint), m_main(main)
+{
+    setObjectName(QStringLiteral("frmGetDB"));
+    setWindowTitle(ShellTexts::chooserCaption);
+    setFont(QFont(QStringLiteral("新細明體"), 12));
+
+    Frame1 = new QGroupBox(ShellTexts::chooserFrame, this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    cmdOK = new QPushButton(ShellTexts::chooserOK, this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &frmGetDB::cmdOK_Click);
+
+    // A count that cannot be read leaves the two designed options unnamed.
+    const int count = registry.count().value_or(0);
+    for (int i = 0; i < std::max<int>(count, designedOptions); ++i)
+        addOption(i, i < count ? registry.companyValue(i, QStringLiteral("name")) : QString());
+    Option1.constFirst()->setChecked(true);
+}
+
+void frmGetDB::addOption(int index, const QString& name)
+{
+    auto* option = new QRadioButton(name, Frame1);
+    option->setObjectName(QStringLiteral("Option1_%1").arg(index));
+    option->setGeometry(twips(optionLeft), twips(optionStep * (index + 1)), twips(optionWidth),
+                        twips(optionHeight));
+    Option1 << option;
+
+    const int extra = growth * std::max(0, index + 1 - designedOptions);
+    Frame1->setGeometry(twips(frameLeft), twips(frameTop), twips(frameWidth), twips(frameHeight + extra));
+    cmdOK->setGeometry(twips(okLeft), twips(okTop + extra), twips(okWidth), twips(okHeight));
+    resize(twips(windowWidth), twips(windowHeight + extra));
+}
+
+void frmGetDB::cmdOK_Click()
+{
+    for (int i = 0; i < Option1.size(); ++i) {
+        if (Option1.at(i)->isChecked()) {
+            m_main.DBName = CompanyRegistry::databaseFileName(i);
+            m_main.setWindowTitle(ShellTexts::titleWithCompany(Option1.at(i)->text()));
+            break;
+        }
+    }
+    accept();
+}

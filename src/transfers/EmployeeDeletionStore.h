@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The delete command's employee deletions. Transfer entries stay: in their
+// files the removed employees show with empty name and account.
+class EmployeeDeletionStore {
+public:
+    explicit EmployeeDeletionStore(QSqlDatabase& db);
+
+    // False when there was no such employee.
+    bool removeOne(const QString& id);
+    // The whole table in one statement; the number removed.
+    int removeAll();
+
+private:
+    QSqlDatabase& m_db;
+};

@@ -1,0 +1,113 @@
+#include "transfers/FileEntryStore.h"
+
+#include "db/FixQuotes.h"
+#include "db/Sql.h"
+#include "db/TransactionGuard.h"
+#include "platform/Failure.h"
+#include "transfers/Amount.h"
+#include "transfers/RunningNumber.h"
+#include "transfers/texts.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+FileEntryStore::FileEntryStore(QSqlDatabase& db) : m_db(db) {}
+
+QList<FileEntry> FileEntryStore::entries(const QString& fileno) const
+{
+    QSqlQuery query = Sql::exec(
+        m_db,
+        QStringLiteral("SELECT mf_seqno, mf_id, em_name, em_acno, mf_amt, mf_memo, mf_fileno, mf_description "
+                       "FROM mfile LEFT OUTER JOIN employee ON mfile.mf_id = employee.em_id "
+                       "WHERE mf_fileno = ? ORDER BY mf_id, mf_seqno"),
+        {fileno});
+    QList<FileEntry> entries;
+    while (query.next()) {
+        const QVariant amount = query.value(4);
+        entries << FileEntry{query.value(0).toString(),
+                             query.value(1).toString(),
+                             query.value(2).toString(),
+                             query.value(3).toString(),
+                             amount.isNull() ? std::nullopt : std::optional<qint64>(amount.toLongLong()),
+                             query.value(5).toString(),
+                             query.value(6).toString(),
+                             query.value(7).toString()};
+    }
+    return entries;
+}
+
+qint64 FileEntryStore::total(const QString& fileno) const
+{
+    return Sql::scalar(m_db, QStringLiteral("SELECT sum(mf_amt) FROM mfile WHERE mf_fileno = ?"), {fileno})
+        .toLongLong();
+}
+
+std::optional<QString> FileEntryStore::employeeName(const QString& id) const
+{
+    QSqlQuery query = Sql::exec(m_db, QStringLiteral("SELECT em_id, em_name FROM employee WHERE em_id = ?"),
+                                {FixQuotes(id.trimmed())});
+    if (!query.next())
+        return std::nullopt;
+    return query.value(1).toString();
+}
+
+std::optional<Refusal> FileEntryStore::check(const EntryDraft& draft) const
+{
+    using namespace TransferTexts;
+    if (draft.id.trimmed().isEmpty())
+        return Refusal{EnterEmployeeId, Warning, QStringLiteral("txtID")};
+    if (!employeeName(draft.id))
+        return Refusal{NoSuchEmployee, Error, QStringLiteral("txtID")};
+    if (draft.memo.trimmed().isEmpty())
+        return Refusal{EnterMemo, Warning, QStringLiteral("txtMemo")};
+    if (draft.amount.trimmed().isEmpty())
+        return Refusal{EnterAmount, Warning, QStringLiteral("txtAmt")};
+    if (!parseAmount(draft.amount))
+        return Refusal{BadAmount, Warning, QStringLiteral("txtAmt")};
+    return std::nullopt;
+}
+
+QString FileEntryStore::add(const QString& fileno, const EntryDraft& draft, const QString& description)
+{
+    if (const auto refusal = check(draft))
+        throw Failure(refusal->text);
+    TransactionGuard transaction(m_db);
+    const QVariant highest = Sql::scalar(
+        m_db, QStringLiteral("SELECT max(mf_seqno) AS maxseqno FROM mfile WHERE mf_fileno = ?"), {fileno});
+    const auto seqno = nextRunningNumber(highest.toString(), SequenceWidth);
+    if (!seqno)
+        throw Failure(TransferTexts::SequenceNumbersFull);
+    Sql::exec(m_db,
+              QStringLiteral("INSERT INTO mfile (mf_seqno, mf_id, mf_amt, mf_memo, mf_fileno, mf_description) "
+                             "VALUES (?, ?, ?, ?, ?, ?)"),
+              {*seqno, FixQuotes(draft.id.trimmed()), *parseAmount(draft.amount), FixQuotes(draft.memo), fileno,
+               FixQuotes(description.trimmed())});
+    transaction.commit();
+    return *seqno;
+}
+
+void FileEntryStore::setAmount(const QString& fileno, const QString& seqno, qint64 amount)
+{
+    update(QStringLiteral("UPDATE mfile SET mf_amt = ? WHERE mf_fileno = ? AND mf_seqno = ?"),
+           {amount, fileno, seqno});
+}
+
+void FileEntryStore::setMemo(const QString& fileno, const QString& seqno, const QString& memo)
+{
+    update(QStringLiteral("UPDATE mfile SET mf_memo = ? WHERE mf_fileno = ? AND mf_seqno = ?"),
+           {FixQuotes(memo), fileno, seqno});
+}
+
+void FileEntryStore::update(const QString& statement, const QVariantList& values)
+{
+    if (Sql::exec(m_db, statement, values).numRowsAffected() == 0)
+        throw Failure(TransferTexts::NoSuchEntry);
+}
+
+bool FileEntryStore::remove(const QString& fileno, const QString& seqno)
+{
+    return Sql::exec(m_db, QStringLiteral("DELETE FROM mfile WHERE mf_seqno = ? AND mf_fileno = ?"),
+                     {seqno, fileno})
+               .numRowsAffected()
+        > 0;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "transfers/Refusal.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+class Clock;
+
+// A current file (the mfile rows of one number) or a history file as listed
+// in the file dialog: its number and the caption shown for it.
+struct TransferFileItem {
+    QString fileno;
+    QString description;
+    QDate date;  // cut-off day; history files only
+};
+
+enum class FileSource { Current, History };
+
+// Transfer files as wholes: listing, numbering, creating and copying them,
+// deleting a current file and cutting one off into history. Dates come from
+// the clock. Statements the engine refuses throw Failure, and every change of
+// more than one statement lands whole or not at all.
+class TransferFileStore {
+public:
+    TransferFileStore(QSqlDatabase& db, const Clock& clock);
+
+    // Current files; a file without a description is captioned "spaces".
+    QList<TransferFileItem> currentFiles() const;
+    // History files, newest cut-off first.
+    QList<TransferFileItem> historyFiles() const;
+
+    // The number for a new current file made today: yymmdd and the day's
+    // next running number; refused (Failure) past 9999.
+    QString NextFileNumber() const;
+
+    // The description and memo of a new or copied file, as frmDesrc checks them.
+    static std::optional<Refusal> checkDescription(const QString& description, const QString& memo);
+
+    // A new file for today with one zero-amount entry per employee; its number.
+    QString createFile(const QString& description, const QString& memo);
+
+    // Copies a file into a new current file with a new description. With a
+    // memo every entry gets it; with an empty memo entries keep their own up
+    // to the first non-blank one, which the rest then take. A history copy
+    // keeps only entries whose employee still exists. Nothing when no entry
+    // could be copied (and nothing is written).
+    std::optional<QString> copyFile(FileSource source, const QString& key,
+                                    const QString& description, const QString& memo = {});
+
+    // Removes every entry of a current file; the number of entries removed.
+    int deleteFile(const QString& fileno);
+
+    // Moves a current file into history: the entries with an amount are copied
+    // under a new history number with the employees' names and account
+    // numbers as they are now, then the whole file leaves mfile. The history
+    // number, or nothing when no entry had an amount.
+    std::optional<QString> cutOff(const QString& fileno);
+
+private:
+    QSqlDatabase& m_db;
+    const Clock& m_clock;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+
+// The transfer-file room's own texts: captions, messages and titles, shared
+// by the windows, the batch tool and the tests.
+namespace TransferTexts {
+
+// Titles of message boxes.
+inline const QString Warning = QStringLiteral("警告");
+inline const QString Error = QStringLiteral("錯誤");
+inline const QString Message = QStringLiteral("訊息");
+inline const QString Question = QStringLiteral("詢問");
+inline const QString Input = QStringLiteral("輸入");
+
+// frmFileAdd
+inline const QString FileAddCaption = QStringLiteral("開啟檔案");
+inline const QString CurrentOption = QStringLiteral("目前資料檔(可以編修)");
+inline const QString HistoryOption = QStringLiteral("歷史紀錄檔(無法編修)");
+inline const QString NewButton = QStringLiteral("新增");
+inline const QString CopyButton = QStringLiteral("複製");
+inline const QString LoadButton = QStringLiteral("載入資料");
+inline const QString CancelButton = QStringLiteral("取消");
+inline const QString NullDescription = QStringLiteral("spaces");
+inline const QString NothingToLoad = QStringLiteral("沒有選取資料,請選取資料後再載入!!");
+inline const QString Created = QStringLiteral("新增成功");
+inline const QString NothingToCopy = QStringLiteral("沒有選取資料，請選取資料後再複製!!");
+inline const QString ChangeMemo = QStringLiteral("是否要修改摘要內容?");
+inline const QString EnterDescription = QStringLiteral("請輸入檔案說明");
+inline const QString DescriptionPreset = QStringLiteral("檔案說明");
+inline const QString Copied = QStringLiteral("複製成功!!");
+inline const QString CopyFailed = QStringLiteral("複製失敗，無符合的資料!!");
+
+// frmDesrc
+inline const QString DesrcCaption = QStringLiteral("檔案說明");
+inline const QString DescriptionLabel = QStringLiteral("檔案說明：");
+inline const QString DesrcMemoLabel = QStringLiteral("摘       要：");
+inline const QString OkButtonSpaced = QStringLiteral("確 定");
+inline const QString CancelButtonSpaced = QStringLiteral("取 消");
+inline const QString DescriptionBlank = QStringLiteral("檔案說明不可空白，請輸入資料");
+inline const QString MemoBlank = QStringLiteral("摘要不可空白，請輸入資料");
+
+// File mode of the main window
+inline const QString NoEmployees = QStringLiteral("請先輸入員工資料!!");
+inline const QString FileColumnCaptions = QStringLiteral(";員工編號;姓名;帳號;金額;摘要");
+
+// frmAddFile
+inline const QString AddFileCaption = QStringLiteral("資料新增");
+inline const QString EmployeeIdLabel = QStringLiteral("員工編號：");
+inline const QString AmountLabel = QStringLiteral("金額：");
+inline const QString MemoLabel = QStringLiteral("摘要：");
+inline const QString EnterEmployeeId = QStringLiteral("請輸入員工編號");
+inline const QString NoSuchEmployee = QStringLiteral("此編號不存在!!");
+inline const QString EnterMemo = QStringLiteral("請輸入摘要");
+inline const QString EnterAmount = QStringLiteral("請輸入金額!!");
+inline const QString BadAmount = QStringLiteral("請輸入正確數字!!");
+inline const QString MayNotBeBlank = QStringLiteral("不可空白!!");
+
+// Delete command and frmDelete
+inline const QString DeleteCaption = QStringLiteral("刪除檔案");
+inline const QString DeleteSure = QStringLiteral("確定刪除嗎?! ");
+inline const QString SingleRecord = QStringLiteral("單一筆資料");
+inline const QString WholeFile = QStringLiteral("整個檔案");
+inline const QString OkButton = QStringLiteral("確定");
+inline const QString NothingToDelete = QStringLiteral("無資料可供刪除!!");
+inline const QString TableDeleted = QStringLiteral("檔案已刪除!!");
+inline const QString DeleteEntrySure = QStringLiteral("確定要刪除嗎?!");
+inline const QString Deleted = QStringLiteral("刪除成功!!");
+inline const QString NoDataLeft = QStringLiteral("已無資料!!");
+inline const QString DeleteFileSure = QStringLiteral("是否確定刪除檔案?!");
+
+// Cut-off
+inline const QString CutOffSure = QStringLiteral("截止管理後無法在對資料作修改,是否確定截止管理?!");
+
+// Numbers that would run past their width: refused rather than wrapped onto
+// an existing number, which would merge two files.
+inline const QString FileNumbersFull = QStringLiteral("今日的檔案編號已用完 (9999)，無法再新增檔案!!");
+inline const QString HistoryNumbersFull = QStringLiteral("今日的截止編號已用完 (9999)，無法再截止檔案!!");
+inline const QString SequenceNumbersFull = QStringLiteral("此檔案的資料序號已用完 (99999)，無法再新增資料!!");
+
+// Addressing an entry or file that is not there (batch tool).
+inline const QString NoSuchEntry = QStringLiteral("無此筆資料!!");
+inline const QString NoSuchFile = QStringLiteral("此檔案不存在!!");
+
+} // namespace TransferTexts

@@ -1,0 +1,129 @@
+#include "TestProgramFolder.h"
+#include "db/Connection.h"
+#include "db/ConnectionString.h"
+#include "db/FixQuotes.h"
+#include "db/Sql.h"
+#include "db/TransactionGuard.h"
+#include "platform/Failure.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void connectionStringRoundTrip()
+    {
+        const QString strConn = ConnectionString::build("/opt/pay", "  ravarivo2.mdb ");
+        QCOMPARE(strConn, QStringLiteral("DRIVER=QSQLITE;DBQ=/opt/pay/ravarivo2.mdb;UID=sa;PWD=;"));
+        const ConnectionString parsed = ConnectionString::parse(strConn);
+        QCOMPARE(parsed.driver, QStringLiteral("QSQLITE"));
+        QCOMPARE(parsed.database, QStringLiteral("/opt/pay/ravarivo2.mdb"));
+        QCOMPARE(parsed.user, QStringLiteral("sa"));
+        QCOMPARE(parsed.password, QString());
+        QCOMPARE(joinPath("/a/", "b"), QStringLiteral("/a/b"));
+        QCOMPARE(joinPath("/a", "b"), QStringLiteral("/a/b"));
+    }
+
+    void fixQuotes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fixed");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("plain") << "E01" << "E01";
+        QTest::newRow("one") << "it's" << QStringLiteral("it’s");
+        QTest::newRow("several") << "''a'" << QStringLiteral("’’a’");
+        QTest::newRow("already fixed") << QStringLiteral("it’s") << QStringLiteral("it’s");
+    }
+    void fixQuotes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, fixed);
+        QCOMPARE(FixQuotes(text), fixed);
+        QCOMPARE(FixQuotes(FixQuotes(text)), fixed);
+    }
+
+    void opensACompanyDatabase()
+    {
+        TestProgramFolder folder;
+        Connection connection(folder.strConn());
+        QCOMPARE(Sql::scalar(connection.db(), "PRAGMA journal_mode").toString(), QStringLiteral("delete"));
+        QCOMPARE(Sql::scalar(connection.db(), "PRAGMA synchronous").toInt(), 2);  // FULL
+        // employee's columns stand in the order the import relies on.
+        QSqlQuery columns = Sql::exec(connection.db(), "SELECT name FROM pragma_table_info('employee')");
+        QStringList names;
+        while (columns.next())
+            names << columns.value(0).toString();
+        QCOMPARE(names, (QStringList{"em_id", "em_name", "em_acno"}));
+    }
+
+    void missingDatabaseFailsAndCreatesNothing()
+    {
+        TestProgramFolder folder;
+        const QString strConn = ConnectionString::build(folder.path(), "ravarivo7.mdb");
+        QVERIFY_THROWS_EXCEPTION(Failure, Connection{strConn});
+        QVERIFY(!QFile::exists(folder.file("ravarivo7.mdb")));
+    }
+
+    void fileWithoutCompanyTablesFails()
+    {
+        TestProgramFolder folder;
+        QFile junk(folder.file("ravarivo3.mdb"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("this is no database");
+        junk.close();
+        try {
+            Connection connection(ConnectionString::build(folder.path(), "ravarivo3.mdb"));
+            QFAIL("a file that is no company database must not open");
+        } catch (const Failure& failure) {
+            QVERIFY(failure.message().contains("ravarivo3.mdb"));
+        }
+    }
+
+    void transactionRollsBackUnlessCommitted()
+    {
+        TestProgramFolder folder;
+        Connection connection(folder.strConn());
+        const QString insert = "INSERT INTO employee (em_id, em_name, em_acno) VALUES (?, ?, ?)";
+        {
+            TransactionGuard guard(connection.db());
+            Sql::exec(connection.db(), insert, {"E01", "A", "1234567893"});
+        }
+        QCOMPARE(Sql::scalar(connection.db(), "SELECT count(*) FROM employee").toInt(), 0);
+        {
+            TransactionGuard guard(connection.db());
+            Sql::exec(connection.db(), insert, {"E01", "A", "1234567893"});
+            guard.commit();
+        }
+        QCOMPARE(Sql::scalar(connection.db(), "SELECT count(*) FROM employee").toInt(), 1);
+    }
+
+    void refusedStatementCarriesTheEngineText()
+    {
+        TestProgramFolder folder;
+        Connection connection(folder.strConn());
+        const QString insert = "INSERT INTO employee (em_id, em_name, em_acno) VALUES (?, ?, ?)";
+        Sql::exec(connection.db(), insert, {"E01", "A", "1"});
+        try {
+            Sql::exec(connection.db(), insert, {"E01", "B", "2"});
+            QFAIL("a duplicate key must be refused");
+        } catch (const Failure& failure) {
+            QVERIFY2(failure.message().contains("UNIQUE", Qt::CaseInsensitive), qPrintable(failure.message()));
+        }
+    }
+
+    void boundValuesAreNeverSql()
+    {
+        TestProgramFolder folder;
+        Connection connection(folder.strConn());
+        const QString hostile = "x'); DROP TABLE employee; --";
+        Sql::exec(connection.db(), "INSERT INTO employee (em_id, em_name, em_acno) VALUES (?, ?, ?)",
+                  {hostile, hostile, "1"});
+        QCOMPARE(Sql::scalar(connection.db(), "SELECT em_name FROM employee WHERE em_id = ?", {hostile}).toString(),
+                 hostile);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"

@@ -1,0 +1,157 @@
+#include "ScriptedPrompts.h"
+
+#include "history/frmDelHis.h"
+#include "history/frmQuery.h"
+#include "history/texts.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+// The two small dialogs of history mode, used as the clerk uses them.
+class tst_HistoryDialogs : public QObject {
+    Q_OBJECT
+
+    // Runs a dialog through the message service, as the main window does.
+    template <typename Dialog>
+    static int run(Dialog& dialog, ScriptedPrompts& prompts, std::function<void(Dialog&)> clerk)
+    {
+        prompts.dialogHandlers << [clerk](QDialog& shown) {
+            QApplication::setActiveWindow(&shown);
+            clerk(static_cast<Dialog&>(shown));
+        };
+        return Prompts::instance().run(dialog);
+    }
+
+private slots:
+    void queryOpensOnTodayAndKeepsTheChosenRange()
+    {
+        ScriptedPrompts prompts;
+        frmQuery::SDate = frmQuery::EDate = QString();
+        frmQuery query(QDate(2009, 10, 20), nullptr);
+        QCOMPARE(query.windowTitle(), HistoryTexts::QueryCaption);
+        QVERIFY(query.windowFlags() & Qt::FramelessWindowHint);
+        const int result = run<frmQuery>(query, prompts, [](frmQuery& q) {
+            QCOMPARE(q.DTStart->date(), QDate(2009, 10, 20));
+            QCOMPARE(q.DTEnd->date(), QDate(2009, 10, 20));
+            q.DTStart->setDate(QDate(2009, 10, 5));
+            QTest::mouseClick(q.cmdQuery, Qt::LeftButton);
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(frmQuery::SDate, QStringLiteral("2009/10/5"));
+        QCOMPARE(frmQuery::EDate, QStringLiteral("2009/10/20"));
+
+        // A cancelled query leaves the last range as it was.
+        frmQuery again(QDate(2010, 1, 1), nullptr);
+        QCOMPARE(run<frmQuery>(again, prompts, [](frmQuery& q) { QTest::mouseClick(q.cmdCancel, Qt::LeftButton); }),
+                 int(QDialog::Rejected));
+        QCOMPARE(frmQuery::SDate, QStringLiteral("2009/10/5"));
+    }
+
+    void deleteOpensOnTheSelectedFile()
+    {
+        ScriptedPrompts prompts;
+        frmDelHis dialog(nullptr);
+        run<frmDelHis>(dialog, prompts, [](frmDelHis& d) {
+            QVERIFY(d.Option1->isChecked());
+            QVERIFY(d.Option1->hasFocus());
+            QVERIFY(!d.Text1->isEnabled());
+            QVERIFY(!d.Text2->isEnabled());
+            QCOMPARE(d.Text1->maxLength(), 10);
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        });
+        QVERIFY(dialog.bln);
+        QCOMPARE(dialog.iDelType, 1);
+        QVERIFY(prompts.shown.isEmpty());
+    }
+
+    void deleteRefusesUnreadableDates_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("refusedBox");
+        QTest::newRow("empty start") << "" << "2002/12/23" << "Text1";
+        QTest::newRow("month 13") << "2002/13/01" << "2002/12/23" << "Text1";
+        QTest::newRow("30 February at the end") << "2002/1/1" << "2002/2/30" << "Text2";
+        QTest::newRow("blank end") << "2002/1/1" << "   " << "Text2";
+    }
+    void deleteRefusesUnreadableDates()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, refusedBox);
+        ScriptedPrompts prompts;
+        frmDelHis dialog(nullptr);
+        QString focused;
+        bool stillOpen = false;
+        run<frmDelHis>(dialog, prompts, [&](frmDelHis& d) {
+            QTest::mouseClick(d.Option2, Qt::LeftButton);
+            QTest::keyClicks(d.Text1, start);
+            QTest::keyClicks(d.Text2, end);
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            stillOpen = d.isVisible();
+        });
+        QCOMPARE(prompts.shown.size(), 1);
+        QCOMPARE(prompts.shown.at(0).text, HistoryTexts::EnterCorrectDate);
+        QCOMPARE(prompts.shown.at(0).title, HistoryTexts::Warning);
+        QVERIFY(stillOpen);
+        QCOMPARE(focused, refusedBox);
+        QVERIFY(!dialog.bln);
+    }
+
+    void deleteTakesATypedRangeAsTyped()
+    {
+        ScriptedPrompts prompts;
+        frmDelHis dialog(nullptr);
+        run<frmDelHis>(dialog, prompts, [](frmDelHis& d) {
+            QTest::mouseClick(d.Option2, Qt::LeftButton);
+            QVERIFY(d.Text1->isEnabled());
+            QTest::keyClicks(d.Text1, QStringLiteral(" 2002-1-5"));
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);  // refused: the end is empty
+            QTest::keyClicks(d.Text2, QStringLiteral("2002/12/23"));
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        });
+        QVERIFY(dialog.bln);
+        QCOMPARE(dialog.iDelType, 2);
+        QCOMPARE(dialog.SDate, QStringLiteral(" 2002-1-5"));
+        QCOMPARE(dialog.EDate, QStringLiteral("2002/12/23"));
+    }
+
+    void deleteDateBoxesMoveTheFocusByKey()
+    {
+        ScriptedPrompts prompts;
+        frmDelHis dialog(nullptr);
+        run<frmDelHis>(dialog, prompts, [](frmDelHis& d) {
+            QTest::mouseClick(d.Option2, Qt::LeftButton);
+            const auto after = [](QWidget* from, Qt::Key key) {
+                from->setFocus();
+                QTest::keyClick(from, key);
+                return QApplication::focusWidget()->objectName();
+            };
+            QCOMPARE(after(d.Text1, Qt::Key_Return), QStringLiteral("Text2"));
+            QCOMPARE(after(d.Text1, Qt::Key_Down), QStringLiteral("Text2"));
+            QCOMPARE(after(d.Text1, Qt::Key_Up), QStringLiteral("cmdOK"));
+            QCOMPARE(after(d.Text2, Qt::Key_Return), QStringLiteral("cmdOK"));
+            QCOMPARE(after(d.Text2, Qt::Key_Up), QStringLiteral("Text1"));
+            QVERIFY(d.isVisible());  // Enter moved on, it did not press OK
+        });
+        QVERIFY(!dialog.bln);
+    }
+
+    void deleteCancelledDeletesNothing()
+    {
+        ScriptedPrompts prompts;
+        frmDelHis dialog(nullptr);
+        const int result =
+            run<frmDelHis>(dialog, prompts, [](frmDelHis& d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); });
+        QCOMPARE(result, int(QDialog::Rejected));
+        QVERIFY(!dialog.bln);
+    }
+};
+
+QTEST_MAIN(tst_HistoryDialogs)
+#include "tst_HistoryDialogs.moc"

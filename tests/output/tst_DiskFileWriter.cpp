@@ -1,0 +1,175 @@
+#include "DiskFixture.h"
+
+#include "db/Connection.h"
+#include "output/DiskFileWriter.h"
+#include "output/diskTexts.h"
+#include "platform/AnsiText.h"
+#include "platform/Failure.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
+namespace {
+
+const QString kFileA = QStringLiteral("0910200001");
+const QString kFileB = QStringLiteral("0910200002");
+
+// Throws the writer's Failure on; returns its message.
+QString refusal(const std::function<void()>& write)
+{
+    try {
+        write();
+    } catch (const Failure& failure) {
+        return failure.message();
+    }
+    return {};
+}
+
+// Lowers the file size limit of this process while it lives, so a write
+// fails part of the way as on a full diskette.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+    rlimit m_saved{};
+};
+
+} // namespace
+
+class tst_DiskFileWriter : public QObject {
+    Q_OBJECT
+
+private:
+    TestProgramFolder* folder = nullptr;
+    QTemporaryDir* out = nullptr;
+
+    QString target() const { return out->filePath(QStringLiteral("salary")); }
+
+private slots:
+    void init()
+    {
+        folder = new TestProgramFolder;
+        out = new QTemporaryDir;
+        folder->addEmployee(QStringLiteral("E01"), QStringLiteral("王小明"), QStringLiteral("1234567890"));
+        folder->addEmployee(QStringLiteral("E02"), QStringLiteral("李大華"), QStringLiteral("2345678901"));
+    }
+
+    void cleanup()
+    {
+        delete out;
+        delete folder;
+    }
+
+    // File B chosen first still comes second; zero amounts, unchosen files
+    // and nothing of one row carries into the next.
+    void currentFilesInFileNumberThenEmployeeOrder()
+    {
+        addEntry(*folder, kFileB, u"00001"_qs, u"E02"_qs, 300, u"獎金"_qs);
+        addEntry(*folder, kFileB, u"00002"_qs, u"E01"_qs, 200, QVariant());
+        addEntry(*folder, kFileA, u"00001"_qs, u"E09"_qs, 100, u"離職"_qs);  // employee removed
+        addEntry(*folder, kFileA, u"00002"_qs, u"E02"_qs, 0, u"零"_qs);
+        addEntry(*folder, kFileA, u"00003"_qs, u"E01"_qs, 36500, u"十月薪資"_qs);
+        addEntry(*folder, u"0910200003"_qs, u"00001"_qs, u"E01"_qs, 999, QVariant());
+
+        Connection conn(folder->strConn());
+        const DiskFileResult result = DiskFileWriter(conn.db()).write(DiskFileSource::Current, {kFileB, kFileA},
+                                                                      target());
+        const QByteArray expected = diskLine("1234567890", "0000036500", AnsiText::encode(u"十月薪資"_qs))
+            + diskLine("", "0000000100", AnsiText::encode(u"離職"_qs)) + diskLine("1234567890", "0000000200", "")
+            + diskLine("2345678901", "0000000300", AnsiText::encode(u"獎金"_qs));
+        QCOMPARE(fileBytes(target()), expected);
+        QCOMPARE(result.records, 4);
+        QCOMPARE(result.total, 37100);
+        QCOMPARE(result.bytes, expected.size());
+        QCOMPARE(filesIn(out->path()), QStringList{u"salary"_qs});
+    }
+
+    // The account stored at cut-off is paid, not the employee's current one;
+    // history files have no amount condition.
+    void historyFilesUseTheirStoredAccounts()
+    {
+        addHistoryEntry(*folder, u"2009-10-20"_qs, kFileB, u"00001"_qs, u"E01"_qs, u"1111111111"_qs, 20, QVariant());
+        addHistoryEntry(*folder, u"2009-10-20"_qs, kFileA, u"00002"_qs, u"E02"_qs, u"2222222222"_qs, 0, QVariant());
+        addHistoryEntry(*folder, u"2009-10-20"_qs, kFileA, u"00001"_qs, u"E01"_qs, u"3333333333"_qs, 10, u"a"_qs);
+
+        Connection conn(folder->strConn());
+        const DiskFileResult result = DiskFileWriter(conn.db()).write(DiskFileSource::History, {kFileB, kFileA},
+                                                                      target());
+        QCOMPARE(fileBytes(target()), diskLine("3333333333", "0000000010", "a")
+                                          + diskLine("2222222222", "0000000000", "")
+                                          + diskLine("1111111111", "0000000020", ""));
+        QCOMPARE(result.records, 3);
+        QCOMPARE(result.total, 30);
+    }
+
+    void emptyChoiceIsRefusedAndWritesNothing()
+    {
+        addEntry(*folder, kFileA, u"00001"_qs, u"E01"_qs, 100, QVariant());
+        Connection conn(folder->strConn());
+        for (const DiskFileSource source : {DiskFileSource::Current, DiskFileSource::History}) {
+            QCOMPARE(refusal([&] { DiskFileWriter(conn.db()).write(source, {}, target()); }),
+                     DiskTexts::kNoFileSelected);
+        }
+        QCOMPARE(filesIn(out->path()), QStringList());
+    }
+
+    // A refused entry anywhere in the choice stops the whole file: the old
+    // file stays byte for byte and nothing else is left in the folder.
+    void refusedEntryLeavesTheOldFile()
+    {
+        addEntry(*folder, kFileA, u"00001"_qs, u"E01"_qs, 100, QVariant());
+        addEntry(*folder, kFileB, u"00001"_qs, u"E02"_qs, -500, QVariant());
+        writeBytes(target(), "old file\r\n");
+
+        Connection conn(folder->strConn());
+        QCOMPARE(refusal([&] { DiskFileWriter(conn.db()).write(DiskFileSource::Current, {kFileA, kFileB}, target()); }),
+                 DiskTexts::kAmountRefused.arg(kFileB, u"E02"_qs, u"-500"_qs));
+        QCOMPARE(fileBytes(target()), QByteArray("old file\r\n"));
+        QCOMPARE(filesIn(out->path()), QStringList{u"salary"_qs});
+    }
+
+    void failureMidWayLeavesTheOldFile()
+    {
+        for (int i = 1; i <= 5; ++i)
+            addEntry(*folder, kFileA, u"0000%1"_qs.arg(i), u"E01"_qs, i, QVariant());
+        writeBytes(target(), "old file\r\n");
+
+        Connection conn(folder->strConn());
+        QString message;
+        {
+            const FileSizeLimit limit(2 * DiskRecord::kLineBytes + 7);
+            message = refusal([&] { DiskFileWriter(conn.db()).write(DiskFileSource::Current, {kFileA}, target()); });
+        }
+        QCOMPARE(message, QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QCOMPARE(fileBytes(target()), QByteArray("old file\r\n"));
+        QCOMPARE(filesIn(out->path()), QStringList{u"salary"_qs});
+    }
+
+    void fileThatCannotBeCreatedIsReported()
+    {
+        addEntry(*folder, kFileA, u"00001"_qs, u"E01"_qs, 100, QVariant());
+        Connection conn(folder->strConn());
+        const QString message = refusal([&] {
+            DiskFileWriter(conn.db()).write(DiskFileSource::Current, {kFileA}, out->filePath(u"no/such/salary"_qs));
+        });
+        QVERIFY(!message.isEmpty());
+        QCOMPARE(filesIn(out->path()), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_DiskFileWriter)
+#include "tst_DiskFileWriter.moc"

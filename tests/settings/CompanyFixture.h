@@ -1,0 +1,89 @@
+#pragma once
+
+#include "TestProgramFolder.h"
+#include "platform/AnsiText.h"
+#include "settings/CompanySettings.h"
+#include "shell/CompanyRegistry.h"
+
+#include <QDir>
+#include <QMap>
+#include <QTest>
+
+inline char* toString(const CompanyDetails& details)
+{
+    return QTest::toString(QStringList{details.name, details.addr, details.tel, details.memo}.join(u'|'));
+}
+
+// Companies with every detail filled (line breaks, a backslash, and 許 whose
+// second Big5 byte is a backslash) and databases that differ from each other
+// and from the template.
+inline QList<CompanyDetails> sampleCompanies(int count = 3)
+{
+    const QList<CompanyDetails> all{
+        {QStringLiteral("甲公司"), QStringLiteral("台北市信義路一段1號\n3樓"), QStringLiteral("02-1111"),
+         QStringLiteral("月底發薪\n主管核章")},
+        {QStringLiteral("許氏乙公司"), QStringLiteral("新竹市"), QStringLiteral("03-2222"), QStringLiteral("C:\\備份")},
+        {QStringLiteral("丙公司"), QStringLiteral("台中市"), QStringLiteral("04-3333"), QStringLiteral("第三家")},
+    };
+    return all.mid(0, count);
+}
+
+class CompanyFixture {
+public:
+    explicit CompanyFixture(int count = 3) : companies(sampleCompanies(count)), folder(names(companies))
+    {
+        CompanyRegistry registry(folder.path());
+        for (int i = 0; i < companies.size(); ++i) {
+            registry.setCompanyValue(i, QStringLiteral("addr"), companies.at(i).addr);
+            registry.setCompanyValue(i, QStringLiteral("tel"), companies.at(i).tel);
+            registry.setCompanyValue(i, QStringLiteral("memo"), companies.at(i).memo);
+            folder.addEmployee(QStringLiteral("E%1").arg(i), companies.at(i).name, QStringLiteral("0000000000"), i);
+        }
+    }
+
+    // Every file of the folder with its bytes.
+    QMap<QString, QByteArray> snapshot() const
+    {
+        QMap<QString, QByteArray> files;
+        for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+            files.insert(name, folder.readBytes(name));
+        return files;
+    }
+
+    QString registryText() const
+    {
+        return AnsiText::decode(folder.readBytes(CompanyRegistry::fileName()));
+    }
+
+    // The lines of one section as written, without the header.
+    QStringList sectionLines(int index) const
+    {
+        const QStringList lines = registryText().split(QStringLiteral("\r\n"));
+        const int header = lines.indexOf(u'[' + CompanyRegistry::sectionOf(index) + u']');
+        QStringList section;
+        for (int i = header + 1; header >= 0 && i < lines.size() && !lines.at(i).startsWith(u'['); ++i)
+            if (!lines.at(i).isEmpty())
+                section << lines.at(i);
+        return section;
+    }
+
+    QString storedCount() const
+    {
+        return CompanyRegistry(folder.path()).read(QStringLiteral("var"), QStringLiteral("comps"));
+    }
+
+    QList<CompanyDetails> companies;
+    TestProgramFolder folder;
+
+private:
+    static QStringList names(const QList<CompanyDetails>& companies)
+    {
+        QStringList result;
+        for (const CompanyDetails& company : companies)
+            result << company.name;
+        return result;
+    }
+};
+
+inline const QStringList emptySection{QStringLiteral("name="), QStringLiteral("addr="), QStringLiteral("tel="),
+                                      QStringLiteral("memo=")};

@@ -1,0 +1,171 @@
+#include "platform/Twips.h"
+#include "shell/frmMain.h"
+#include "shell/texts.h"
+
+#include "TestProgramFolder.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QToolTip>
+
+namespace {
+const QStringList allKeys = {"employee", "file", "history", "add", "delete", "save",
+                             "stop", "print", "setSys", "help", "exit"};
+
+QStringList enabledKeys(const frmMain& w)
+{
+    QStringList keys;
+    for (const QString& key : allKeys)
+        if (w.tbrButtons.value(key)->isEnabled())
+            keys << key;
+    return keys;
+}
+
+QStringList visibleViews(const frmMain& w)
+{
+    QStringList names;
+    for (QWidget* v : std::initializer_list<QWidget*>{w.cmdExport, w.cmdImport, w.cmdAddFile, w.cmdDelFile,
+                                                      w.Label4, w.label2, w.labFDesrc, w.Label1, w.lbTotal,
+                                                      w.DataGrid1, w.dghis1, w.dghis2})
+        if (v->isVisible())
+            names << v->objectName();
+    return names;
+}
+} // namespace
+
+class tst_frmMainToolbar : public QObject {
+    Q_OBJECT
+
+private slots:
+    void buttonsInOrderWithCaptionsAndToolTips()
+    {
+        frmMain w(QDir::tempPath());
+        const QList<QAction*> actions = w.tbr->actions();
+        QCOMPARE(actions.size(), 14);
+        const QStringList expected = {"employee|員工管理", "file|檔案管理", "history|歷史紀錄", "", "add|新增",
+                                      "delete|刪除", "save|製造磁片", "stop|截止管理", "", "print|列印",
+                                      "setSys|系統設定", "help|說明", "", "exit|離開"};
+        for (int i = 0; i < actions.size(); ++i) {
+            QAction* a = actions.at(i);
+            if (expected.at(i).isEmpty()) {
+                QVERIFY2(a->isSeparator(), qPrintable(QString::number(i + 1)));
+                continue;
+            }
+            QCOMPARE(a->data().toString() + u'|' + a->text(), expected.at(i));
+            QCOMPARE(w.tbrButtons.value(a->data().toString()), a);
+        }
+        QCOMPARE(w.tbr->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        QCOMPARE(w.windowTitle(), ShellTexts::appTitle);
+        QCOMPARE(w.Label1->text(), QStringLiteral("轉帳總金額：") + QString(28, u' ') + QStringLiteral("元"));
+    }
+
+    void toolTipsOnlyWhereDesigned()
+    {
+        frmMain w(QDir::tempPath());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // The silent ones first: a tip once shown keeps its text a while.
+        QStringList keys = allKeys;
+        keys.move(keys.indexOf(u"help"), 0);
+        keys.move(keys.indexOf(u"setSys"), 0);
+        for (const QString& key : keys) {
+            QWidget* button = w.tbr->widgetForAction(w.tbrButtons.value(key));
+            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(button, &help);
+            const bool silent = key == u"setSys" || key == u"help";
+            QCOMPARE(QToolTip::text(), silent ? QString() : w.tbrButtons.value(key)->text());
+        }
+    }
+
+    void designedPlaces()
+    {
+        frmMain w(QDir::tempPath());
+        // the buttons of the employee and the file mode share their places
+        QCOMPARE(w.cmdExport->geometry(), w.cmdAddFile->geometry());
+        QCOMPARE(w.cmdImport->geometry(), w.cmdDelFile->geometry());
+        QCOMPARE(w.DataGrid1->geometry().top(), w.dghis1->geometry().top());
+        QCOMPARE(w.DataGrid1->size(), QSize(673, 369));
+        QCOMPARE(w.dghis2->geometry().top(), twips(3960 - 720));  // below the toolbar
+        QCOMPARE(w.lbTotal->alignment() & Qt::AlignRight, Qt::AlignRight);
+    }
+
+    void buttonStates_data()
+    {
+        QTest::addColumn<QStringList>("states");
+        QTest::addColumn<QStringList>("enabled");
+        QTest::addColumn<QString>("status");
+        const QStringList init = {"employee", "file", "history", "setSys", "help", "exit"};
+        QTest::newRow("start-up or abandoned") << QStringList{"init"} << init << "";
+        QTest::newRow("employee mode") << QStringList{"init", "employee"}
+                                       << QStringList{"file", "history", "add", "delete", "setSys", "help", "exit"}
+                                       << ShellTexts::modeEmployees;
+        QTest::newRow("file mode") << QStringList{"init", "mFile"}
+                                   << QStringList{"employee", "history", "add", "delete", "save", "stop", "print",
+                                                  "setSys", "help", "exit"}
+                                   << ShellTexts::modeFile;
+        QTest::newRow("history mode") << QStringList{"init", "history"}
+                                      << QStringList{"employee", "file", "history", "delete", "save", "print",
+                                                     "setSys", "help", "exit"}
+                                      << ShellTexts::modeHistory;
+        QTest::newRow("file mode left for employees")
+            << QStringList{"init", "mFile", "init", "employee"}
+            << QStringList{"file", "history", "add", "delete", "setSys", "help", "exit"} << ShellTexts::modeEmployees;
+        QTest::newRow("history mode abandoned") << QStringList{"init", "history", "init"} << init << "";
+        QTest::newRow("unknown key changes nothing") << QStringList{"init", "Employee", "x"} << init << "";
+    }
+
+    void buttonStates()
+    {
+        QFETCH(QStringList, states);
+        QFETCH(QStringList, enabled);
+        QFETCH(QString, status);
+        frmMain w(QDir::tempPath());
+        w.show();
+        for (const QString& key : states)
+            w.SetToolbarState(key);
+        QCOMPARE(enabledKeys(w), enabled);
+        QCOMPARE(w.statusText(), status);
+        QVERIFY(!w.cmdAddFile->isVisible());
+        QVERIFY(!w.cmdDelFile->isVisible());
+    }
+
+    void hideAllViewsLeavesTheFileButtons()
+    {
+        frmMain w(QDir::tempPath());
+        w.show();
+        for (QWidget* v : w.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            v->show();
+        w.HideAllViews();
+        QCOMPARE(visibleViews(w), QStringList({"cmdAddFile", "cmdDelFile"}));
+    }
+
+    void employeeButtonShowsTheEmployeeViewAndItsButtons()
+    {
+        TestProgramFolder folder;
+        frmMain w(folder.path());
+        w.strConn = folder.strConn();
+        w.show();
+        w.SetToolbarState(QStringLiteral("init"));
+        w.HideAllViews();
+        w.tbr_ButtonClick(QStringLiteral("employee"));
+        QCOMPARE(w.fun, 1);
+        QCOMPARE(w.statusText(), ShellTexts::modeEmployees);
+        QVERIFY(w.cmdExport->isVisible());
+        QVERIFY(w.cmdImport->isVisible());
+    }
+
+    void dispatchIsCaseSensitive()
+    {
+        frmMain w(QDir::tempPath());
+        w.tbr_ButtonClick(QStringLiteral("Employee"));
+        w.tbr_ButtonClick(QStringLiteral("FILE"));
+        QCOMPARE(w.fun, 0);
+    }
+};
+
+QTEST_MAIN(tst_frmMainToolbar)
+#include "tst_frmMainToolbar.moc"

@@ -1,0 +1,247 @@
+#include "platform/AnsiText.h"
+#include "platform/Clock.h"
+#include "platform/Twips.h"
+#include "shell/CompanyRegistry.h"
+#include "shell/frmGetDB.h"
+#include "shell/frmMain.h"
+#include "shell/texts.h"
+
+#include "ScriptedPrompts.h"
+#include "TestProgramFolder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+const FixedClock day(QDateTime(QDate(2026, 12, 21), QTime(9, 0)));
+const QStringList sevenLines = {ShellTexts::logStart,       ShellTexts::logChooser,     ShellTexts::logSetConnect,
+                                ShellTexts::logOpened,      ShellTexts::logInitToolbar, ShellTexts::logInitState,
+                                ShellTexts::logEnd};
+
+// The log's lines without their time stamps.
+QStringList logLines(const TestProgramFolder& folder)
+{
+    QStringList lines;
+    const QString text = AnsiText::decode(folder.readBytes(QStringLiteral("20261221.log")));
+    for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        lines << line.mid(line.indexOf(u']') + 1);
+    return lines;
+}
+
+QStringList enabledKeys(const frmMain& w)
+{
+    QStringList keys;
+    for (QAction* a : w.tbr->actions())
+        if (!a->isSeparator() && a->isEnabled())
+            keys << a->data().toString();
+    return keys;
+}
+
+struct ChooserSeen {
+    QStringList captions;
+    QList<int> tops;
+    int height = 0;
+    int frameHeight = 0;
+    int okTop = 0;
+};
+
+// Answers the chooser: notes what it shows, picks an option and presses OK.
+std::function<void(QDialog&)> choose(int index, ChooserSeen& seen)
+{
+    return [index, &seen](QDialog& dialog) {
+        auto& chooser = dynamic_cast<frmGetDB&>(dialog);
+        QCOMPARE(chooser.windowTitle(), ShellTexts::chooserCaption);
+        QCOMPARE(chooser.Frame1->title(), ShellTexts::chooserFrame);
+        QVERIFY(chooser.Option1.constFirst()->isChecked());
+        for (QRadioButton* option : chooser.Option1) {
+            seen.captions << option->text();
+            seen.tops << option->y();
+            QVERIFY(option->isVisible());
+        }
+        seen.height = chooser.height();
+        seen.frameHeight = chooser.Frame1->height();
+        seen.okTop = chooser.cmdOK->y();
+        chooser.Option1.at(index)->setChecked(true);
+        QTest::mouseClick(chooser.cmdOK, Qt::LeftButton);
+    };
+}
+
+void startUp(frmMain& w)
+{
+    w.splashMilliseconds = 0;
+    w.setClock(day);
+    w.show();
+    w.Form_Load();
+}
+
+const QStringList initButtons = {"employee", "file", "history", "setSys", "help", "exit"};
+const QStringList afterFailure = {"setSys", "help", "exit"};
+} // namespace
+
+class tst_startUp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void withoutChooser_data()
+    {
+        QTest::addColumn<QString>("comps");
+        QTest::newRow("one") << "1";
+        QTest::newRow("zero") << "0";
+        QTest::newRow("negative") << "-3";
+        QTest::newRow("blanks around") << " 1 ";
+    }
+
+    void withoutChooser()
+    {
+        QFETCH(QString, comps);
+        TestProgramFolder folder;
+        CompanyRegistry(folder.path()).write(QStringLiteral("var"), QStringLiteral("comps"), comps);
+        ScriptedPrompts prompts;
+        frmMain w(folder.path());
+        startUp(w);
+
+        QVERIFY(prompts.shown.isEmpty());
+        QCOMPARE(w.DBName, QStringLiteral("ravarivo0.mdb"));
+        QCOMPARE(w.windowTitle(), ShellTexts::appTitle);
+        QCOMPARE(w.strConn, folder.strConn(0));
+        QCOMPARE(logLines(folder), sevenLines);
+        QCOMPARE(enabledKeys(w), initButtons);
+        QCOMPARE(w.statusText(), QString());
+        for (QWidget* v : w.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(!v->isVisible(), qPrintable(v->objectName()));
+    }
+
+    void chooserOffersEachCompany_data()
+    {
+        QTest::addColumn<int>("companies");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("two, the second") << 2 << 1;
+        QTest::newRow("five, the third") << 5 << 2;
+        QTest::newRow("five, the last") << 5 << 4;
+    }
+
+    void chooserOffersEachCompany()
+    {
+        QFETCH(int, companies);
+        QFETCH(int, chosen);
+        QStringList names;
+        for (int i = 0; i < companies; ++i)
+            names << QStringLiteral("公司%1").arg(i);
+        TestProgramFolder folder(names);
+        ScriptedPrompts prompts;
+        ChooserSeen seen;
+        prompts.dialogHandlers << choose(chosen, seen);
+        frmMain w(folder.path());
+        startUp(w);
+
+        QCOMPARE(seen.captions, names);
+        for (int i = 0; i < companies; ++i)
+            QCOMPARE(seen.tops.at(i), twips(360 * (i + 1)));
+        QCOMPARE(w.DBName, QStringLiteral("ravarivo%1.mdb").arg(chosen));
+        QCOMPARE(w.strConn, folder.strConn(chosen));
+        QCOMPARE(w.windowTitle(), ShellTexts::titleWithCompany(names.at(chosen)));
+        QCOMPARE(logLines(folder), sevenLines);
+        QCOMPARE(enabledKeys(w), initButtons);
+    }
+
+    void chooserGrowsByFourHundredTwipsPerExtraCompany()
+    {
+        ScriptedPrompts prompts;
+        ChooserSeen two, five;
+        TestProgramFolder folderOfTwo({"甲", "乙"});
+        prompts.dialogHandlers << choose(0, two);
+        frmMain first(folderOfTwo.path());
+        startUp(first);
+        TestProgramFolder folderOfFive({"甲", "乙", "丙", "丁", "戊"});
+        prompts.dialogHandlers << choose(0, five);
+        frmMain second(folderOfFive.path());
+        startUp(second);
+
+        QCOMPARE(five.height - two.height, twips(1200));
+        QCOMPARE(five.frameHeight - two.frameHeight, twips(1200));
+        QCOMPARE(five.okTop - two.okTop, twips(1200));
+    }
+
+    void closingTheChooserKeepsTheFirstCompany()
+    {
+        TestProgramFolder folder({"甲", "乙"});
+        ScriptedPrompts prompts;
+        prompts.dialogHandlers << [](QDialog& d) { d.reject(); };
+        frmMain w(folder.path());
+        startUp(w);
+        QCOMPARE(w.DBName, QStringLiteral("ravarivo0.mdb"));
+        QCOMPARE(w.windowTitle(), ShellTexts::appTitle);
+        QCOMPARE(logLines(folder), sevenLines);
+    }
+
+    void unreadableCountStopsBeforeTheChooser_data()
+    {
+        QTest::addColumn<QString>("comps");
+        QTest::newRow("empty") << "";
+        QTest::newRow("not a number") << "two";
+        QTest::newRow("out of range") << "40000";
+    }
+
+    void unreadableCountStopsBeforeTheChooser()
+    {
+        QFETCH(QString, comps);
+        TestProgramFolder folder({"甲", "乙"});
+        CompanyRegistry(folder.path()).write(QStringLiteral("var"), QStringLiteral("comps"), comps);
+        ScriptedPrompts prompts;
+        frmMain w(folder.path());
+        startUp(w);
+
+        const QString description = ShellTexts::unreadableCount.arg(CompanyRegistry(folder.path()).path());
+        QCOMPARE(prompts.texts(), QStringList{description});
+        QCOMPARE(prompts.shown.constFirst().title, ShellTexts::appTitle);
+        const QStringList lines = logLines(folder);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0), ShellTexts::logStart);
+        QVERIFY2(lines.at(1).startsWith(description + u' '), qPrintable(lines.at(1)));
+        QVERIFY(lines.at(1).endsWith(QStringLiteral(" 4")));
+        QVERIFY(w.strConn.isEmpty());
+        QCOMPARE(enabledKeys(w), afterFailure);
+    }
+
+    void missingDatabaseFailsAfterSetConnect()
+    {
+        TestProgramFolder folder;
+        QVERIFY(QFile::remove(folder.databasePath(0)));
+        ScriptedPrompts prompts;
+        frmMain w(folder.path());
+        startUp(w);
+
+        const QStringList lines = logLines(folder);
+        QCOMPARE(lines.mid(0, 3), sevenLines.mid(0, 3));
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(prompts.shown.size(), 1);
+        QVERIFY(lines.at(3).startsWith(prompts.shown.constFirst().text + u' '));
+        QVERIFY(!QFile::exists(folder.databasePath(0)));  // opening made no empty file
+        QCOMPARE(enabledKeys(w), afterFailure);
+        // the toolbar's own way in is closed, and so is a direct click
+        w.tbr_ButtonClick(QStringLiteral("add"));
+        QCOMPARE(prompts.shown.size(), 1);
+    }
+
+    void unwritableLogStillShowsTheError()
+    {
+        TestProgramFolder folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("20261221.log")));  // in the log file's way
+        ScriptedPrompts prompts;
+        frmMain w(folder.path());
+        startUp(w);
+
+        QCOMPARE(prompts.shown.size(), 1);
+        QVERIFY(prompts.shown.constFirst().text.contains(QStringLiteral("20261221.log")));
+        QCOMPARE(enabledKeys(w), afterFailure);
+    }
+};
+
+QTEST_MAIN(tst_startUp)
+#include "tst_startUp.moc"

@@ -1,0 +1,307 @@
+#include "TransferFixture.h"
+#include "platform/Clock.h"
+#include "platform/Failure.h"
+#include "transfers/TransferFileStore.h"
+#include "transfers/texts.h"
+
+#include <QTest>
+
+namespace {
+FixedClock on(const QString& isoDate)
+{
+    return FixedClock(QDateTime(QDate::fromString(isoDate, Qt::ISODate), QTime(9, 30)));
+}
+
+const QString mfileRows = QStringLiteral(
+    "SELECT mf_fileno, mf_seqno, mf_id, mf_amt, mf_memo, mf_description FROM mfile ORDER BY mf_fileno, mf_seqno");
+const QString hfileRows = QStringLiteral(
+    "SELECT hf_date, hf_fileno, hf_seqno, hf_id, hf_name, hf_acno, hf_amt, hf_memo, hf_description "
+    "FROM hfile ORDER BY hf_fileno, hf_seqno");
+}
+
+class TestTransferFileStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void nextFileNumber_data()
+    {
+        QTest::addColumn<QStringList>("current");
+        QTest::addColumn<QStringList>("history");
+        QTest::addColumn<QString>("today");
+        QTest::addColumn<QString>("expected");  // empty: refused
+        QTest::newRow("first of the day") << QStringList{} << QStringList{} << "2009-10-20" << "0910200001";
+        QTest::newRow("second of the day")
+            << QStringList{"0910200001"} << QStringList{} << "2009-10-20" << "0910200002";
+        QTest::newRow("next day starts again")
+            << QStringList{"0910200001", "0910200002"} << QStringList{} << "2009-10-21" << "0910210001";
+        QTest::newRow("after 0006 comes 0007")
+            << QStringList{"0910200006", "0910200003"} << QStringList{} << "2009-10-20" << "0910200007";
+        QTest::newRow("history numbers do not count")
+            << QStringList{} << QStringList{"0910200004"} << "2009-10-20" << "0910200001";
+        QTest::newRow("9999 is the last") << QStringList{"0910209999"} << QStringList{} << "2009-10-20" << "";
+    }
+
+    void nextFileNumber()
+    {
+        QFETCH(QStringList, current);
+        QFETCH(QStringList, history);
+        QFETCH(QString, today);
+        QFETCH(QString, expected);
+        TransferFixture f;
+        for (const QString& fileno : current)
+            f.addEntry(fileno, "00001", "E01", 0);
+        for (const QString& fileno : history)
+            f.addHistory("2009-10-20", fileno, "00001", "E01", 5);
+        const FixedClock clock = on(today);
+        TransferFileStore store(f.connection.db(), clock);
+        f.folder.addEmployee("E01", "甲", "0000000000");
+        if (expected.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(Failure, store.NextFileNumber());
+            const QStringList before = f.rows(mfileRows);
+            try {
+                store.createFile("d", "m");
+                QFAIL("a tenthousandth file of a day was made");
+            } catch (const Failure& failure) {
+                QCOMPARE(failure.message(), TransferTexts::FileNumbersFull);
+            }
+            QCOMPARE(f.rows(mfileRows), before);
+        } else {
+            QCOMPARE(store.NextFileNumber(), expected);
+        }
+    }
+
+    void newFileHasOneZeroEntryPerEmployee()
+    {
+        TransferFixture f;
+        for (const char* id : {"E03", "E01", "E04", "E02"})
+            f.folder.addEmployee(id, "名", "0000000000");
+        const FixedClock clock = on("2009-10-20");
+        TransferFileStore store(f.connection.db(), clock);
+        QCOMPARE(store.createFile("十月's", "薪資's"), "0910200001");
+        QCOMPARE(f.rows(mfileRows), (QStringList{
+                                        "0910200001|00001|E01|0|薪資’s|十月’s",
+                                        "0910200001|00002|E02|0|薪資’s|十月’s",
+                                        "0910200001|00003|E03|0|薪資’s|十月’s",
+                                        "0910200001|00004|E04|0|薪資’s|十月’s",
+                                    }));
+        QCOMPARE(store.currentFiles().size(), 1);
+        QCOMPARE(store.currentFiles().first().description, "十月’s");
+    }
+
+    void newFileWithoutEmployeesIsRefused()
+    {
+        TransferFixture f;
+        const FixedClock clock = on("2009-10-20");
+        TransferFileStore store(f.connection.db(), clock);
+        QVERIFY_THROWS_EXCEPTION(Failure, store.createFile("d", "m"));
+        QVERIFY(f.rows(mfileRows).isEmpty());
+    }
+
+    void listsShowDescriptionsAndHistoryNewestFirst()
+    {
+        TransferFixture f;
+        f.addEntry("0910200001", "00001", "E01", 0, "m", "十月");
+        f.addEntry("0910200001", "00002", "E02", 0, "m", "十月");
+        f.addEntry("0910200002", "00001", "E01", 0, "m", QString());
+        f.addHistory("2009-09-30", "0909300001", "00001", "E01", 1, "m", "九月");
+        f.addHistory("2009-10-02", "0910020001", "00001", "E01", 1, "m", "加班");
+        const FixedClock clock = on("2009-10-20");
+        TransferFileStore store(f.connection.db(), clock);
+        const auto current = store.currentFiles();
+        QCOMPARE(current.size(), 2);
+        QCOMPARE(current.at(0).fileno, "0910200001");
+        QCOMPARE(current.at(0).description, "十月");
+        QCOMPARE(current.at(1).description, TransferTexts::NullDescription);
+        const auto history = store.historyFiles();
+        QCOMPARE(history.size(), 2);
+        QCOMPARE(history.at(0).fileno, "0910020001");
+        QCOMPARE(history.at(0).date, QDate(2009, 10, 2));
+        QCOMPARE(history.at(1).description, "九月");
+    }
+
+    void copyMemoRule_data()
+    {
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("memo kept") << "" << QStringList{"", "A", "A"};
+        QTest::newRow("memo given") << "M" << QStringList{"M", "M", "M"};
+        QTest::newRow("quote rule on the given memo") << "it's" << QStringList{"it’s", "it’s", "it’s"};
+    }
+
+    void copyMemoRule()
+    {
+        QFETCH(QString, memo);
+        QFETCH(QStringList, expected);
+        TransferFixture f;
+        f.addEntry("0910190001", "00001", "E01", 100, "", "舊");
+        f.addEntry("0910190001", "00002", "E02", 200, "A", "舊");
+        f.addEntry("0910190001", "00003", "E03", QVariant(), "B", "舊");
+        const FixedClock clock = on("2009-10-20");
+        TransferFileStore store(f.connection.db(), clock);
+        QCOMPARE(store.copyFile(FileSource::Current, " 0910190001 ", "新's", memo), QString("0910200001"));
+        const QString m0 = expected.at(0), m1 = expected.at(1), m2 = expected.at(2);
+        QCOMPARE(f.rows(mfileRows, {}).mid(3), (QStringList{
+                                                   "0910200001|00001|E01|100|" + m0 + "|新’s",
+                                                   "0910200001|00002|E02|200|" + m1 + "|新’s",
+                                                   "0910200001|00003|E03|NULL|" + m2 + "|新’s",
+                                               }));
+    }
+
+    void historyCopyKeepsOnlyExistingEmployees()
+    {
+        TransferFixture f;
+        f.folder.addEmployee("E01", "甲", "0000000000");
+        f.addHistory("2009-10-01", "0910010001", "00001", "E01", 100, "A");
+        f.addHistory("2009-10-01", "0910010001", "00002", "E09", 300, "B");
+        f.addHistory("2009-10-01", "0910010002", "00001", "E09", 300, "B");
+        const FixedClock clock = on("2009-10-20");
+        TransferFileStore store(f.connection.db(), clock);
+        QCOMPARE(store.copyFile(FileSource::History, "0910010001", "新"), QString("0910200001"));
+        QCOMPARE(f.rows(mfileRows), QStringList{"0910200001|00001|E01|100|A|新"});
+
+        QCOMPARE(store.copyFile(FileSource::History, "0910010002", "新"), std::nullopt);
+        QCOMPARE(f.rows(mfileRows).size(), 1);
+    }
+
+    void cutOffCopiesPaidEntriesWithCurrentEmployees()
+    {
+        TransferFixture f;
+        f.folder.addEmployee("E01", "舊名", "1111111111");
+        f.folder.addEmployee("E02", "乙", "2222222222");
+        f.addEntry("0212200001", "00001", "E01", 100, "it's", "十二月's");
+        f.addEntry("0212200001", "00002", "E02", 0);
+        f.addEntry("0212200001", "00003", "E03", 50);  // employee removed
+        f.addEntry("0212200001", "00004", "E02", QVariant());
+        f.addEntry("0212200002", "00001", "E01", 7);
+        f.folder.exec("UPDATE employee SET em_name = '新名', em_acno = '3333333333' WHERE em_id = 'E01'");
+        const FixedClock clock = on("2002-12-23");
+        TransferFileStore store(f.connection.db(), clock);
+
+        QCOMPARE(store.cutOff("0212200001"), QString("0212230001"));
+        QCOMPARE(f.rows(hfileRows), (QStringList{
+                                        "2002-12-23|0212230001|00001|E01|新名|3333333333|100|it’s|十二月’s",
+                                        "2002-12-23|0212230001|00003|E03|||50|m|d",
+                                    }));
+        QCOMPARE(f.rows(mfileRows), QStringList{"0212200002|00001|E01|7|m|d"});
+
+        QCOMPARE(store.cutOff("0212200002"), QString("0212230002"));
+        QVERIFY(f.rows(mfileRows).isEmpty());
+    }
+
+    void cutOffOfUnpaidOrEmptyFile()
+    {
+        TransferFixture f;
+        f.addEntry("0212200001", "00001", "E01", 0);
+        f.addEntry("0212200001", "00002", "E02", QVariant());
+        const FixedClock clock = on("2002-12-23");
+        TransferFileStore store(f.connection.db(), clock);
+        QCOMPARE(store.cutOff("0212200001"), std::nullopt);
+        QVERIFY(f.rows(mfileRows).isEmpty());
+        QCOMPARE(store.cutOff("0212200001"), std::nullopt);
+        QVERIFY(f.rows(hfileRows).isEmpty());
+    }
+
+    void cutOffNumbering_data()
+    {
+        QTest::addColumn<QStringList>("history");
+        QTest::addColumn<QString>("today");
+        QTest::addColumn<QString>("expected");  // empty: refused
+        QTest::newRow("first of 23 December 2002") << QStringList{} << "2002-12-23" << "0212230001";
+        QTest::newRow("other days do not count")
+            << QStringList{"0212220005"} << "2002-12-23" << "0212230001";
+        QTest::newRow("after 2201010001") << QStringList{"2201010001"} << "2022-01-01" << "2201010002";
+        QTest::newRow("9999 is the last") << QStringList{"0212239999"} << "2002-12-23" << "";
+    }
+
+    void cutOffNumbering()
+    {
+        QFETCH(QStringList, history);
+        QFETCH(QString, today);
+        QFETCH(QString, expected);
+        TransferFixture f;
+        for (const QString& fileno : history)
+            f.addHistory("2002-12-23", fileno, "00001", "E01", 5);
+        f.addEntry("0212200001", "00001", "E01", 100);
+        const QStringList before = f.rows(hfileRows) + f.rows(mfileRows);
+        const FixedClock clock = on(today);
+        TransferFileStore store(f.connection.db(), clock);
+        if (expected.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(Failure, store.cutOff("0212200001"));
+            QCOMPARE(f.rows(hfileRows) + f.rows(mfileRows), before);
+        } else {
+            QCOMPARE(store.cutOff("0212200001"), expected);
+        }
+    }
+
+    void numbersAfterCutOff()
+    {
+        TransferFixture f;
+        f.folder.addEmployee("E01", "甲", "0000000000");
+        const FixedClock clock = on("2009-10-20");
+        TransferFileStore store(f.connection.db(), clock);
+        const QString first = store.createFile("d", "m");
+        f.folder.exec("UPDATE mfile SET mf_amt = 10");
+        QCOMPARE(store.cutOff(first), QString("0910200001"));
+        QCOMPARE(store.createFile("d", "m"), first);
+        f.folder.exec("UPDATE mfile SET mf_amt = 10");
+        QCOMPARE(store.cutOff(first), QString("0910200002"));
+    }
+
+    void failedCutOffChangesNothing_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("second history insert fails")
+            << "CREATE TRIGGER fail BEFORE INSERT ON hfile WHEN NEW.hf_seqno = '00002' "
+               "BEGIN SELECT RAISE(ABORT, 'injected'); END";
+        QTest::newRow("removal from mfile fails")
+            << "CREATE TRIGGER fail BEFORE DELETE ON mfile BEGIN SELECT RAISE(ABORT, 'injected'); END";
+    }
+
+    void failedCutOffChangesNothing()
+    {
+        QFETCH(QString, trigger);
+        TransferFixture f;
+        f.addEntry("0212200001", "00001", "E01", 100);
+        f.addEntry("0212200001", "00002", "E02", 200);
+        f.addHistory("2002-12-23", "0212230001", "00001", "E01", 5);
+        f.folder.exec(trigger);
+        const QStringList before = f.rows(hfileRows) + f.rows(mfileRows);
+        const FixedClock clock = on("2002-12-23");
+        TransferFileStore store(f.connection.db(), clock);
+        QVERIFY_THROWS_EXCEPTION(Failure, store.cutOff("0212200001"));
+        QCOMPARE(f.rows(hfileRows) + f.rows(mfileRows), before);
+    }
+
+    void deleteFileRemovesAllItsEntries()
+    {
+        TransferFixture f;
+        f.addEntry("0910200001", "00001", "E01", 1);
+        f.addEntry("0910200001", "00002", "E02", 2);
+        f.addEntry("0910200002", "00001", "E01", 3);
+        TransferFileStore store(f.connection.db(), Clock::system());
+        QCOMPARE(store.deleteFile("0910200001"), 2);
+        QCOMPARE(f.rows(mfileRows), QStringList{"0910200002|00001|E01|3|m|d"});
+    }
+
+    void descriptionChecks_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("both blank: description first") << " " << "" << TransferTexts::DescriptionBlank;
+        QTest::newRow("memo blank") << "十月" << "  " << TransferTexts::MemoBlank;
+        QTest::newRow("both given") << "十月" << "薪資" << "";
+    }
+
+    void descriptionChecks()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, memo);
+        QFETCH(QString, refusal);
+        const auto checked = TransferFileStore::checkDescription(description, memo);
+        QCOMPARE(checked ? checked->text : QString(), refusal);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTransferFileStore)
+#include "tst_TransferFileStore.moc"

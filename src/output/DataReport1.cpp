@@ -4,6 +4,7 @@
 #include "output/registerTexts.h"
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
+#include "shell/Fonts.h"
 
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
@@ -88,6 +89,8 @@ ReportBand reportFooter(const RegisterData& data)
 DataReport1::DataReport1(RegisterData data, QDate printed)
     : m_data(std::move(data)), m_printed(printed)
 {
+    // The batch tool paints without the desktop's start-up; substituting
+    // again is harmless.
     installFontSubstitutions();
 }
 
@@ -133,10 +136,4 @@ void DataReport1::Show(QWidget* owner) const
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [this](QPrinter* target) { render(*target); });
     Prompts::instance().run(preview);
-}
-
-void DataReport1::installFontSubstitutions()
-{
-    QFont::insertSubstitution(RegisterTexts::bodyFont, QStringLiteral("AR PL UMing TW"));
-    QFont::insertSubstitution(RegisterTexts::titleFont, QStringLiteral("AR PL UKai TW"));
 }

@@ -1,29 +1,11 @@
+#include "CliRunner.h"
+#include "DiskFixture.h"
 #include "TestProgramFolder.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-struct Run {
-    int code;
-    QString out;
-    QString err;
-};
-
-Run cli(const TestProgramFolder& folder, const QStringList& args)
-{
-    QProcess process;
-    process.start(qEnvironmentVariable("RAVARIVO_CLI"), QStringList{u"--folder"_s, folder.path()} + args);
-    process.waitForFinished(60000);
-    return Run{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-               QString::fromUtf8(process.readAllStandardError())};
-}
-
-} // namespace
 
 class tst_RegisterCommands : public QObject {
     Q_OBJECT
@@ -44,18 +26,16 @@ private slots:
         folder.addEmployee(u"E01"_s, u"陳大華"_s, u"1234567890"_s);
         folder.addEmployee(u"E02"_s, u"林美麗"_s, u"9876543210"_s);
         folder.addEmployee(u"E03"_s, u"王小明"_s, u"0012345678"_s);
-        const QString insert = u"INSERT INTO mfile (mf_seqno, mf_id, mf_amt, mf_memo, mf_fileno, mf_description) "
-                               "VALUES (?, ?, ?, '', '0910200001', '十月')"_s;
-        folder.exec(insert, {u"00001"_s, u"E01"_s, 1198067});
-        folder.exec(insert, {u"00002"_s, u"E02"_s, 0});
-        folder.exec(insert, {u"00003"_s, u"E03"_s, 36500});
-        folder.exec(u"INSERT INTO hfile (hf_date, hf_fileno, hf_seqno, hf_id, hf_name, hf_acno, hf_amt) "
-                    "VALUES ('2009-10-20', '0910200001', '00001', 'E01', '陳大華', '1234567890', 500)"_s);
+        addEntry(folder, u"0910200001"_s, u"00001"_s, u"E01"_s, 1198067, QVariant());
+        addEntry(folder, u"0910200001"_s, u"00002"_s, u"E02"_s, 0, QVariant());
+        addEntry(folder, u"0910200001"_s, u"00003"_s, u"E03"_s, 36500, QVariant());
+        addHistoryEntry(folder, u"2009-10-20"_s, u"0910200001"_s, u"00001"_s, u"E01"_s, u"1234567890"_s, 500,
+                        QVariant());
 
-        const Run run = cli(folder, {u"register"_s, mode, u"0910200001"_s, u"--pdf"_s, folder.file(u"清冊.pdf"_s)});
+        const CliResult run = runCli(folder.path(), {u"register"_s, mode, u"0910200001"_s, u"--pdf"_s, folder.file(u"清冊.pdf"_s)});
 
         QCOMPARE(run.err, QString());
-        QCOMPARE(run.code, 0);
+        QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, summary);
         QVERIFY(folder.readBytes(u"清冊.pdf"_s).startsWith("%PDF"));
     }
@@ -80,9 +60,9 @@ private slots:
                 arg = folder.file(arg);
         }
 
-        const Run run = cli(folder, QStringList{u"register"_s} + args);
+        const CliResult run = runCli(folder.path(), QStringList{u"register"_s} + args);
 
-        QCOMPARE(run.code, code);
+        QCOMPARE(run.exitCode, code);
         QVERIFY(!run.err.isEmpty());
         QVERIFY(!QFile::exists(folder.file(u"out.pdf"_s)));
     }

@@ -1,3 +1,4 @@
+#include "DiskFixture.h"
 #include "TestProgramFolder.h"
 #include "db/Connection.h"
 #include "output/RegisterStore.h"
@@ -14,14 +15,6 @@ QStringList ids(const RegisterData& data)
     for (const RegisterRow& row : data.rows)
         found << row.id;
     return found;
-}
-
-void addEntry(const TestProgramFolder& folder, const QString& fileno, const QString& seqno,
-              const QString& id, const QVariant& amount, const QString& memo)
-{
-    folder.exec(u"INSERT INTO mfile (mf_seqno, mf_id, mf_amt, mf_memo, mf_fileno, mf_description) "
-                "VALUES (?, ?, ?, ?, ?, '十月薪資')"_s,
-                {seqno, id, amount, memo, fileno});
 }
 
 void addHistory(const TestProgramFolder& folder, const QString& hfileno, const QString& seqno,
@@ -49,7 +42,7 @@ private slots:
         folder.addEmployee(u"E02"_s, u"林美麗"_s, u"9876543210"_s);
         addEntry(folder, u"0910200001"_s, u"00001"_s, u"E03"_s, 1000, u"薪資"_s);
         addEntry(folder, u"0910200001"_s, u"00002"_s, u"E01"_s, 200000, u"獎金"_s);
-        addEntry(folder, u"0910200001"_s, u"00003"_s, u"E02"_s, 0, QString());
+        addEntry(folder, u"0910200001"_s, u"00003"_s, u"E02"_s, 0, QVariant());
         addEntry(folder, u"0910200001"_s, u"00004"_s, u"E03"_s, 34567, u"加班"_s);
         addEntry(folder, u"0910200001"_s, u"00005"_s, u"E99"_s, 500, u"離職"_s);
         addEntry(folder, u"0910200002"_s, u"00001"_s, u"E02"_s, 777, u"別的檔"_s);
@@ -71,7 +64,7 @@ private slots:
     {
         TestProgramFolder folder;
         folder.addEmployee(u"E01"_s, u"陳大華"_s, u"0012345678"_s);
-        addEntry(folder, u"0910200001"_s, u"00001"_s, u"E01"_s, 0, QString());
+        addEntry(folder, u"0910200001"_s, u"00001"_s, u"E01"_s, 0, QVariant());
 
         Connection connection(folder.strConn());
         const RegisterData data = RegisterStore(connection.db()).currentFile(u"0910200001"_s);

@@ -19,7 +19,7 @@ RegisterData numberedRows(int count)
 {
     RegisterData data;
     for (int i = 1; i <= count; ++i)
-        data.rows << RegisterRow{u"E%1"_s.arg(i, 4, 10, u'0'), u"員工"_s, u"1234567890"_s, 100, u"薪資"_s};
+        data.rows << RegisterRow{u"E%1"_s.arg(i, 4, 10, QLatin1Char('0')), u"員工"_s, u"1234567890"_s, 100, u"薪資"_s};
     data.headCount = count;
     return data;
 }

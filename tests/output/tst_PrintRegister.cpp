@@ -66,10 +66,10 @@ private slots:
         QFETCH(int, pages);
         TestProgramFolder folder;
         for (int i = 1; i <= 40; ++i) {
-            const QString id = u"E%1"_s.arg(i, 3, 10, u'0');
+            const QString id = u"E%1"_s.arg(i, 3, 10, QLatin1Char('0'));
             folder.addEmployee(id, u"員工"_s, u"1234567890"_s);
-            addEntry(folder, u"0910200001"_s, u"%1"_s.arg(i, 5, 10, u'0'), id, 1000, u"薪資"_s);
-            addEntry(folder, u"0910200002"_s, u"%1"_s.arg(i, 5, 10, u'0'), id, 0, QVariant());
+            addEntry(folder, u"0910200001"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0')), id, 1000, u"薪資"_s);
+            addEntry(folder, u"0910200002"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0')), id, 0, QVariant());
         }
         ScriptedPrompts prompts;
         frmMain w(folder.path());
@@ -100,8 +100,8 @@ private slots:
         QFETCH(int, pages);
         TestProgramFolder folder;
         for (int i = 1; i <= 40; ++i) {
-            addHistoryEntry(folder, u"2009-10-20"_s, u"0910200001"_s, u"%1"_s.arg(i, 5, 10, u'0'),
-                            u"E%1"_s.arg(i, 3, 10, u'0'), u"1234567890"_s, 1000, QVariant());
+            addHistoryEntry(folder, u"2009-10-20"_s, u"0910200001"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0')),
+                            u"E%1"_s.arg(i, 3, 10, QLatin1Char('0')), u"1234567890"_s, 1000, QVariant());
         }
         addHistoryEntry(folder, u"2009-10-20"_s, u"0910200002"_s, u"00001"_s, u"E001"_s, u"1234567890"_s, 500,
                         QVariant());

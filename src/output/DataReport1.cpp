@@ -1,5 +1,6 @@
 #include "output/DataReport1.h"
 
+#include "history/HistoryDate.h"
 #include "output/RegisterFormat.h"
 #include "output/registerTexts.h"
 #include "platform/Failure.h"
@@ -49,7 +50,7 @@ ReportBand pageHeader(const QDate& printed)
         text(QStringLiteral("Label16"), 8200, 500, 300, pageAfter),
         text(QStringLiteral("Label2"), 567, 802, 1245, transferDate),
         text(QStringLiteral("Label4"), 6000, 802, 1245, printDate),
-        text(QStringLiteral("Label12"), 7370, 802, 1140, printed.toString(QStringLiteral("yyyy/M/d"))),
+        text(QStringLiteral("Label12"), 7370, 802, 1140, HistoryDate::shortText(printed)),
         rule(QStringLiteral("Line3"), 1100),
         text(QStringLiteral("Label6"), 0, 1134, 1695, headingId, Qt::AlignHCenter),
         text(QStringLiteral("Label7"), 1701, 1134, 1695, headingName),

@@ -1,8 +1,8 @@
 #include "output/BandedReport.h"
 
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
-#include <QFontMetricsF>
 #include <QPainter>
 
 namespace {

@@ -88,6 +88,10 @@ public:
     void SetHistoryColumns();
     void SetHistoryDetailColumns();
     void DeleteHistory();                     // the delete command in mode 3
+    void dghis1_RowColChange();               // the selected file's entries into dghis2
+    QString selectedHistoryFileno() const;    // hf_fileno of dghis1's current row, empty if none
+    class HistorySummaryModel* adoHis1 = nullptr;  // source of dghis1, made on first use
+    class HistoryEntryModel* adoHis2 = nullptr;    // source of dghis2
 
     // ---- bank disk file (output/frmMainDisk.cpp) ---------------------------
     void SaveToDiskCommand();

@@ -42,6 +42,16 @@ frmQuery::frmQuery(const QDate& today, QWidget* owner) : QDialog(owner, Qt::Dial
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+QDate frmQuery::startDate()
+{
+    return HistoryDate::parse(SDate);
+}
+
+QDate frmQuery::endDate()
+{
+    return HistoryDate::parse(EDate);
+}
+
 void frmQuery::cmdQuery_Click()
 {
     // No check that the start lies before the end: such a range finds nothing.

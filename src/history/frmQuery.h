@@ -19,6 +19,9 @@ public:
 
     static inline QString SDate;
     static inline QString EDate;
+    // The same range as dates, for the queries.
+    static QDate startDate();
+    static QDate endDate();
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;

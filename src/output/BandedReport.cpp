@@ -1,14 +1,15 @@
 #include "output/BandedReport.h"
 
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
-#include <QFontMetricsF>
 #include <QPainter>
 
 namespace {
 
 constexpr int twipsPerPoint = 20;
 constexpr int twipsPerInch = 1440;
+constexpr int marginTwips = 1440;
 constexpr int ruleWidth = 15;  // one pixel on a 96 dpi screen
 
 class Paginator {
@@ -137,15 +138,10 @@ QList<ReportPage> BandedReport::paginate(int pageHeight) const
 
 int BandedReport::render(QPagedPaintDevice& device) const
 {
-    const qreal marginInches = qreal(marginTwips) / twipsPerInch;
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(marginInches, marginInches, marginInches, marginInches),
-                                     QPageLayout::Inch));
-    const int pageHeight = int(device.pageLayout().paintRect(QPageLayout::Point).height() * twipsPerPoint);
-
+    device.setPageLayout(pageLayout());
     QPainter painter(&device);
     painter.scale(qreal(device.logicalDpiX()) / twipsPerInch, qreal(device.logicalDpiY()) / twipsPerInch);
-    const QList<ReportPage> pages = paginate(pageHeight);
+    const QList<ReportPage> pages = paginate(pageHeight());
     for (const ReportPage& page : pages) {
         if (&page != &pages.first())
             device.newPage();
@@ -153,6 +149,18 @@ int BandedReport::render(QPagedPaintDevice& device) const
             paintControl(painter, control);
     }
     return int(pages.size());
+}
+
+QPageLayout BandedReport::pageLayout()
+{
+    const qreal margin = qreal(marginTwips) / twipsPerPoint;
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(margin, margin, margin, margin), QPageLayout::Point);
+}
+
+int BandedReport::pageHeight()
+{
+    return int(pageLayout().paintRect(QPageLayout::Point).height() * twipsPerPoint);
 }
 
 QFont BandedReport::font(const QStringList& families, qreal points)

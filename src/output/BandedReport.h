@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QPageLayout>
 #include <QRect>
 #include <QString>
 
@@ -48,11 +49,15 @@ public:
     // Lays the bands out on pages of the given printable height in twips.
     QList<ReportPage> paginate(int pageHeight) const;
 
-    // Paints the report on any paged device (preview, printer, PDF): A4
-    // upright with margins of one inch on every side. Returns the page count.
+    // Paints the report on any paged device (preview, printer, PDF) in the
+    // report's page layout. Returns the page count.
     int render(QPagedPaintDevice& device) const;
+
+    // A4 upright with margins of 1440 twips on every side.
+    static QPageLayout pageLayout();
+    // The printable height of that page in twips.
+    static int pageHeight();
 
     // A font as the report names it; sizes are in points.
     static QFont font(const QStringList& families, qreal points);
-    static constexpr int marginTwips = 1440;
 };

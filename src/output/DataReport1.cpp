@@ -1,9 +1,11 @@
 #include "output/DataReport1.h"
 
+#include "history/HistoryDate.h"
 #include "output/RegisterFormat.h"
 #include "output/registerTexts.h"
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
+#include "shell/Fonts.h"
 
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
@@ -48,7 +50,7 @@ ReportBand pageHeader(const QDate& printed)
         text(QStringLiteral("Label16"), 8200, 500, 300, pageAfter),
         text(QStringLiteral("Label2"), 567, 802, 1245, transferDate),
         text(QStringLiteral("Label4"), 6000, 802, 1245, printDate),
-        text(QStringLiteral("Label12"), 7370, 802, 1140, printed.toString(QStringLiteral("yyyy/M/d"))),
+        text(QStringLiteral("Label12"), 7370, 802, 1140, HistoryDate::shortText(printed)),
         rule(QStringLiteral("Line3"), 1100),
         text(QStringLiteral("Label6"), 0, 1134, 1695, headingId, Qt::AlignHCenter),
         text(QStringLiteral("Label7"), 1701, 1134, 1695, headingName),
@@ -88,6 +90,8 @@ ReportBand reportFooter(const RegisterData& data)
 DataReport1::DataReport1(RegisterData data, QDate printed)
     : m_data(std::move(data)), m_printed(printed)
 {
+    // The batch tool paints without the desktop's start-up; substituting
+    // again is harmless.
     installFontSubstitutions();
 }
 
@@ -126,16 +130,11 @@ int DataReport1::writePdf(const QString& path) const
 void DataReport1::Show(QWidget* owner) const
 {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(BandedReport::pageLayout());
     QPrintPreviewDialog preview(&printer, owner);
     preview.setObjectName(QStringLiteral("DataReport1"));
     preview.setWindowTitle(RegisterTexts::previewCaption);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [this](QPrinter* target) { render(*target); });
     Prompts::instance().run(preview);
-}
-
-void DataReport1::installFontSubstitutions()
-{
-    QFont::insertSubstitution(RegisterTexts::bodyFont, QStringLiteral("AR PL UMing TW"));
-    QFont::insertSubstitution(RegisterTexts::titleFont, QStringLiteral("AR PL UKai TW"));
 }

@@ -25,9 +25,6 @@ public:
     // The modal print preview captioned "預覽列印", from which the clerk prints.
     void Show(QWidget* owner) const;
 
-    // Maps the faces the register names onto the installed Ming and Kai faces.
-    static void installFontSubstitutions();
-
 private:
     RegisterData m_data;
     QDate m_printed;

@@ -1,18 +1,6 @@
 #include "output/RegisterFormat.h"
 
-#include <QLocale>
-
-namespace {
-
-QString grouped(qint64 value)
-{
-    // The register groups with "," whatever the machine's locale.
-    QLocale english(QLocale::English);
-    english.setNumberOptions(QLocale::DefaultNumberOptions);
-    return english.toString(value);
-}
-
-} // namespace
+#include "history/AmountFormat.h"
 
 QString RegisterFormat::account(const QVariant& acno)
 {
@@ -30,10 +18,10 @@ QString RegisterFormat::amount(const QVariant& value)
 {
     bool ok = false;
     const qint64 number = value.toLongLong(&ok);
-    return ok ? grouped(number) : value.toString();
+    return ok ? formatAmount(number) : value.toString();
 }
 
 QString RegisterFormat::sum(qint64 value)
 {
-    return value < 0 ? QStringLiteral("-$") + grouped(-value) : u'$' + grouped(value);
+    return value < 0 ? QStringLiteral("-$") + formatAmount(-value) : u'$' + formatAmount(value);
 }

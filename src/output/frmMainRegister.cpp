@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include "db/Connection.h"
+#include "history/HistorySummaryModel.h"
 #include "output/DataReport1.h"
 #include "output/RegisterStore.h"
 #include "output/registerTexts.h"
@@ -8,37 +9,29 @@
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
 
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QTableView>
 
 namespace {
 
 // The history file of the row selected in the history summary grid.
-QString selectedHistoryFile(const QTableView* grid)
+QString selectedHistoryFile(const QTableView& grid)
 {
-    const auto* model = grid ? qobject_cast<const QSqlQueryModel*>(grid->model()) : nullptr;
-    if (!model || !grid->currentIndex().isValid())
+    const auto* model = qobject_cast<const HistorySummaryModel*>(grid.model());
+    if (!model || !grid.currentIndex().isValid())
         return {};
-    return model->record(grid->currentIndex().row()).value(QStringLiteral("hf_fileno")).toString();
+    return model->fileno(grid.currentIndex().row());
 }
 
 } // namespace
 
 void frmMain::PrintRegister()
 {
-    if (!conn)
+    if (!conn || (fun != 2 && fun != 3))
         return;
     try {
         const RegisterStore store(conn->db());
-        RegisterData data;
-        if (fun == 2)
-            data = store.currentFile(fileno);
-        else if (fun == 3)
-            data = store.historyFile(selectedHistoryFile(dghis1));
-        else
-            return;
-        DataReport1(std::move(data), Clock::system().today()).Show(this);
+        RegisterData data = fun == 2 ? store.currentFile(fileno) : store.historyFile(selectedHistoryFile(*dghis1));
+        DataReport1(std::move(data), clock().today()).Show(this);
     } catch (const Failure& failure) {
         Prompts::instance().tell(failure.message(), RegisterTexts::errorTitle);
     }

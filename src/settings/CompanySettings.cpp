@@ -157,10 +157,11 @@ void CompanySettings::remove(int index, std::optional<int> openCompany)
     StagedCopies copies;
     for (int k = index + 1; k < companies; ++k)
         copies.add(databasePath(k), databasePath(k - 1));
-    // The section after the last company reads as empty values, so the last
-    // section in use is emptied.
-    for (int k = index + 1; k <= companies; ++k)
+    for (int k = index + 1; k < companies; ++k)
         writeDetails(k - 1, details(k));
+    // Emptied outright: a section left beyond the count may still hold
+    // something, which must not come back as the last company.
+    writeDetails(companies - 1, {});
     copies.putInPlace();
     if (!m_registry.setCount(companies - 1))
         throw Failure(SettingsTexts::registryNotWritten.arg(m_registry.path()));

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <functional>
 
 namespace {
 
@@ -32,6 +33,26 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text, i
     // Enter in a box must not press a button.
     result->setAutoDefault(false);
     return result;
+}
+
+QPlainTextEdit* multiLineBox(QWidget* parent, const QString& name, int top, int width, int height)
+{
+    auto* result = place(new QPlainTextEdit(parent), name, 1560, top, width, height);
+    // Lines wrap at the box's width, so there is nothing to scroll sideways.
+    result->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return result;
+}
+
+// Runs one step of a handler; a failure is told to the clerk and stops it.
+bool succeeds(const std::function<void()>& step, const QString& title = SettingsTexts::errorTitle)
+{
+    try {
+        step();
+        return true;
+    } catch (const Failure& failure) {
+        Prompts::instance().tell(failure.message(), title);
+        return false;
+    }
 }
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, int top)
@@ -78,11 +99,11 @@ void frmConfig::buildControls()
     lbcpname = label(Frame2, QStringLiteral("lbcpname"), SettingsTexts::nameLabel, 360);
     txtcpname = place(new QLineEdit(Frame2), QStringLiteral("txtcpname"), 1560, 240, 4695, 405);
     lbaddr = label(Frame2, QStringLiteral("lbaddr"), SettingsTexts::addrLabel, 840);
-    txtAddr = place(new QPlainTextEdit(Frame2), QStringLiteral("txtAddr"), 1560, 840, 4695, 615);
+    txtAddr = multiLineBox(Frame2, QStringLiteral("txtAddr"), 840, 4695, 615);
     lbTel = label(Frame2, QStringLiteral("lbTel"), SettingsTexts::telLabel, 1680);
     txtTel = place(new QLineEdit(Frame2), QStringLiteral("txtTel"), 1560, 1680, 2535, 375);
     lbMemo = label(Frame2, QStringLiteral("lbMemo"), SettingsTexts::memoLabel, 2400);
-    txtMemo = place(new QPlainTextEdit(Frame2), QStringLiteral("txtMemo"), 1560, 2400, 4935, 1335);
+    txtMemo = multiLineBox(Frame2, QStringLiteral("txtMemo"), 2400, 4935, 1335);
 }
 
 // Builds the tabs from the registry; used by the load and after a removal.
@@ -116,10 +137,7 @@ void frmConfig::TS1_Click()
 
 bool frmConfig::saveAndShowSelected()
 {
-    try {
-        m_settings.setDetails(currTab - 1, shownCompany());
-    } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), SettingsTexts::errorTitle);
+    if (!succeeds([&] { m_settings.setDetails(currTab - 1, shownCompany()); })) {
         const qint16 state = editState;
         editState = 0;
         TS1->setCurrentIndex(currTab - 1);
@@ -139,15 +157,8 @@ void frmConfig::txtcpname_Change()
 
 void frmConfig::cmdOK_Click()
 {
-    if (!saveAndShowSelected())
-        return;
-    try {
-        m_settings.repairCount();
-    } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), SettingsTexts::errorTitle);
-        return;
-    }
-    accept();
+    if (saveAndShowSelected() && succeeds([&] { m_settings.repairCount(); }))
+        accept();
 }
 
 void frmConfig::cmdAdd_Click()
@@ -157,12 +168,8 @@ void frmConfig::cmdAdd_Click()
     if (!saveAndShowSelected())
         return;
     int index = 0;
-    try {
-        index = m_settings.add();
-    } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), SettingsTexts::errorTitle);
+    if (!succeeds([&] { index = m_settings.add(); }))
         return;
-    }
     editState = 1;
     ClearCompanyFields();
     addCompanyTab(index, QString());
@@ -175,13 +182,8 @@ void frmConfig::cmdDel_Click()
 {
     if (!Prompts::instance().ask(SettingsTexts::confirmRemove, SettingsTexts::messageTitle))
         return;
-    try {
-        m_settings.remove(currTab - 1, m_openCompany);
-    } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), SettingsTexts::messageTitle);
-        return;
-    }
-    LoadCompanies();
+    if (succeeds([&] { m_settings.remove(currTab - 1, m_openCompany); }, SettingsTexts::messageTitle))
+        LoadCompanies();
 }
 
 void frmConfig::ClearCompanyFields()

@@ -3,10 +3,13 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class Clock;
 class Connection;
+class EmployeeGridModel;
+class frmHelp;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -73,6 +76,8 @@ public:
     void AddEmployee();                       // the add command in mode 1
     void cmdExport_Click();
     void cmdImport_Click();
+    void EnterEmployeeMode();                 // fun 1, then the employee view and its buttons
+    void RequeryEmployees();                  // after the list changed: grid, columns, focus
 
     // ---- transfer files (transfers/frmMainFiles.cpp) -----------------------
     void ShowCurrentFile();
@@ -94,6 +99,10 @@ public:
     void SetHistoryColumns();
     void SetHistoryDetailColumns();
     void DeleteHistory();                     // the delete command in mode 3
+    void dghis1_RowColChange();               // the selected file's entries into dghis2
+    QString selectedHistoryFileno() const;    // hf_fileno of dghis1's current row, empty if none
+    class HistorySummaryModel* adoHis1 = nullptr;  // source of dghis1, made on first use
+    class HistoryEntryModel* adoHis2 = nullptr;    // source of dghis2
 
     // ---- bank disk file (output/frmMainDisk.cpp) ---------------------------
     void SaveToDiskCommand();
@@ -114,9 +123,15 @@ private:
     void createViews();
     void setButtons(const QStringList& keys, bool enabled);
     void setStatusText(const QString& text);
+    void dispatch(const QString& key);
+    void guarded(const std::function<void()>& routine);
     void startUp(int& step);
     void startUpFailed(const QString& description, int step);
     void closeEvent(QCloseEvent* event) override;
     QLabel* m_statusText = nullptr;
+    frmHelp* m_help = nullptr;
     const Clock* m_clock;
+
+    // ---- employees (employees/frmMainEmployees.cpp) ------------------------
+    EmployeeGridModel* m_employeeModel = nullptr;
 };

@@ -1,17 +1,9 @@
+#include "CliRunner.h"
 #include "HistoryFixture.h"
 
 #include "history/texts.h"
 
-#include <QProcess>
 #include <QTest>
-
-namespace {
-struct Run {
-    int code;
-    QString out;
-    QString err;
-};
-}
 
 // The batch tool's history commands, run as a separate process.
 class tst_HistoryCommands : public QObject {
@@ -19,15 +11,7 @@ class tst_HistoryCommands : public QObject {
 
     std::unique_ptr<TestProgramFolder> folder;
 
-    Run cli(const QStringList& args)
-    {
-        QProcess process;
-        process.start(qEnvironmentVariable("RAVARIVO_CLI"), QStringList{"--folder", folder->path()} + args);
-        if (!process.waitForFinished(60000))
-            qFatal("ravarivo-cli did not finish");
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError()).trimmed()};
-    }
+    CliResult cli(const QStringList& args) { return runCli(folder->path(), args); }
 
 private slots:
     void init()
@@ -38,8 +22,8 @@ private slots:
 
     void listsSummariesAndRangeTotal()
     {
-        const Run run = cli({"history", "2009/10/5", "2009-10-05"});
-        QCOMPARE(run.code, 0);
+        const CliResult run = cli({"history", "2009/10/5", "2009-10-05"});
+        QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QStringLiteral("2009/10/5\t0910050001\t獎金\t2000000000\n"
                                          "2009/10/5\t0910050002\t獎金\t2000000000\n"
                                          "total\t4000000000\n"));
@@ -59,28 +43,28 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(QString, message);
-        const Run run = cli(args);
-        QCOMPARE(run.code, 1);
-        QCOMPARE(run.err, message);
+        const CliResult run = cli(args);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err.trimmed(), message);
         QCOMPARE(run.out, QString());
         QCOMPARE(historyRowCount(*folder), 7);
     }
 
     void listsEntriesById()
     {
-        const Run run = cli({"history-entries", "0910010001"});
-        QCOMPARE(run.code, 0);
+        const CliResult run = cli({"history-entries", "0910010001"});
+        QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QStringLiteral("E001\t張三\t0000000027\t100\t十月\n"
                                          "E003\t王五\t0000000019\t300\t十月\n"));
     }
 
     void deletesOneFileOrARange()
     {
-        Run run = cli({"delete-history", "0910010001"});
-        QCOMPARE(run.code, 0);
+        CliResult run = cli({"delete-history", "0910010001"});
+        QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QStringLiteral("2\n"));
         run = cli({"delete-history", "--range", "2009/10/5", "2009/10/20"});
-        QCOMPARE(run.code, 0);
+        QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QStringLiteral("4\n"));
         QCOMPARE(historyRowCount(*folder), 1);
         QCOMPARE(historyRowCount(*folder, QStringLiteral("hf_fileno='0911020001'")), 1);

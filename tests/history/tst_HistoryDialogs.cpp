@@ -61,6 +61,12 @@ private slots:
             QVERIFY(!d.Text1->isEnabled());
             QVERIFY(!d.Text2->isEnabled());
             QCOMPARE(d.Text1->maxLength(), 10);
+            // Back on the single file, a range typed before is not taken.
+            QTest::mouseClick(d.Option2, Qt::LeftButton);
+            QTest::keyClicks(d.Text1, QStringLiteral("2002/13/01"));
+            QTest::mouseClick(d.Option1, Qt::LeftButton);
+            QVERIFY(!d.Text1->isEnabled());
+            QVERIFY(!d.Text2->isEnabled());
             QTest::mouseClick(d.cmdOK, Qt::LeftButton);
         });
         QVERIFY(dialog.bln);

@@ -53,6 +53,8 @@ void tst_CompanySettings::removeShiftsLaterCompaniesDown()
     QFETCH(int, removed);
     QFETCH(QList<int>, movedFrom);
     CompanyFixture fixture;
+    // A section beyond the count is no company and must not move in.
+    CompanyRegistry(fixture.folder.path()).setCompanyValue(3, QStringLiteral("name"), QStringLiteral("舊資料"));
     const auto before = fixture.snapshot();
 
     CompanySettings settings(fixture.folder.path());

@@ -1,0 +1,125 @@
+#include "DiskFixture.h"
+#include "ScriptedPrompts.h"
+#include "TestProgramFolder.h"
+#include "history/HistorySummaryModel.h"
+#include "output/registerTexts.h"
+#include "platform/Clock.h"
+#include "shell/frmMain.h"
+
+#include <QPrintPreviewWidget>
+#include <QTableView>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const FixedClock day(QDateTime(QDate(2009, 10, 21), QTime(9, 0)));
+
+struct Preview {
+    QString caption;
+    QWidget* owner = nullptr;
+    int pages = 0;
+};
+
+// What the clerk saw: the preview's caption, owner and pages.
+Preview previewOf(frmMain& w, ScriptedPrompts& prompts)
+{
+    Preview seen;
+    prompts.dialogHandlers << [&seen](QDialog& dialog) {
+        seen.caption = dialog.windowTitle();
+        seen.owner = dialog.parentWidget();
+        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>())
+            seen.pages = preview->pageCount();
+        dialog.reject();
+    };
+    w.PrintRegister();
+    return seen;
+}
+
+void startUp(frmMain& w)
+{
+    w.splashMilliseconds = 0;
+    w.setClock(day);
+    w.show();
+    w.Form_Load();
+}
+
+} // namespace
+
+class tst_PrintRegister : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The open file's lines with an amount; a file whose amounts are all 0
+    // still opens its (empty) register without an error.
+    void currentFile_data()
+    {
+        QTest::addColumn<QString>("fileno");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("two pages of lines") << u"0910200001"_s << 2;
+        QTest::newRow("all amounts zero") << u"0910200002"_s << 1;
+    }
+    void currentFile()
+    {
+        QFETCH(QString, fileno);
+        QFETCH(int, pages);
+        TestProgramFolder folder;
+        for (int i = 1; i <= 40; ++i) {
+            const QString id = u"E%1"_s.arg(i, 3, 10, QLatin1Char('0'));
+            folder.addEmployee(id, u"員工"_s, u"1234567890"_s);
+            addEntry(folder, u"0910200001"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0')), id, 1000, u"薪資"_s);
+            addEntry(folder, u"0910200002"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0')), id, 0, QVariant());
+        }
+        ScriptedPrompts prompts;
+        frmMain w(folder.path());
+        startUp(w);
+        w.fun = 2;
+        w.fileno = fileno;
+
+        const Preview seen = previewOf(w, prompts);
+
+        QCOMPARE(seen.caption, RegisterTexts::previewCaption);
+        QCOMPARE(seen.owner, &w);
+        QCOMPARE(seen.pages, pages);
+        QCOMPARE(prompts.texts(), QStringList());
+    }
+
+    // In history mode the register is that of the row selected in the
+    // summary grid when "print" is clicked.
+    void historyFollowsTheSelectedRow_data()
+    {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("long file") << u"0910200001"_s << 2;
+        QTest::newRow("short file") << u"0910200002"_s << 1;
+    }
+    void historyFollowsTheSelectedRow()
+    {
+        QFETCH(QString, selected);
+        QFETCH(int, pages);
+        TestProgramFolder folder;
+        for (int i = 1; i <= 40; ++i) {
+            addHistoryEntry(folder, u"2009-10-20"_s, u"0910200001"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0')),
+                            u"E%1"_s.arg(i, 3, 10, QLatin1Char('0')), u"1234567890"_s, 1000, QVariant());
+        }
+        addHistoryEntry(folder, u"2009-10-20"_s, u"0910200002"_s, u"00001"_s, u"E001"_s, u"1234567890"_s, 500,
+                        QVariant());
+        ScriptedPrompts prompts;
+        frmMain w(folder.path());
+        startUp(w);
+        auto* summary = new HistorySummaryModel(&w);
+        summary->refresh(w.strConn, QDate(2009, 10, 1), QDate(2009, 10, 31));
+        w.dghis1->setModel(summary);
+        for (int row = 0; row < summary->rowCount(); ++row) {
+            if (summary->fileno(row) == selected)
+                w.dghis1->setCurrentIndex(summary->index(row, 0));
+        }
+        w.fun = 3;
+
+        QCOMPARE(previewOf(w, prompts).pages, pages);
+    }
+};
+
+QTEST_MAIN(tst_PrintRegister)
+#include "tst_PrintRegister.moc"

@@ -2,7 +2,7 @@
 
 #include "db/Connection.h"
 #include "history/AmountDelegate.h"
-#include "history/AmountFormat.h"
+#include "transfers/Amount.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 #include "transfers/FileEntryModel.h"
@@ -98,7 +98,11 @@ void frmMain::showFileTotal()
 
 void frmMain::SetFileColumns()
 {
+    // The print and save commands call this in file mode also when no file
+    // is bound; then there are no columns to lay out.
     QAbstractItemModel* model = DataGrid1->model();
+    if (!model)
+        return;
     const QStringList captions = FileColumnCaptions.split(u';');
     for (int i = 1; i <= model->columnCount() - 3; ++i)
         model->setHeaderData(i, Qt::Horizontal, captions.value(i));

@@ -93,6 +93,7 @@ public:
     void showFileTotal();
     void dropFileGrid();                      // DataGrid1 detached and hidden, the file's model gone
     void deleteCurrentEntry();
+    void deleteEmployees();
 
     // ---- history (history/frmMainHistory.cpp) ------------------------------
     void ShowHistory();

@@ -1,15 +1,18 @@
 #include "shell/frmMain.h"
 
 #include "db/Connection.h"
+#include "employees/EmployeeGridModel.h"
 #include "history/AmountDelegate.h"
 #include "transfers/Amount.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 #include "transfers/FileEntryModel.h"
+#include "transfers/EmployeeDeletionStore.h"
 #include "transfers/FileEntryStore.h"
 #include "transfers/GridEnterWalk.h"
 #include "transfers/TransferFileStore.h"
 #include "transfers/frmAddFile.h"
+#include "transfers/frmDelete.h"
 #include "transfers/frmFileAdd.h"
 #include "transfers/texts.h"
 
@@ -129,8 +132,38 @@ void frmMain::AddFileEntry()
 
 void frmMain::DeleteEmployeesOrEntries()
 {
-    if (fun == 2)
+    if (fun == 1)
+        deleteEmployees();
+    else if (fun == 2)
         deleteCurrentEntry();
+}
+
+void frmMain::deleteEmployees()
+{
+    frmDelete dialog(*this);
+    Prompts::instance().run(dialog);
+    if (!isDelete)
+        return;
+    if (iDelType == 1) {
+        const QModelIndex current = DataGrid1->currentIndex();
+        if (!m_employeeModel || DataGrid1->model() != m_employeeModel || !current.isValid()) {
+            Prompts::instance().tell(NothingToDelete, Message);
+            return;
+        }
+        EmployeeDeletionStore(conn->db()).removeOne(m_employeeModel->employees().at(current.row()).id);
+        m_employeeModel->requery();
+        // The grid stays on the row that took the deleted one's place.
+        DataGrid1->setCurrentIndex(m_employeeModel->index(std::min(current.row(), m_employeeModel->rowCount() - 1),
+                                                          current.column()));
+    } else if (iDelType == 2) {
+        // Transfer entries stay; their files show the employees as removed.
+        EmployeeDeletionStore(conn->db()).removeAll();
+        DataGrid1->setModel(nullptr);
+        DataGrid1->hide();
+        HideAllViews();
+        SetToolbarState(QStringLiteral("init"));
+        Prompts::instance().tell(TableDeleted, Message);
+    }
 }
 
 void frmMain::deleteCurrentEntry()

@@ -5,6 +5,7 @@
 #include "shell/frmMain.h"
 #include "transfers/FileEntryModel.h"
 #include "transfers/frmAddFile.h"
+#include "transfers/frmDelete.h"
 #include "transfers/frmFileAdd.h"
 #include "transfers/texts.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -65,11 +67,12 @@ struct FileModeFixture : TransferFixture {
 
     QAbstractItemModel* grid() const { return w.DataGrid1->model(); }
     QString cell(int row, int column) const { return grid()->index(row, column).data().toString(); }
-    QStringList ids() const
+    // The employee numbers down the grid: column 1 of a file, 0 of the employee list.
+    QStringList ids(int column = FileEntryModel::Id) const
     {
         QStringList ids;
         for (int row = 0; row < grid()->rowCount(); ++row)
-            ids << cell(row, FileEntryModel::Id);
+            ids << cell(row, column);
         return ids;
     }
 
@@ -85,6 +88,16 @@ struct FileModeFixture : TransferFixture {
         editor->selectAll();
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+    // The clerk's answer in frmDelete: "single", "whole" or "cancel".
+    void willDelete(const QString& choice)
+    {
+        onNextDialog<frmDelete>(prompts, [choice](frmDelete& d) {
+            if (choice == "whole")
+                d.Option2->setChecked(true);
+            QTest::mouseClick(choice == "cancel" ? d.cmdCancel : d.cmdOK, Qt::LeftButton);
+        });
     }
 
     bool enabled(const char* key) const { return w.tbrButtons.value(QString::fromLatin1(key))->isEnabled(); }
@@ -286,6 +299,46 @@ private slots:
         QCOMPARE(f.rows(mfileRows), QStringList{"0910200002|00001|E01|7|m"});
         QVERIFY(!f.w.DataGrid1->isVisible());
         QVERIFY(!f.enabled("stop") && f.enabled("file"));
+    }
+
+    void deletingEmployees()
+    {
+        FileModeFixture f;
+        f.open("0910200001");
+        f.w.tbr_ButtonClick("employee");
+        QVERIFY(!f.w.DataGrid1->isColumnHidden(0));  // the file's hidden columns do not carry over
+        QCOMPARE(f.ids(0), (QStringList{"E01", "E02"}));
+
+        f.w.DataGrid1->setCurrentIndex(f.grid()->index(0, 1));
+        f.willDelete("cancel");
+        f.w.tbr_ButtonClick("delete");
+        QCOMPARE(f.ids(0).size(), 2);
+
+        f.willDelete("single");
+        f.w.tbr_ButtonClick("delete");
+        QCOMPARE(f.ids(0), QStringList{"E02"});
+        QVERIFY(f.prompts.shown.isEmpty());
+        QVERIFY(f.w.DataGrid1->isVisible());
+
+        f.willDelete("whole");
+        f.w.tbr_ButtonClick("delete");
+        QCOMPARE(f.prompts.texts(), QStringList{TableDeleted});
+        QCOMPARE(f.prompts.shown.at(0).title, Message);
+        QVERIFY(f.rows("SELECT em_id FROM employee").isEmpty());
+        QCOMPARE(f.rows(mfileRows).size(), 4);  // the entries stay
+        QVERIFY(!f.w.DataGrid1->isVisible());
+        QVERIFY(!f.enabled("add") && f.enabled("employee"));
+    }
+
+    void deletingFromAnEmptyEmployeeList()
+    {
+        FileModeFixture f;
+        f.folder.exec("DELETE FROM employee");
+        f.w.tbr_ButtonClick("employee");
+        f.willDelete("single");
+        f.w.tbr_ButtonClick("delete");
+        QCOMPARE(f.prompts.texts(), QStringList{NothingToDelete});
+        QCOMPARE(f.prompts.shown.at(0).title, Message);
     }
 };
 

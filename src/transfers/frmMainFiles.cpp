@@ -116,6 +116,9 @@ void frmMain::SetFileColumns()
         DataGrid1->horizontalHeader()->setSectionResizeMode(hidden, QHeaderView::Fixed);
     }
     DataGrid1->setColumnWidth(FileEntryModel::Name, twips(2000));
+    // Amounts are typed straight over the cell; Enter writes and moves on.
+    DataGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                               | QAbstractItemView::AnyKeyPressed);
     if (!qobject_cast<AmountDelegate*>(DataGrid1->itemDelegateForColumn(FileEntryModel::Amount)))
         DataGrid1->setItemDelegateForColumn(FileEntryModel::Amount, new AmountDelegate(DataGrid1));
 }

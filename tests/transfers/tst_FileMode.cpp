@@ -157,7 +157,17 @@ private slots:
         f.open("0910200001");
         f.typeIntoCell(1, FileEntryModel::Amount, "3,000");
         QCOMPARE(f.w.lbTotal->text(), "3,100");
+        QCOMPARE(f.w.DataGrid1->currentIndex().row(), 2);  // Enter committed and moved on
         QCOMPARE(f.rows(mfileRows).at(0), "0910200001|00001|E02|3000|m");
+
+        QApplication::setActiveWindow(&f.w);
+        f.w.DataGrid1->setFocus();
+        f.w.DataGrid1->setCurrentIndex(f.grid()->index(2, FileEntryModel::Amount));
+        QTest::keyClick(f.w.DataGrid1, Qt::Key_4);  // typed over the cell, on into its editor
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.w.lbTotal->text(), "3,140");
+        f.typeIntoCell(2, FileEntryModel::Amount, "0");
 
         f.typeIntoCell(1, FileEntryModel::Memo, "it's");
         QCOMPARE(f.w.lbTotal->text(), "3,100");

@@ -3,11 +3,11 @@
 #include "db/Connection.h"
 #include "employees/EmployeeGridModel.h"
 #include "history/AmountDelegate.h"
-#include "transfers/Amount.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
-#include "transfers/FileEntryModel.h"
+#include "transfers/Amount.h"
 #include "transfers/EmployeeDeletionStore.h"
+#include "transfers/FileEntryModel.h"
 #include "transfers/FileEntryStore.h"
 #include "transfers/GridEnterWalk.h"
 #include "transfers/TransferFileStore.h"
@@ -71,7 +71,10 @@ void frmMain::cmdAddFile_Click()
 void frmMain::bindFileGrid()
 {
     auto* model = new FileEntryModel(strConn, fileno, this);
-    connect(model, &FileEntryModel::entryWritten, this, &frmMain::showFileTotal);
+    connect(model, &FileEntryModel::entryWritten, this, [this] {
+        showFileTotal();
+        DataGrid1->resizeColumnToContents(FileEntryModel::Amount);
+    });
     DataGrid1->setModel(model);
     delete fileEntries;
     fileEntries = model;
@@ -115,12 +118,15 @@ void frmMain::SetFileColumns()
         DataGrid1->setColumnHidden(hidden, true);
         DataGrid1->horizontalHeader()->setSectionResizeMode(hidden, QHeaderView::Fixed);
     }
+    if (!qobject_cast<AmountDelegate*>(DataGrid1->itemDelegateForColumn(FileEntryModel::Amount)))
+        DataGrid1->setItemDelegateForColumn(FileEntryModel::Amount, new AmountDelegate(DataGrid1));
+    // The other columns fit their contents, so that amounts are read whole.
+    for (const int fitted : {FileEntryModel::Id, FileEntryModel::Acno, FileEntryModel::Amount, FileEntryModel::Memo})
+        DataGrid1->resizeColumnToContents(fitted);
     DataGrid1->setColumnWidth(FileEntryModel::Name, twips(2000));
     // Amounts are typed straight over the cell; Enter writes and moves on.
     DataGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                | QAbstractItemView::AnyKeyPressed);
-    if (!qobject_cast<AmountDelegate*>(DataGrid1->itemDelegateForColumn(FileEntryModel::Amount)))
-        DataGrid1->setItemDelegateForColumn(FileEntryModel::Amount, new AmountDelegate(DataGrid1));
 }
 
 void frmMain::AddFileEntry()

@@ -2,11 +2,14 @@
 #include "ScriptedPrompts.h"
 #include "TestProgramFolder.h"
 #include "history/HistorySummaryModel.h"
+#include "history/frmQuery.h"
 #include "output/registerTexts.h"
 #include "platform/Clock.h"
 #include "shell/frmMain.h"
 
+#include <QDateEdit>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -108,14 +111,22 @@ private slots:
         ScriptedPrompts prompts;
         frmMain w(folder.path());
         startUp(w);
-        auto* summary = new HistorySummaryModel(&w);
-        summary->refresh(w.strConn, QDate(2009, 10, 1), QDate(2009, 10, 31));
-        w.dghis1->setModel(summary);
-        for (int row = 0; row < summary->rowCount(); ++row) {
-            if (summary->fileno(row) == selected)
-                w.dghis1->setCurrentIndex(summary->index(row, 0));
+        prompts.dialogHandlers << [](QDialog& dialog) {
+            auto& query = dynamic_cast<frmQuery&>(dialog);
+            query.DTStart->setDate(QDate(2009, 10, 1));
+            query.DTEnd->setDate(QDate(2009, 10, 31));
+            QTest::mouseClick(query.cmdQuery, Qt::LeftButton);
+        };
+        w.tbr_ButtonClick(u"history"_s);
+        QCOMPARE(w.fun, qint16(3));
+        const QAbstractItemModel& summary = *w.dghis1->model();
+        for (int row = 0; row < summary.rowCount(); ++row) {
+            if (w.adoHis1->fileno(row) == selected) {
+                const QRect cell = w.dghis1->visualRect(summary.index(row, 0));
+                QTest::mouseClick(w.dghis1->viewport(), Qt::LeftButton, {}, cell.center());
+            }
         }
-        w.fun = 3;
+        QCOMPARE(w.selectedHistoryFileno(), selected);
 
         QCOMPARE(previewOf(w, prompts).pages, pages);
     }

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "shell/frmMain.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -36,7 +37,7 @@ Preview previewOf(frmMain& w, ScriptedPrompts& prompts)
             seen.pages = preview->pageCount();
         dialog.reject();
     };
-    w.PrintRegister();
+    w.tbr_ButtonClick(u"print"_s);
     return seen;
 }
 
@@ -127,6 +128,7 @@ private slots:
             }
         }
         QCOMPARE(w.selectedHistoryFileno(), selected);
+        QVERIFY(w.tbrButtons.value(u"print"_s)->isEnabled());
 
         QCOMPARE(previewOf(w, prompts).pages, pages);
     }

@@ -89,6 +89,25 @@ private slots:
         QCOMPARE(prompts.texts(), QStringList());
     }
 
+    // A statement the engine refuses is shown with its own text; no preview.
+    void refusedStatementIsShown()
+    {
+        TestProgramFolder folder;
+        ScriptedPrompts prompts;
+        frmMain w(folder.path());
+        startUp(w);
+        folder.exec(u"DROP TABLE mfile"_s);
+        w.fun = 2;
+        w.fileno = u"0910200001"_s;
+
+        const Preview seen = previewOf(w, prompts);
+
+        QCOMPARE(seen.caption, QString());
+        QCOMPARE(prompts.shown.size(), 1);
+        QVERIFY2(prompts.shown.first().text.contains(u"mfile"_s), qPrintable(prompts.shown.first().text));
+        QCOMPARE(prompts.shown.first().title, RegisterTexts::errorTitle);
+    }
+
     // In history mode the register is that of the row selected in the
     // summary grid when "print" is clicked.
     void historyFollowsTheSelectedRow_data()

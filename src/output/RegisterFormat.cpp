@@ -1,6 +1,6 @@
 #include "output/RegisterFormat.h"
 
-#include "history/AmountFormat.h"
+#include "platform/AmountFormat.h"
 
 QString RegisterFormat::account(const QVariant& acno)
 {

@@ -2,7 +2,7 @@
 
 #include "db/Connection.h"
 #include "history/AmountDelegate.h"
-#include "history/AmountFormat.h"
+#include "platform/AmountFormat.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 #include "transfers/FileEntryModel.h"

@@ -1,4 +1,4 @@
-#include "platform/Prompts.h"
+#include "shell/Fonts.h"
 #include "shell/ProgramFolder.h"
 #include "shell/frmMain.h"
 
@@ -7,6 +7,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    installFontSubstitutions();
+    QApplication::setFont(QFont(QStringLiteral("新細明體"), 9));
     frmMain window(ProgramFolder::ofExecutable());
     window.show();
     window.Form_Load();

@@ -1,7 +1,106 @@
 #include "shell/frmMain.h"
 
-void frmMain::ShowEmployees() {}
-void frmMain::SetEmployeeColumns() {}
-void frmMain::AddEmployee() {}
-void frmMain::cmdExport_Click() {}
-void frmMain::cmdImport_Click() {}
+#include "db/Connection.h"
+#include "employees/EmployeeGridModel.h"
+#include "employees/EmployeeListFile.h"
+#include "employees/EmployeeStore.h"
+#include "employees/frmAddEmp.h"
+#include "employees/texts.h"
+#include "platform/Failure.h"
+#include "platform/Prompts.h"
+#include "shell/texts.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+void frmMain::EnterEmployeeMode()
+{
+    fun = 1;
+    setStatusText(ShellTexts::modeEmployees);
+    ShowEmployees();
+    cmdImport->show();
+    cmdExport->show();
+}
+
+void frmMain::ShowEmployees()
+{
+    DataGrid1->setModel(nullptr);
+    HideAllViews();
+    SetToolbarState(QStringLiteral("init"));
+    SetToolbarState(QStringLiteral("employee"));
+    for (QWidget* w : std::initializer_list<QWidget*>{lbTotal, Label1, labFDesrc, label2})
+        w->hide();
+    DataGrid1->show();
+    if (!m_employeeModel)
+        m_employeeModel = new EmployeeGridModel(strConn, this);
+    m_employeeModel->requery();
+    DataGrid1->setModel(m_employeeModel);
+    SetEmployeeColumns();
+}
+
+void frmMain::SetEmployeeColumns()
+{
+    const QStringList captions = EmployeeTexts::columnCaptions.split(u';');
+    for (int i = 0; i < captions.size(); ++i)
+        m_employeeModel->setColumn(i, captions.at(i), Qt::AlignLeft, i != 1);
+}
+
+void frmMain::RequeryEmployees()
+{
+    if (!m_employeeModel)
+        m_employeeModel = new EmployeeGridModel(strConn, this);
+    m_employeeModel->requery();
+    DataGrid1->setModel(nullptr);
+    DataGrid1->setModel(m_employeeModel);
+    SetEmployeeColumns();
+    DataGrid1->setFocus();
+    if (!m_employeeModel->employees().isEmpty()) {
+        tbrButtons.value(QStringLiteral("file"))->setEnabled(true);
+        tbrButtons.value(QStringLiteral("history"))->setEnabled(true);
+    }
+}
+
+void frmMain::AddEmployee()
+{
+    frmAddEmp dialog(*this);
+    Prompts::instance().run(dialog);
+    if (bln)
+        RequeryEmployees();
+}
+
+void frmMain::cmdExport_Click()
+{
+    const QString folder = Prompts::instance().chooseFolder(this, EmployeeTexts::exportFolderTitle);
+    if (folder.trimmed().isEmpty())
+        return;
+    try {
+        Connection connection(strConn);
+        EmployeeListFile::exportTo(EmployeeStore(connection.db()), folder);
+    } catch (const Failure& failure) {
+        Prompts::instance().tell(failure.message(), EmployeeTexts::titleError);
+        return;
+    }
+    Prompts::instance().tell(EmployeeTexts::exportDone);
+}
+
+void frmMain::cmdImport_Click()
+{
+    using namespace EmployeeTexts;
+    const QString path = Prompts::instance().openFile(this, QString(), QString(),
+                                                      {filterAll, filterText, filterBatch}, filterText);
+    if (path.isEmpty()) {
+        Prompts::instance().tell(importCancelled);
+        return;
+    }
+    try {
+        Connection connection(strConn);
+        EmployeeStore store(connection.db());
+        EmployeeListFile::importFrom(store, path);
+    } catch (const Failure& failure) {
+        Prompts::instance().tell(failure.message());
+        return;
+    }
+    EnterEmployeeMode();
+}

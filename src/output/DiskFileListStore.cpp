@@ -1,6 +1,7 @@
 #include "output/DiskFileListStore.h"
 
 #include "db/Sql.h"
+#include "history/HistoryDate.h"
 
 #include <QSqlQuery>
 
@@ -21,11 +22,11 @@ QList<ListedFile> DiskFileListStore::historyFiles(const QDate& from, const QDate
                                                "where hf_date>=? and hf_date<=? "
                                                "group by hf_date,hf_fileno,hf_description "
                                                "order by hf_date,hf_fileno desc"),
-                                {from.toString(Qt::ISODate), to.toString(Qt::ISODate)});
+                                {HistoryDate::isoText(from), HistoryDate::isoText(to)});
     QList<ListedFile> files;
     while (query.next()) {
-        const QDate date = QDate::fromString(query.value(0).toString(), Qt::ISODate);
-        files << ListedFile{date.toString(QStringLiteral("yyyy/M/d")) + u'-' + query.value(2).toString(),
+        const QDate date = HistoryDate::fromIso(query.value(0).toString());
+        files << ListedFile{HistoryDate::shortText(date) + u'-' + query.value(2).toString(),
                             query.value(1).toString()};
     }
     return files;

@@ -5,6 +5,7 @@
 #include "platform/Failure.h"
 
 #include <QSaveFile>
+#include <QSqlError>
 #include <QVariantList>
 
 namespace {
@@ -36,6 +37,9 @@ QList<DiskEntry> readEntries(const QSqlDatabase& db, const QString& statement, c
         entries << DiskEntry{query.value(0).toString(), query.value(1).toString(), query.value(4),
                              query.value(2), query.value(3)};
     }
+    // A read that stops on an error is not the end of the rows.
+    if (query.lastError().isValid())
+        throw Failure(query.lastError().text());
     return entries;
 }
 

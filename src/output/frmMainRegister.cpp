@@ -13,6 +13,9 @@ void frmMain::PrintRegister()
     if (!conn || (fun != 2 && fun != 3))
         return;
     try {
+        // As the save command does: the grid shows the file as it is stored.
+        if (fun == 2 && fileEntries)
+            bindFileGrid();
         const RegisterStore store(conn->db());
         RegisterData data = fun == 2 ? store.currentFile(fileno) : store.historyFile(selectedHistoryFileno());
         DataReport1(std::move(data), clock().today()).Show(this);

@@ -5,25 +5,23 @@
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
-#include "shell/CompanyRegistry.h"
-#include "shell/RunLog.h"
-#include "shell/frmEn.h"
-#include "shell/frmGetDB.h"
 #include "platform/Twips.h"
 #include "shell/Pictures.h"
+#include "shell/ProgramFolder.h"
 #include "shell/ToolbarButtons.h"
+#include "shell/frmHelp.h"
 #include "shell/texts.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
-#include <QToolButton>
-#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +52,8 @@ frmMain::frmMain(QString programFolder, QWidget* parent)
     setContextMenuPolicy(Qt::PreventContextMenu);  // the toolbar cannot be hidden
     setFont(QFont(QStringLiteral("新細明體"), 12));
     resize(twips(10608), twips(7380));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     createToolbar();
     createStatusBar();
@@ -69,7 +69,8 @@ void frmMain::createToolbar()
     tbr->setMovable(false);
     tbr->setFloatable(false);
     tbr->setFixedHeight(twips(toolbarHeight));
-    tbr->setIconSize(QSize(24, 24));
+    tbr->setIconSize(QSize(20, 20));
+    tbr->setFont(QFont(QStringLiteral("新細明體"), 9));  // fourteen buttons fit the designed width
     tbr->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     auto* silent = new NoToolTip(tbr);
     for (const ToolbarButton& button : toolbarButtons()) {
@@ -124,10 +125,14 @@ void frmMain::createViews()
     button(cmdImport, "cmdImport", ShellTexts::cmdImport, 1560, false);
     button(cmdAddFile, "cmdAddFile", ShellTexts::cmdAddFile, 240, true);
     button(cmdDelFile, "cmdDelFile", ShellTexts::cmdDelFile, 1560, true);
-    connect(cmdExport, &QPushButton::clicked, this, &frmMain::cmdExport_Click);
-    connect(cmdImport, &QPushButton::clicked, this, &frmMain::cmdImport_Click);
-    connect(cmdAddFile, &QPushButton::clicked, this, &frmMain::cmdAddFile_Click);
-    connect(cmdDelFile, &QPushButton::clicked, this, &frmMain::cmdDelFile_Click);
+    const auto onClick = [this](QPushButton* button, void (frmMain::*routine)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, routine] { guarded([this, routine] { (this->*routine)(); }); });
+    };
+    onClick(cmdExport, &frmMain::cmdExport_Click);
+    onClick(cmdImport, &frmMain::cmdImport_Click);
+    onClick(cmdAddFile, &frmMain::cmdAddFile_Click);
+    onClick(cmdDelFile, &frmMain::cmdDelFile_Click);
 
     const auto label = [central](QLabel*& member, const char* name, const QString& caption,
                                  const QRect& place, bool visible) {
@@ -163,86 +168,6 @@ QString frmMain::statusText() const
 void frmMain::setStatusText(const QString& text)
 {
     m_statusText->setText(text);
-}
-
-void frmMain::Form_Load()
-{
-    int step = 0;
-    try {
-        startUp(step);
-    } catch (const Failure& failure) {
-        startUpFailed(failure.message(), step);
-    } catch (const std::exception& error) {
-        startUpFailed(QString::fromLocal8Bit(error.what()), step);
-    }
-}
-
-// The steps are counted so that a failure's log line says where it stopped.
-void frmMain::startUp(int& step)
-{
-    const RunLog log(m_programFolder, *m_clock);
-    step = 1;
-    frmEn splash(this, splashMilliseconds);
-    splash.exec();
-    step = 2;
-    DBName = CompanyRegistry::databaseFileName(0);
-    step = 3;
-    log.WriteLog(ShellTexts::logStart);
-    step = 4;
-    const CompanyRegistry registry(m_programFolder);
-    const std::optional<qint16> count = registry.count();
-    if (!count)
-        throw Failure(ShellTexts::unreadableCount.arg(registry.path()));
-    step = 5;
-    log.WriteLog(ShellTexts::logChooser);
-    step = 6;
-    if (*count > 1) {
-        frmGetDB chooser(*this, registry);
-        Prompts::instance().run(chooser);
-    }
-    step = 7;
-    strConn = ConnectionString::build(m_programFolder, DBName.trimmed());
-    step = 9;  // the grids open their own connections with strConn when a mode shows them
-    log.WriteLog(ShellTexts::logSetConnect);
-    step = 10;
-    conn = std::make_unique<Connection>(strConn);
-    step = 11;
-    log.WriteLog(ShellTexts::logOpened);
-    step = 12;
-    log.WriteLog(ShellTexts::logInitToolbar);
-    step = 13;
-    SetToolbarState(u"init"_s);
-    step = 14;
-    log.WriteLog(ShellTexts::logInitState);
-    step = 15;
-    HideAllViews();
-    step = 16;
-    log.WriteLog(ShellTexts::logEnd);
-}
-
-// The log line is "description code number": the error's text, the last
-// system error code and the step that failed.
-void frmMain::startUpFailed(const QString& description, int step)
-{
-    const int systemError = errno;
-    try {
-        RunLog(m_programFolder, *m_clock)
-            .WriteLog(description + u' ' + QString::number(systemError) + u' ' + QString::number(step));
-    } catch (const Failure&) {
-        // The clerk still gets the box below; a log that cannot be written
-        // must not end the start-up a second time.
-    }
-    // Without a company database only what does not need one stays reachable.
-    for (QAction* button : std::as_const(tbrButtons))
-        button->setEnabled(false);
-    setButtons({u"setSys"_s, u"help"_s, u"exit"_s}, true);
-    Prompts::instance().tell(description);
-}
-
-void frmMain::closeEvent(QCloseEvent* event)
-{
-    conn.reset();
-    QMainWindow::closeEvent(event);
 }
 
 void frmMain::HideAllViews()
@@ -287,12 +212,13 @@ void frmMain::SetToolbarState(const QString& key)
 
 void frmMain::tbr_ButtonClick(const QString& key)
 {
+    guarded([this, &key] { dispatch(key); });
+}
+
+void frmMain::dispatch(const QString& key)
+{
     if (key == u"employee") {
-        fun = 1;
-        setStatusText(ShellTexts::modeEmployees);
-        ShowEmployees();
-        cmdImport->show();
-        cmdExport->show();
+        EnterEmployeeMode();
     } else if (key == u"file") {
         fun = 2;
         setStatusText(ShellTexts::modeFile);
@@ -320,6 +246,17 @@ void frmMain::tbr_ButtonClick(const QString& key)
     }
 }
 
+// A routine that fails (a database gone, a file that cannot be written)
+// tells the clerk instead of ending the program with the work on screen.
+void frmMain::guarded(const std::function<void()>& routine)
+{
+    try {
+        routine();
+    } catch (const Failure& failure) {
+        Prompts::instance().tell(failure.message(), ShellTexts::titleError);
+    }
+}
+
 void frmMain::AddEntryCommand()
 {
     if (fun == 1)
@@ -336,4 +273,16 @@ void frmMain::DeleteCommand()
         DeleteHistory();
 }
 
-void frmMain::showHelp() {}
+void frmMain::showHelp()
+{
+    const QString page = joinPath(m_programFolder, ProgramFolder::helpFileName());
+    if (!QFileInfo::exists(page)) {
+        Prompts::instance().tell(ShellTexts::noHelpPage.arg(page), ShellTexts::titleError);
+        return;
+    }
+    if (!m_help)
+        m_help = new frmHelp(this, page);
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}

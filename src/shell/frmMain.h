@@ -3,10 +3,13 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class Clock;
 class Connection;
+class EmployeeGridModel;
+class frmHelp;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -73,6 +76,8 @@ public:
     void AddEmployee();                       // the add command in mode 1
     void cmdExport_Click();
     void cmdImport_Click();
+    void EnterEmployeeMode();                 // fun 1, then the employee view and its buttons
+    void RequeryEmployees();                  // after the list changed: grid, columns, focus
 
     // ---- transfer files (transfers/frmMainFiles.cpp) -----------------------
     void ShowCurrentFile();
@@ -82,6 +87,11 @@ public:
     void cmdAddFile_Click();
     void cmdDelFile_Click();
     void CloseFileToHistory();
+    class FileEntryModel* fileEntries = nullptr;  // the open file's entries while DataGrid1 shows them
+    void bindFileGrid();                      // DataGrid1 on fileno's entries: columns, total
+    void showFileDescription();
+    void showFileTotal();
+    void dropFileGrid();                      // DataGrid1 detached and hidden, the file's model gone
 
     // ---- history (history/frmMainHistory.cpp) ------------------------------
     void ShowHistory();
@@ -112,9 +122,15 @@ private:
     void createViews();
     void setButtons(const QStringList& keys, bool enabled);
     void setStatusText(const QString& text);
+    void dispatch(const QString& key);
+    void guarded(const std::function<void()>& routine);
     void startUp(int& step);
     void startUpFailed(const QString& description, int step);
     void closeEvent(QCloseEvent* event) override;
     QLabel* m_statusText = nullptr;
+    frmHelp* m_help = nullptr;
     const Clock* m_clock;
+
+    // ---- employees (employees/frmMainEmployees.cpp) ------------------------
+    EmployeeGridModel* m_employeeModel = nullptr;
 };

@@ -10,6 +10,8 @@ inline QString titleWithCompany(const QString& company)
     return appTitle + u'【' + company + u'】';
 }
 
+inline const QString titleError = QStringLiteral("錯誤");
+
 inline const QString modeEmployees = QStringLiteral("員工管理");
 inline const QString modeFile = QStringLiteral("檔案管理");
 inline const QString modeHistory = QStringLiteral("歷史紀錄");
@@ -29,6 +31,7 @@ inline const QString chooserOK = QStringLiteral("確定");
 inline const QString unreadableCount = QStringLiteral("無法讀取公司數目（%1 的 [var] comps）");
 
 inline const QString helpCaption = QStringLiteral("說明");
+inline const QString noHelpPage = QStringLiteral("找不到說明檔 %1");
 
 // The run log lines of the start-up sequence, in order.
 inline const QString logStart = QStringLiteral("start GetPrivateProfileString");

@@ -7,6 +7,3 @@
 // grouping and a zero decimal part ("1,500", "1500.00" are 1500); a fraction
 // that is not zero, or anything that is not a number, is no amount.
 std::optional<qint64> parseAmount(const QString& text);
-
-// The grid's and the labels' form "#,###,###,##0": digit grouping, no decimals.
-QString formatAmount(qint64 amount);

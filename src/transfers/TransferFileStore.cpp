@@ -73,6 +73,11 @@ void insertEntry(const QSqlDatabase& db, const QString& fileno, const QString& s
 
 TransferFileStore::TransferFileStore(QSqlDatabase& db, const Clock& clock) : m_db(db), m_clock(clock) {}
 
+bool TransferFileStore::hasEmployees() const
+{
+    return Sql::scalar(m_db, QStringLiteral("SELECT count(*) FROM employee")).toLongLong() > 0;
+}
+
 QList<TransferFileItem> TransferFileStore::currentFiles() const
 {
     QSqlQuery query = Sql::exec(m_db, QStringLiteral("SELECT mf_fileno, mf_description FROM mfile "
@@ -120,6 +125,7 @@ std::optional<Refusal> TransferFileStore::checkDescription(const QString& descri
 QString TransferFileStore::createFile(const QString& description, const QString& memo)
 {
     TransactionGuard transaction(m_db);
+    // Numbered in the order of the employee number.
     QStringList ids;
     {
         QSqlQuery query = Sql::exec(m_db, QStringLiteral("SELECT em_id FROM employee ORDER BY em_id"));

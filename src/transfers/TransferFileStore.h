@@ -28,6 +28,9 @@ class TransferFileStore {
 public:
     TransferFileStore(QSqlDatabase& db, const Clock& clock);
 
+    // A file can only be made for a company with employees.
+    bool hasEmployees() const;
+
     // Current files; a file without a description is captioned "spaces".
     QList<TransferFileItem> currentFiles() const;
     // History files, newest cut-off first.

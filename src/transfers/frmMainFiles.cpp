@@ -1,9 +1,149 @@
 #include "shell/frmMain.h"
 
-void frmMain::ShowCurrentFile() {}
-void frmMain::SetFileColumns() {}
-void frmMain::AddFileEntry() {}
+#include "db/Connection.h"
+#include "history/AmountDelegate.h"
+#include "platform/AmountFormat.h"
+#include "platform/Prompts.h"
+#include "platform/Twips.h"
+#include "transfers/FileEntryModel.h"
+#include "transfers/FileEntryStore.h"
+#include "transfers/GridEnterWalk.h"
+#include "transfers/TransferFileStore.h"
+#include "transfers/frmAddFile.h"
+#include "transfers/frmFileAdd.h"
+#include "transfers/texts.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace TransferTexts;
+
+namespace {
+// Runs the file dialog; true when a file was loaded, created or copied.
+bool chooseFile(frmMain& window)
+{
+    frmFileAdd dialog(window);
+    Prompts::instance().run(dialog);
+    return window.bln;
+}
+}
+
+void frmMain::ShowCurrentFile()
+{
+    if (!TransferFileStore(conn->db(), clock()).hasEmployees()) {
+        Prompts::instance().tell(NoEmployees, Warning);
+        fun = 1;
+        SetToolbarState(QStringLiteral("init"));
+        HideAllViews();
+        return;
+    }
+    dropFileGrid();
+    SetToolbarState(QStringLiteral("init"));
+    SetToolbarState(QStringLiteral("mFile"));
+    HideAllViews();
+    if (!chooseFile(*this)) {
+        SetToolbarState(QStringLiteral("init"));
+        return;
+    }
+    cmdAddFile->show();
+    cmdDelFile->show();
+    DataGrid1->show();
+    bindFileGrid();
+    showFileDescription();
+    for (QWidget* label : std::initializer_list<QWidget*>{lbTotal, Label1, labFDesrc, label2})
+        label->show();
+}
+
+void frmMain::cmdAddFile_Click()
+{
+    if (!chooseFile(*this))
+        return;  // the file on screen stays
+    DataGrid1->show();
+    bindFileGrid();
+    showFileDescription();
+}
+
+void frmMain::bindFileGrid()
+{
+    auto* model = new FileEntryModel(strConn, fileno, this);
+    connect(model, &FileEntryModel::entryWritten, this, &frmMain::showFileTotal);
+    DataGrid1->setModel(model);
+    delete fileEntries;
+    fileEntries = model;
+    SetFileColumns();
+    GridEnterWalk::install(DataGrid1);
+    showFileTotal();
+}
+
+void frmMain::dropFileGrid()
+{
+    DataGrid1->hide();
+    DataGrid1->setModel(nullptr);
+    delete fileEntries;
+    fileEntries = nullptr;
+}
+
+void frmMain::showFileDescription()
+{
+    if (!fileEntries->entries().isEmpty() && !fileEntries->entries().constFirst().description.isNull())
+        labFDesrc->setText(fileEntries->entries().constFirst().description);
+}
+
+void frmMain::showFileTotal()
+{
+    lbTotal->setText(formatAmount(fileEntries->total()));
+}
+
+void frmMain::SetFileColumns()
+{
+    QAbstractItemModel* model = DataGrid1->model();
+    const QStringList captions = FileColumnCaptions.split(u';');
+    for (int i = 1; i <= model->columnCount() - 3; ++i)
+        model->setHeaderData(i, Qt::Horizontal, captions.value(i));
+    // Sequence number, file number and description stay out of sight; the
+    // model itself keeps every column but amount and memo locked.
+    for (const int hidden : {FileEntryModel::Seqno, FileEntryModel::Fileno, FileEntryModel::Description}) {
+        DataGrid1->setColumnHidden(hidden, true);
+        DataGrid1->horizontalHeader()->setSectionResizeMode(hidden, QHeaderView::Fixed);
+    }
+    DataGrid1->setColumnWidth(FileEntryModel::Name, twips(2000));
+    if (!qobject_cast<AmountDelegate*>(DataGrid1->itemDelegateForColumn(FileEntryModel::Amount)))
+        DataGrid1->setItemDelegateForColumn(FileEntryModel::Amount, new AmountDelegate(DataGrid1));
+}
+
+void frmMain::AddFileEntry()
+{
+    frmAddFile dialog(*this);
+    Prompts::instance().run(dialog);
+    if (!bln)
+        return;
+    bindFileGrid();  // the description label stays as it is
+    DataGrid1->setFocus();
+}
+
 void frmMain::DeleteEmployeesOrEntries() {}
-void frmMain::cmdAddFile_Click() {}
-void frmMain::cmdDelFile_Click() {}
-void frmMain::CloseFileToHistory() {}
+
+void frmMain::cmdDelFile_Click()
+{
+    if (!Prompts::instance().ask(DeleteFileSure, Warning))
+        return;
+    TransferFileStore(conn->db(), clock()).deleteFile(fileno);
+    dropFileGrid();
+    for (QWidget* label : std::initializer_list<QWidget*>{lbTotal, Label1, labFDesrc, label2})
+        label->hide();
+    SetToolbarState(QStringLiteral("init"));
+    ShowCurrentFile();
+}
+
+void frmMain::CloseFileToHistory()
+{
+    if (!Prompts::instance().ask(CutOffSure, Warning))
+        return;
+    TransferFileStore(conn->db(), clock()).cutOff(fileno);
+    dropFileGrid();
+    HideAllViews();
+    SetToolbarState(QStringLiteral("init"));
+    ShowCurrentFile();
+}

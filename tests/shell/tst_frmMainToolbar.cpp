@@ -1,4 +1,5 @@
 #include "platform/Twips.h"
+#include "shell/Fonts.h"
 #include "shell/frmMain.h"
 #include "shell/texts.h"
 
@@ -61,6 +62,15 @@ private slots:
         QCOMPARE(w.tbr->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         QCOMPARE(w.windowTitle(), ShellTexts::appTitle);
         QCOMPARE(w.Label1->text(), QStringLiteral("轉帳總金額：") + QString(28, u' ') + QStringLiteral("元"));
+    }
+
+    void windowFontsAreTheMingAndKaiFaces()
+    {
+        installFontSubstitutions();
+        QCOMPARE(QFontInfo(QFont(QStringLiteral("新細明體"), 12)).family(), QStringLiteral("AR PL UMing TW"));
+        QCOMPARE(QFontInfo(QFont(QStringLiteral("標楷體"), 12)).family(), QStringLiteral("AR PL UKai TW"));
+        frmMain w(QDir::tempPath());
+        QCOMPARE(QFontInfo(w.DataGrid1->font()).family(), QStringLiteral("AR PL UMing TW"));
     }
 
     void toolTipsOnlyWhereDesigned()

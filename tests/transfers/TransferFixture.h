@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 
 #include <QStringList>
+#include <QTest>
 #include <QVariant>
 
 // A program folder with a company database and an open connection to it,
@@ -20,3 +21,27 @@ struct TransferFixture {
     // Each row's values joined by "|", NULL shown as "NULL".
     QStringList rows(const QString& select, const QVariantList& values = {});
 };
+
+#include "ScriptedPrompts.h"
+
+#include <QApplication>
+#include <functional>
+
+// Queues the clerk's hand for the next dialog run through the message
+// service: the dialog is made the active window, so focus behaves as on screen.
+template <typename Dialog>
+void onNextDialog(ScriptedPrompts& prompts, std::function<void(Dialog&)> clerk)
+{
+    prompts.dialogHandlers << [clerk](QDialog& shown) {
+        QApplication::setActiveWindow(&shown);
+        auto* dialog = qobject_cast<Dialog*>(&shown);
+        QVERIFY2(dialog, qPrintable(QStringLiteral("unexpected dialog ") + shown.objectName()));
+        clerk(*dialog);
+    };
+}
+
+// The object name of the widget that has the focus.
+inline QString focusedName()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}

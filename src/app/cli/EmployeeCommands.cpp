@@ -1,3 +1,64 @@
 #include "app/cli/CliCommands.h"
 
-void addEmployeeCommands(CliCommandList&) {}
+#include "db/Connection.h"
+#include "employees/EmployeeListFile.h"
+#include "employees/EmployeeStore.h"
+
+namespace {
+
+int employees(CliContext& context, CliArgs& args)
+{
+    args.finish();
+    Connection connection(context.strConn());
+    for (const Employee& e : EmployeeStore(connection.db()).all())
+        context.out << e.id << '\t' << e.name << '\t' << e.acno << '\n';
+    return 0;
+}
+
+int addEmployee(CliContext& context, CliArgs& args)
+{
+    const QString id = args.positional(QStringLiteral("ID"));
+    const QString name = args.positional(QStringLiteral("NAME"));
+    const QString acno = args.positional(QStringLiteral("ACNO"));
+    args.finish();
+    // The dialog's box takes no more than ten characters.
+    if (id.size() > 10)
+        throw UsageError(QStringLiteral("ID holds at most 10 characters"));
+    Connection connection(context.strConn());
+    if (const auto refusal = EmployeeStore(connection.db()).add(id, name, acno)) {
+        context.err << refusal->text << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int exportEmployees(CliContext& context, CliArgs& args)
+{
+    const QString folder = args.positional(QStringLiteral("DIR"));
+    args.finish();
+    Connection connection(context.strConn());
+    context.out << EmployeeListFile::exportTo(EmployeeStore(connection.db()), folder) << '\n';
+    return 0;
+}
+
+int importEmployees(CliContext& context, CliArgs& args)
+{
+    const QString file = args.positional(QStringLiteral("FILE"));
+    args.finish();
+    Connection connection(context.strConn());
+    EmployeeStore store(connection.db());
+    context.out << EmployeeListFile::importFrom(store, file) << '\n';
+    return 0;
+}
+
+} // namespace
+
+void addEmployeeCommands(CliCommandList& commands)
+{
+    commands << CliCommand{QStringLiteral("employees"), QStringLiteral("employees"), employees}
+             << CliCommand{QStringLiteral("add-employee"), QStringLiteral("add-employee ID NAME ACNO"), addEmployee}
+             << CliCommand{QStringLiteral("export-employees"), QStringLiteral("export-employees DIR"),
+                           exportEmployees}
+             << CliCommand{QStringLiteral("import-employees"), QStringLiteral("import-employees FILE"),
+                           importEmployees};
+}

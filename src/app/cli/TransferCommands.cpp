@@ -1,3 +1,205 @@
 #include "app/cli/CliCommands.h"
 
-void addTransferCommands(CliCommandList&) {}
+#include "db/Connection.h"
+#include "db/TransactionGuard.h"
+#include "platform/Clock.h"
+#include "transfers/Amount.h"
+#include "transfers/EmployeeDeletionStore.h"
+#include "transfers/FileEntryStore.h"
+#include "transfers/TransferFileStore.h"
+#include "transfers/texts.h"
+
+namespace {
+
+FixedClock clockOf(const CliContext& context)
+{
+    return FixedClock(QDateTime(context.today, QTime(12, 0)));
+}
+
+void refuseIf(const std::optional<Refusal>& refusal)
+{
+    if (refusal)
+        throw Failure(refusal->text);
+}
+
+qint64 amountOf(const QString& text)
+{
+    const auto amount = parseAmount(text);
+    if (!amount)
+        throw Failure(TransferTexts::BadAmount);
+    return *amount;
+}
+
+int files(CliContext& context, CliArgs& args)
+{
+    args.finish();
+    Connection connection(context.strConn());
+    for (const TransferFileItem& file : TransferFileStore(connection.db(), Clock::system()).currentFiles())
+        context.out << file.fileno << '\t' << file.description << '\n';
+    return 0;
+}
+
+int historyFiles(CliContext& context, CliArgs& args)
+{
+    args.finish();
+    Connection connection(context.strConn());
+    for (const TransferFileItem& file : TransferFileStore(connection.db(), Clock::system()).historyFiles())
+        context.out << file.fileno << '\t' << file.date.toString(QStringLiteral("yyyy/M/d")) << '\t'
+                    << file.description << '\n';
+    return 0;
+}
+
+int newFile(CliContext& context, CliArgs& args)
+{
+    const QString description = args.positional(QStringLiteral("DESC"));
+    const QString memo = args.positional(QStringLiteral("MEMO"));
+    args.finish();
+    refuseIf(TransferFileStore::checkDescription(description, memo));
+    Connection connection(context.strConn());
+    const FixedClock clock = clockOf(context);
+    context.out << TransferFileStore(connection.db(), clock).createFile(description, memo) << '\n';
+    return 0;
+}
+
+int copyFile(CliContext& context, CliArgs& args)
+{
+    const FileSource source = args.flag(QStringLiteral("--history")) ? FileSource::History : FileSource::Current;
+    const auto description = args.option(QStringLiteral("--desc"));
+    const auto memo = args.option(QStringLiteral("--memo"));
+    const QString key = args.positional(QStringLiteral("KEY"));
+    args.finish();
+    if (!description)
+        throw UsageError(QStringLiteral("copy-file needs --desc"));
+    if (memo)
+        refuseIf(TransferFileStore::checkDescription(*description, *memo));
+    else if (description->trimmed().isEmpty())
+        throw Failure(TransferTexts::DescriptionBlank);
+    Connection connection(context.strConn());
+    const FixedClock clock = clockOf(context);
+    const auto fileno =
+        TransferFileStore(connection.db(), clock).copyFile(source, key, *description, memo.value_or(QString()));
+    if (!fileno)
+        throw Failure(TransferTexts::CopyFailed);
+    context.out << *fileno << '\n';
+    return 0;
+}
+
+int entries(CliContext& context, CliArgs& args)
+{
+    const QString fileno = args.positional(QStringLiteral("FILENO"));
+    args.finish();
+    Connection connection(context.strConn());
+    const FileEntryStore store(connection.db());
+    for (const FileEntry& entry : store.entries(fileno))
+        context.out << entry.seqno << '\t' << entry.id << '\t' << entry.name << '\t' << entry.acno << '\t'
+                    << (entry.amount ? QString::number(*entry.amount) : QString()) << '\t' << entry.memo << '\n';
+    context.out << "total\t" << store.total(fileno) << '\n';
+    return 0;
+}
+
+int addEntry(CliContext& context, CliArgs& args)
+{
+    const QString fileno = args.positional(QStringLiteral("FILENO"));
+    EntryDraft draft;
+    draft.id = args.positional(QStringLiteral("ID"));
+    draft.amount = args.positional(QStringLiteral("AMOUNT"));
+    draft.memo = args.positional(QStringLiteral("MEMO"));
+    args.finish();
+    Connection connection(context.strConn());
+    FileEntryStore store(connection.db());
+    // An entry joins an open file and takes its description, as in the window.
+    const QList<FileEntry> existing = store.entries(fileno);
+    if (existing.isEmpty())
+        throw Failure(TransferTexts::NoSuchFile);
+    refuseIf(store.check(draft));
+    context.out << store.add(fileno, draft, existing.first().description) << '\n';
+    return 0;
+}
+
+int setEntry(CliContext& context, CliArgs& args)
+{
+    const auto amountText = args.option(QStringLiteral("--amount"));
+    const auto memo = args.option(QStringLiteral("--memo"));
+    const QString fileno = args.positional(QStringLiteral("FILENO"));
+    const QString seqno = args.positional(QStringLiteral("SEQNO"));
+    args.finish();
+    const std::optional<qint64> amount = amountText ? std::optional(amountOf(*amountText)) : std::nullopt;
+    Connection connection(context.strConn());
+    FileEntryStore store(connection.db());
+    TransactionGuard transaction(connection.db());
+    if (amount)
+        store.setAmount(fileno, seqno, *amount);
+    if (memo)
+        store.setMemo(fileno, seqno, *memo);
+    transaction.commit();
+    return 0;
+}
+
+int deleteEntry(CliContext& context, CliArgs& args)
+{
+    const QString fileno = args.positional(QStringLiteral("FILENO"));
+    const QString seqno = args.positional(QStringLiteral("SEQNO"));
+    args.finish();
+    Connection connection(context.strConn());
+    if (!FileEntryStore(connection.db()).remove(fileno, seqno))
+        throw Failure(TransferTexts::NothingToDelete);
+    return 0;
+}
+
+int deleteFile(CliContext& context, CliArgs& args)
+{
+    const QString fileno = args.positional(QStringLiteral("FILENO"));
+    args.finish();
+    Connection connection(context.strConn());
+    if (TransferFileStore(connection.db(), Clock::system()).deleteFile(fileno) == 0)
+        throw Failure(TransferTexts::NothingToDelete);
+    return 0;
+}
+
+int deleteEmployee(CliContext& context, CliArgs& args)
+{
+    const QString id = args.positional(QStringLiteral("ID"));
+    args.finish();
+    Connection connection(context.strConn());
+    if (!EmployeeDeletionStore(connection.db()).removeOne(id))
+        throw Failure(TransferTexts::NothingToDelete);
+    return 0;
+}
+
+int deleteEmployees(CliContext& context, CliArgs& args)
+{
+    args.finish();
+    Connection connection(context.strConn());
+    EmployeeDeletionStore(connection.db()).removeAll();
+    return 0;
+}
+
+int cutOff(CliContext& context, CliArgs& args)
+{
+    const QString fileno = args.positional(QStringLiteral("FILENO"));
+    args.finish();
+    Connection connection(context.strConn());
+    const FixedClock clock = clockOf(context);
+    context.out << TransferFileStore(connection.db(), clock).cutOff(fileno).value_or(QStringLiteral("-")) << '\n';
+    return 0;
+}
+
+} // namespace
+
+void addTransferCommands(CliCommandList& commands)
+{
+    commands << CliCommand{QStringLiteral("files"), QStringLiteral("files"), files}
+             << CliCommand{QStringLiteral("history-files"), QStringLiteral("history-files"), historyFiles}
+             << CliCommand{QStringLiteral("new-file"), QStringLiteral("new-file DESC MEMO"), newFile}
+             << CliCommand{QStringLiteral("copy-file"),
+                           QStringLiteral("copy-file KEY [--history] --desc D [--memo M]"), copyFile}
+             << CliCommand{QStringLiteral("entries"), QStringLiteral("entries FILENO"), entries}
+             << CliCommand{QStringLiteral("add-entry"), QStringLiteral("add-entry FILENO ID AMOUNT MEMO"), addEntry}
+             << CliCommand{QStringLiteral("set-entry"),
+                           QStringLiteral("set-entry FILENO SEQNO [--amount A] [--memo M]"), setEntry}
+             << CliCommand{QStringLiteral("delete-entry"), QStringLiteral("delete-entry FILENO SEQNO"), deleteEntry}
+             << CliCommand{QStringLiteral("delete-file"), QStringLiteral("delete-file FILENO"), deleteFile}
+             << CliCommand{QStringLiteral("delete-employee"), QStringLiteral("delete-employee ID"), deleteEmployee}
+             << CliCommand{QStringLiteral("delete-employees"), QStringLiteral("delete-employees"), deleteEmployees}
+             << CliCommand{QStringLiteral("cut-off"), QStringLiteral("cut-off FILENO"), cutOff};
+}

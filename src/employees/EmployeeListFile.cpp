@@ -1,0 +1,70 @@
+#include "employees/EmployeeListFile.h"
+
+#include "db/ConnectionString.h"
+#include "db/FixQuotes.h"
+#include "employees/EmployeeStore.h"
+#include "employees/texts.h"
+#include "platform/AnsiText.h"
+#include "platform/Failure.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+QByteArray EmployeeListFile::format(const QList<Employee>& employees)
+{
+    QByteArray bytes;
+    QStringList unfit;
+    for (const Employee& e : employees) {
+        const QString line = e.id + u'\t' + e.name + u'\t' + e.acno;
+        // A '?' in place of a name or number would reach the bank as a wrong byte.
+        if (const auto encoded = AnsiText::encodeExact(line))
+            bytes += *encoded + "\r\n";
+        else
+            unfit << e.id + u' ' + e.name;
+    }
+    if (!unfit.isEmpty())
+        throw Failure(EmployeeTexts::notBig5 + u'\n' + unfit.join(u'\n'));
+    return bytes;
+}
+
+QList<Employee> EmployeeListFile::parse(const QString& text)
+{
+    QList<Employee> employees;
+    const QStringList lines = text.split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() < 3)
+            throw Failure(EmployeeTexts::tooFewFields.arg(i + 1).arg(line));
+        employees << Employee{FixQuotes(fields.at(0)), FixQuotes(fields.at(1)), FixQuotes(fields.at(2))};
+    }
+    return employees;
+}
+
+QString EmployeeListFile::exportTo(const EmployeeStore& store, const QString& folder)
+{
+    const QString path = joinPath(folder, EmployeeTexts::exportFileName);
+    const QByteArray bytes = format(store.inTableOrder());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Failure(EmployeeTexts::cannotWrite.arg(path, file.errorString()));
+    return path;
+}
+
+int EmployeeListFile::importFrom(EmployeeStore& store, const QString& path)
+{
+    // Never an empty list from a mistyped name.
+    if (!QFileInfo(path).isFile())
+        throw Failure(EmployeeTexts::noSuchFile.arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure(EmployeeTexts::cannotRead.arg(path, file.errorString()));
+    const QList<Employee> employees = parse(AnsiText::decode(file.readAll()));
+    store.replaceAll(employees);
+    return int(employees.size());
+}

@@ -1,0 +1,67 @@
+#include "employees/EmployeeStore.h"
+
+#include "db/FixQuotes.h"
+#include "db/Sql.h"
+#include "db/TransactionGuard.h"
+#include "employees/AccountNumber.h"
+#include "employees/texts.h"
+
+QList<Employee> EmployeeStore::select(const QString& statement) const
+{
+    QSqlQuery query = Sql::exec(m_db, statement);
+    QList<Employee> employees;
+    while (query.next())
+        employees << Employee{query.value(0).toString(), query.value(1).toString(), query.value(2).toString()};
+    return employees;
+}
+
+QList<Employee> EmployeeStore::all() const
+{
+    return select(QStringLiteral("SELECT em_id, em_name, em_acno FROM employee ORDER BY em_id"));
+}
+
+QList<Employee> EmployeeStore::inTableOrder() const
+{
+    return select(QStringLiteral("SELECT em_id, em_name, em_acno FROM employee"));
+}
+
+bool EmployeeStore::contains(const QString& id) const
+{
+    return Sql::scalar(m_db, QStringLiteral("SELECT 1 FROM employee WHERE em_id = ?"), {id}).isValid();
+}
+
+std::optional<EmployeeRefusal> EmployeeStore::add(const QString& id, const QString& name, const QString& acno)
+{
+    using namespace EmployeeTexts;
+    if (contains(FixQuotes(id)))
+        return EmployeeRefusal{duplicateId, titleError, EmployeeRefusal::Id};
+    if (name.trimmed().isEmpty())
+        return EmployeeRefusal{missingName, titleWarning, EmployeeRefusal::Name};
+    if (acno.trimmed().isEmpty())
+        return EmployeeRefusal{missingAcno, titleWarning, EmployeeRefusal::Acno};
+    if (!CheckAccountNumber(acno))
+        return EmployeeRefusal{wrongAcno, titleWarning, EmployeeRefusal::Acno};
+    insert({FixQuotes(id), FixQuotes(name), acno});
+    return std::nullopt;
+}
+
+void EmployeeStore::insert(const Employee& employee)
+{
+    // By position: the import's lines carry the columns in table order.
+    Sql::exec(m_db, QStringLiteral("INSERT INTO employee VALUES (?, ?, ?)"),
+              {employee.id, employee.name, employee.acno});
+}
+
+void EmployeeStore::setName(const QString& id, const QString& name)
+{
+    Sql::exec(m_db, QStringLiteral("UPDATE employee SET em_name = ? WHERE em_id = ?"), {name, id});
+}
+
+void EmployeeStore::replaceAll(const QList<Employee>& employees)
+{
+    TransactionGuard transaction(m_db);
+    Sql::exec(m_db, QStringLiteral("DELETE FROM employee"));
+    for (const Employee& employee : employees)
+        insert(employee);
+    transaction.commit();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "employees/Employee.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <optional>
+
+// Why a new employee was not stored, and which field the clerk must correct.
+struct EmployeeRefusal {
+    enum Field { Id, Name, Acno };
+    QString text;
+    QString title;
+    Field field;
+};
+
+// The employee table of one company database. Statements throw Failure
+// with the engine's text.
+class EmployeeStore {
+public:
+    explicit EmployeeStore(QSqlDatabase& db) : m_db(db) {}
+
+    QList<Employee> all() const;          // ordered by em_id as text
+    QList<Employee> inTableOrder() const;  // the database's own order
+    bool contains(const QString& id) const;
+
+    // The new-employee checks in their order, then the insert. Number and
+    // name are stored through FixQuotes, the account number as typed.
+    std::optional<EmployeeRefusal> add(const QString& id, const QString& name, const QString& acno);
+
+    void setName(const QString& id, const QString& name);
+
+    // Replaces the whole list in one transaction: on any failure the previous
+    // list stays.
+    void replaceAll(const QList<Employee>& employees);
+
+private:
+    QList<Employee> select(const QString& statement) const;
+    void insert(const Employee& employee);
+
+    QSqlDatabase& m_db;
+};

@@ -1,0 +1,98 @@
+#include "employees/frmAddEmp.h"
+
+#include "db/Connection.h"
+#include "employees/EmployeeStore.h"
+#include "employees/texts.h"
+#include "platform/Failure.h"
+#include "platform/Prompts.h"
+#include "platform/Twips.h"
+#include "shell/EntryKeyMoves.h"
+#include "shell/frmMain.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+constexpr int labelLeft = 240, labelWidth = 1455, fieldLeft = 1800, fieldWidth = 2655, rowHeight = 360;
+constexpr int firstRow = 240, rowStep = 480;
+}
+
+frmAddEmp::frmAddEmp(frmMain& main)
+    : QDialog(&main, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_main(main),
+      m_connection(std::make_unique<Connection>(main.strConn))
+{
+    using namespace EmployeeTexts;
+    setObjectName(QStringLiteral("frmAddEmp"));
+    setWindowTitle(addCaption);
+    setFixedSize(twips(4815), twips(2400));
+
+    const auto row = [this](int index, QLabel*& label, const char* labelName, const QString& caption,
+                            QLineEdit*& field, const char* fieldName) {
+        const int top = firstRow + index * rowStep;
+        label = new QLabel(caption, this);
+        label->setObjectName(QString::fromLatin1(labelName));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setGeometry(twips(labelLeft), twips(top), twips(labelWidth), twips(rowHeight));
+        field = new QLineEdit(this);
+        field->setObjectName(QString::fromLatin1(fieldName));
+        field->setGeometry(twips(fieldLeft), twips(top), twips(fieldWidth), twips(rowHeight));
+    };
+    row(0, Label1, "Label1", labelId, txtEmpID, "txtEmpID");
+    row(1, Label3, "Label3", labelName, txtEmpName, "txtEmpName");
+    row(2, Label2, "Label2", labelAcno, txtEmpAcno, "txtEmpAcno");
+    txtEmpID->setMaxLength(10);
+    txtEmpName->setFont(QFont(QStringLiteral("新細明體"), 12));
+    txtEmpAcno->setMaxLength(10);
+
+    const int buttonTop = firstRow + 3 * rowStep + 120;
+    cmdOK = new QPushButton(ok, this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(twips(840), twips(buttonTop), twips(1215), twips(375));
+    cmdCancel = new QPushButton(cancel, this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setGeometry(twips(2760), twips(buttonTop), twips(1215), twips(375));
+    // Enter in a field moves on instead of pressing a default button.
+    for (QPushButton* button : {cmdOK, cmdCancel})
+        button->setAutoDefault(false);
+    connect(cmdOK, &QPushButton::clicked, this, &frmAddEmp::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmAddEmp::cmdCancel_Click);
+
+    new EntryKeyMoves({txtEmpID, txtEmpName, txtEmpAcno}, cmdOK);
+    txtEmpID->setFocus();
+}
+
+frmAddEmp::~frmAddEmp() = default;
+
+void frmAddEmp::cmdOK_Click()
+{
+    std::optional<EmployeeRefusal> refusal;
+    try {
+        refusal = EmployeeStore(m_connection->db()).add(txtEmpID->text(), txtEmpName->text(), txtEmpAcno->text());
+    } catch (const Failure& failure) {
+        // The table refused the row: the clerk keeps what was typed.
+        Prompts::instance().tell(failure.message(), EmployeeTexts::titleError);
+        txtEmpID->setFocus();
+        return;
+    }
+    if (refusal) {
+        Prompts::instance().tell(refusal->text, refusal->title);
+        QLineEdit* fields[] = {txtEmpID, txtEmpName, txtEmpAcno};
+        fields[refusal->field]->setFocus();
+        return;
+    }
+    m_main.bln = true;
+    accept();
+}
+
+void frmAddEmp::cmdCancel_Click()
+{
+    reject();
+}
+
+void frmAddEmp::reject()
+{
+    m_main.bln = false;
+    QDialog::reject();
+}

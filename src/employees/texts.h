@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// The employee room's own texts, shown by the windows and the batch tool and
+// asserted by the tests.
+namespace EmployeeTexts {
+inline const QString columnCaptions = QStringLiteral("員工編號;姓名;帳號");
+
+inline const QString addCaption = QStringLiteral("新增員工");
+inline const QString labelId = QStringLiteral("員工編號：");
+inline const QString labelName = QStringLiteral("員工姓名：");
+inline const QString labelAcno = QStringLiteral("帳號：");
+inline const QString ok = QStringLiteral("確 定");
+inline const QString cancel = QStringLiteral("取 消");
+
+inline const QString titleError = QStringLiteral("錯誤");
+inline const QString titleWarning = QStringLiteral("警告");
+inline const QString duplicateId = QStringLiteral("編號重複!!");
+inline const QString missingName = QStringLiteral("員工姓名未填寫!!");
+inline const QString missingAcno = QStringLiteral("帳號未填寫!!");
+inline const QString wrongAcno = QStringLiteral("帳號錯誤!!");
+
+inline const QString exportFileName = QStringLiteral("EmpData.csv");
+inline const QString exportFolderTitle = QStringLiteral("Select your Windows\\System\\ directory");
+inline const QString exportDone = QStringLiteral("匯出完成!!");
+inline const QString notBig5 = QStringLiteral("下列員工的資料含有 Big5 無法表示的字元，未匯出：");
+inline const QString cannotWrite = QStringLiteral("無法寫入 %1：%2");
+inline const QString cannotRead = QStringLiteral("無法讀取 %1：%2");
+inline const QString noSuchFile = QStringLiteral("找不到檔案 %1");
+inline const QString tooFewFields = QStringLiteral("第 %1 行的欄位不足三個，未匯入任何員工：%2");
+
+// The Open dialog of the import: text files preselected.
+inline const QString filterAll = QStringLiteral("All Files (*.*)");
+inline const QString filterText = QStringLiteral("Text Files(*.txt *.csv)");
+inline const QString filterBatch = QStringLiteral("Batch Files (*.bat)");
+inline const QString importCancelled = QStringLiteral("Cancel was selected.");
+}

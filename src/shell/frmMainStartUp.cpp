@@ -1,0 +1,98 @@
+#include "shell/frmMain.h"
+
+#include "db/Connection.h"
+#include "db/ConnectionString.h"
+#include "platform/Clock.h"
+#include "platform/Failure.h"
+#include "platform/Prompts.h"
+#include "shell/CompanyRegistry.h"
+#include "shell/RunLog.h"
+#include "shell/frmEn.h"
+#include "shell/frmGetDB.h"
+#include "shell/texts.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <cerrno>
+
+using namespace Qt::StringLiterals;
+
+void frmMain::Form_Load()
+{
+    int step = 0;
+    try {
+        startUp(step);
+    } catch (const Failure& failure) {
+        startUpFailed(failure.message(), step);
+    } catch (const std::exception& error) {
+        startUpFailed(QString::fromLocal8Bit(error.what()), step);
+    }
+}
+
+// The steps are counted so that a failure's log line says where it stopped.
+void frmMain::startUp(int& step)
+{
+    const RunLog log(m_programFolder, *m_clock);
+    step = 1;
+    frmEn splash(this, splashMilliseconds);
+    splash.exec();
+    step = 2;
+    DBName = CompanyRegistry::databaseFileName(0);
+    step = 3;
+    log.WriteLog(ShellTexts::logStart);
+    step = 4;
+    const CompanyRegistry registry(m_programFolder);
+    const std::optional<qint16> count = registry.count();
+    if (!count)
+        throw Failure(ShellTexts::unreadableCount.arg(registry.path()));
+    step = 5;
+    log.WriteLog(ShellTexts::logChooser);
+    step = 6;
+    if (*count > 1) {
+        frmGetDB chooser(*this, registry);
+        Prompts::instance().run(chooser);
+    }
+    step = 7;
+    strConn = ConnectionString::build(m_programFolder, DBName.trimmed());
+    step = 9;  // the grids open their own connections with strConn when a mode shows them
+    log.WriteLog(ShellTexts::logSetConnect);
+    step = 10;
+    conn = std::make_unique<Connection>(strConn);
+    step = 11;
+    log.WriteLog(ShellTexts::logOpened);
+    step = 12;
+    log.WriteLog(ShellTexts::logInitToolbar);
+    step = 13;
+    SetToolbarState(u"init"_s);
+    step = 14;
+    log.WriteLog(ShellTexts::logInitState);
+    step = 15;
+    HideAllViews();
+    step = 16;
+    log.WriteLog(ShellTexts::logEnd);
+}
+
+// The log line is "description code number": the error's text, the last
+// system error code and the step that failed.
+void frmMain::startUpFailed(const QString& description, int step)
+{
+    const int systemError = errno;
+    try {
+        RunLog(m_programFolder, *m_clock)
+            .WriteLog(description + u' ' + QString::number(systemError) + u' ' + QString::number(step));
+    } catch (const Failure&) {
+        // The clerk still gets the box below; a log that cannot be written
+        // must not end the start-up a second time.
+    }
+    // Without a company database only what does not need one stays reachable.
+    for (QAction* button : std::as_const(tbrButtons))
+        button->setEnabled(false);
+    setButtons({u"setSys"_s, u"help"_s, u"exit"_s}, true);
+    Prompts::instance().tell(description);
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    conn.reset();
+    QMainWindow::closeEvent(event);
+}

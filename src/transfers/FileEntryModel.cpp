@@ -1,0 +1,120 @@
+#include "transfers/FileEntryModel.h"
+
+#include "db/Connection.h"
+#include "db/FixQuotes.h"
+#include "platform/Failure.h"
+#include "platform/Prompts.h"
+#include "transfers/Amount.h"
+#include "transfers/texts.h"
+
+FileEntryModel::FileEntryModel(const QString& strConn, QString fileno, QObject* parent)
+    : QAbstractTableModel(parent),
+      m_connection(std::make_unique<Connection>(strConn)),
+      m_store(std::make_unique<FileEntryStore>(m_connection->db())),
+      m_fileno(std::move(fileno)),
+      // Headed by the field names until the column set-up gives the captions.
+      m_captions{"mf_seqno", "mf_id", "em_name", "em_acno", "mf_amt", "mf_memo", "mf_fileno", "mf_description"}
+{
+    m_rows = m_store->entries(m_fileno);
+}
+
+FileEntryModel::~FileEntryModel() = default;
+
+qint64 FileEntryModel::total() const
+{
+    return m_store->total(m_fileno);
+}
+
+int FileEntryModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int FileEntryModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant FileEntryModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    const FileEntry& entry = m_rows.at(index.row());
+    switch (index.column()) {
+    case Seqno: return entry.seqno;
+    case Id: return entry.id;
+    case Name: return entry.name;
+    case Acno: return entry.acno;
+    case Amount:
+        // The editor gets text, so that whatever the clerk types reaches the
+        // amount rule and a bad amount can be refused with its message.
+        if (!entry.amount)
+            return role == Qt::EditRole ? QVariant(QString()) : QVariant();
+        return role == Qt::EditRole ? QVariant(QString::number(*entry.amount)) : QVariant(*entry.amount);
+    case Memo: return entry.memo;
+    case Fileno: return entry.fileno;
+    case Description: return entry.description;
+    default: return {};
+    }
+}
+
+QVariant FileEntryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return m_captions.value(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool FileEntryModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0
+        || section >= m_captions.size())
+        return false;
+    m_captions[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+Qt::ItemFlags FileEntryModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    return index.column() == Amount || index.column() == Memo ? flags | Qt::ItemIsEditable : flags;
+}
+
+bool FileEntryModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    if (!write(index.row(), index.column(), value.toString()))
+        return false;
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    emit entryWritten();
+    return true;
+}
+
+// A bad amount or a refused statement is told to the clerk and the cell
+// keeps its old value.
+bool FileEntryModel::write(int row, int column, const QString& text)
+{
+    FileEntry& entry = m_rows[row];
+    try {
+        if (column == Amount) {
+            const auto amount = parseAmount(text);
+            if (!amount) {
+                Prompts::instance().tell(TransferTexts::BadAmount, TransferTexts::Warning);
+                return false;
+            }
+            m_store->setAmount(m_fileno, entry.seqno, *amount);
+            entry.amount = *amount;
+        } else {
+            m_store->setMemo(m_fileno, entry.seqno, text);
+            entry.memo = FixQuotes(text);
+        }
+    } catch (const Failure& failure) {
+        Prompts::instance().tell(failure.message(), TransferTexts::Error);
+        return false;
+    }
+    return true;
+}

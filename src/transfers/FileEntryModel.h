@@ -1,0 +1,49 @@
+#pragma once
+
+#include "transfers/FileEntryStore.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <memory>
+
+class Connection;
+
+// The entries of the open file in the main grid, on a connection of its own:
+// mf_seqno, mf_id, em_name, em_acno, mf_amt, mf_memo, mf_fileno,
+// mf_description. Only amount and memo are editable; a committed edit is
+// written at once and entryWritten() follows, so the total can be read
+// afresh. The grid adds and deletes no rows.
+class FileEntryModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { Seqno, Id, Name, Acno, Amount, Memo, Fileno, Description, ColumnCount };
+
+    FileEntryModel(const QString& strConn, QString fileno, QObject* parent = nullptr);
+    ~FileEntryModel() override;
+
+    const QString& fileno() const { return m_fileno; }
+    const QList<FileEntry>& entries() const { return m_rows; }
+    qint64 total() const;  // the fresh sum of the file
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    void entryWritten();
+
+private:
+    bool write(int row, int column, const QString& text);
+
+    std::unique_ptr<Connection> m_connection;
+    std::unique_ptr<FileEntryStore> m_store;
+    QString m_fileno;
+    QList<FileEntry> m_rows;
+    QStringList m_captions;
+};

@@ -1,0 +1,111 @@
+#include "transfers/frmAddFile.h"
+
+#include "db/Connection.h"
+#include "history/Placement.h"
+#include "platform/Failure.h"
+#include "platform/Prompts.h"
+#include "shell/frmMain.h"
+#include "transfers/FileEntryStore.h"
+#include "transfers/FocusWalk.h"
+#include "transfers/texts.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace TransferTexts;
+
+frmAddFile::frmAddFile(frmMain& owner)
+    : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_owner(owner)
+{
+    setObjectName(QStringLiteral("frmAddFile"));
+    setWindowTitle(AddFileCaption);
+    setFixedSize(twips(5052), twips(3000));
+    setFont(QFont(QStringLiteral("新細明體"), 12));
+
+    const auto label = [this](const QString& caption, const char* name, int top) {
+        auto* l = placed(new QLabel(caption, this), QString::fromLatin1(name), 120, top, 1215, 375);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    Label1 = label(EmployeeIdLabel, "Label1", 600);
+    Label2 = label(AmountLabel, "Label2", 1200);
+    Label3 = label(MemoLabel, "Label3", 1800);
+    txtID = placed(new QLineEdit(this), QStringLiteral("txtID"), 1440, 600, 1575, 375);
+    txtID->setMaxLength(10);
+    txtID->setFont(QFont(QStringLiteral("MS Sans Serif"), 12));
+    lbName = placed(new QLabel(this), QStringLiteral("lbName"), 3240, 600, 1548, 372);
+    txtAmt = placed(new QLineEdit(QStringLiteral("0"), this), QStringLiteral("txtAmt"), 1440, 1200, 2055, 375);
+    txtAmt->setMaxLength(9);
+    txtAmt->setAlignment(Qt::AlignRight);
+    txtMemo = placed(new QLineEdit(this), QStringLiteral("txtMemo"), 1440, 1800, 3372, 372);
+    cmdOK = placed(new QPushButton(OkButtonSpaced, this), QStringLiteral("cmdOK"), 720, 2400, 1215, 375);
+    cmdCancel = placed(new QPushButton(CancelButtonSpaced, this), QStringLiteral("cmdCancel"), 2880, 2400, 1215, 375);
+    cmdOK->setAutoDefault(false);
+    cmdCancel->setAutoDefault(false);
+
+    auto* walk = new FocusWalk(this);
+    walk->add(txtID, txtAmt, cmdOK);
+    walk->add(txtAmt, txtMemo, txtID);
+    walk->add(txtMemo, cmdOK, txtAmt);
+    txtID->installEventFilter(this);
+    connect(txtMemo, &QLineEdit::textChanged, this, &frmAddFile::txtMemo_Change);
+    connect(cmdOK, &QPushButton::clicked, this, &frmAddFile::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmAddFile::cmdCancel_Click);
+
+    m_connection = std::make_unique<Connection>(m_owner.strConn);
+    m_store = std::make_unique<FileEntryStore>(m_connection->db());
+    txtID->setFocus();
+}
+
+frmAddFile::~frmAddFile() = default;
+
+bool frmAddFile::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtID && event->type() == QEvent::FocusOut)
+        txtID_LostFocus();
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmAddFile::txtID_LostFocus()
+{
+    try {
+        if (const auto name = m_store->employeeName(txtID->text()))
+            lbName->setText(*name);
+    } catch (const Failure& failure) {
+        Prompts::instance().tell(failure.message(), Error);
+    }
+}
+
+void frmAddFile::txtMemo_Change()
+{
+    if (!txtMemo->text().trimmed().isEmpty())
+        return;
+    Prompts::instance().tell(MayNotBeBlank, Message);
+    txtMemo->setFocus();
+}
+
+void frmAddFile::cmdOK_Click()
+{
+    const EntryDraft draft{txtID->text(), txtAmt->text(), txtMemo->text()};
+    try {
+        if (const auto refusal = m_store->check(draft)) {
+            Prompts::instance().tell(refusal->text, refusal->title);
+            findChild<QWidget*>(refusal->field)->setFocus();
+            return;
+        }
+        m_store->add(m_owner.fileno, draft, m_owner.labFDesrc->text());
+    } catch (const Failure& failure) {
+        Prompts::instance().tell(failure.message(), Error);
+        return;
+    }
+    m_owner.bln = true;
+    accept();
+}
+
+void frmAddFile::cmdCancel_Click()
+{
+    m_owner.bln = false;
+    reject();
+}

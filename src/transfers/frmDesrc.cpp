@@ -1,0 +1,61 @@
+#include "transfers/frmDesrc.h"
+
+#include "db/FixQuotes.h"
+#include "history/Placement.h"
+#include "platform/Prompts.h"
+#include "transfers/FocusWalk.h"
+#include "transfers/TransferFileStore.h"
+#include "transfers/frmFileAdd.h"
+#include "transfers/texts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+frmDesrc::frmDesrc(frmFileAdd& owner)
+    : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_owner(owner)
+{
+    setObjectName(QStringLiteral("frmDesrc"));
+    setWindowTitle(TransferTexts::DesrcCaption);
+    setFixedSize(twips(5244), twips(2868));
+    setFont(QFont(QStringLiteral("新細明體"), 12));
+
+    Label1 = placed(new QLabel(TransferTexts::DescriptionLabel, this), QStringLiteral("Label1"), 240, 240, 1335, 375);
+    Label2 = placed(new QLabel(TransferTexts::DesrcMemoLabel, this), QStringLiteral("Label2"), 240, 1200, 1335, 375);
+    txtDesrc = placed(new QLineEdit(this), QStringLiteral("txtDesrc"), 1560, 240, 3135, 735);
+    txtMemo = placed(new QLineEdit(this), QStringLiteral("txtMemo"), 1560, 1200, 3135, 855);
+    cmdOK = placed(new QPushButton(TransferTexts::OkButtonSpaced, this), QStringLiteral("cmdOK"), 840, 2280, 1215, 375);
+    cmdCancel = placed(new QPushButton(TransferTexts::CancelButtonSpaced, this), QStringLiteral("cmdCancel"),
+                       3000, 2280, 1215, 375);
+    cmdOK->setAutoDefault(false);
+    cmdCancel->setAutoDefault(false);
+
+    auto* walk = new FocusWalk(this);
+    walk->add(txtDesrc, txtMemo, cmdOK);
+    walk->add(txtMemo, cmdOK, txtDesrc);
+    connect(cmdOK, &QPushButton::clicked, this, &frmDesrc::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmDesrc::cmdCancel_Click);
+
+    m_owner.bln = false;
+    txtDesrc->setFocus();
+}
+
+void frmDesrc::cmdOK_Click()
+{
+    if (const auto refusal = TransferFileStore::checkDescription(txtDesrc->text(), txtMemo->text())) {
+        Prompts::instance().tell(refusal->text, refusal->title);
+        findChild<QWidget*>(refusal->field)->setFocus();
+        return;
+    }
+    m_owner.memo = FixQuotes(txtMemo->text());
+    m_owner.desrc = FixQuotes(txtDesrc->text());
+    m_owner.bln = true;
+    accept();
+}
+
+void frmDesrc::cmdCancel_Click()
+{
+    m_owner.memo.clear();
+    m_owner.desrc.clear();
+    reject();
+}

@@ -1,0 +1,193 @@
+#include "transfers/frmFileAdd.h"
+
+#include "db/Connection.h"
+#include "db/FixQuotes.h"
+#include "history/Placement.h"
+#include "platform/Failure.h"
+#include "platform/Prompts.h"
+#include "shell/frmMain.h"
+#include "transfers/TransferFileStore.h"
+#include "transfers/frmDesrc.h"
+#include "transfers/texts.h"
+
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace TransferTexts;
+
+namespace {
+// The key list's entry at the index of the visible list's selected item;
+// empty when nothing is selected.
+QString selectedKey(const QListWidget* list, const QListWidget* keys)
+{
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    if (selected.isEmpty())
+        return {};
+    const QListWidgetItem* key = keys->item(list->row(selected.constFirst()));
+    return key ? key->text().trimmed() : QString();
+}
+}
+
+frmFileAdd::frmFileAdd(frmMain& owner)
+    : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_owner(owner)
+{
+    setObjectName(QStringLiteral("frmFileAdd"));
+    setWindowTitle(FileAddCaption);
+    setFixedSize(twips(6168), twips(7428));
+    const QFont ming(QStringLiteral("新細明體"), 12);
+
+    Option1 = placed(new QRadioButton(CurrentOption, this), QStringLiteral("Option1"), 360, 240, 5295, 375);
+    Frame1 = placed(new QGroupBox(this), QStringLiteral("Frame1"), 360, 600, 5295, 2775);
+    lstCurr = placed(new QListWidget(Frame1), QStringLiteral("lstCurr"), 120, 240, 5055, 2388);
+    Option2 = placed(new QRadioButton(HistoryOption, this), QStringLiteral("Option2"), 360, 3480, 5295, 375);
+    Frame2 = placed(new QGroupBox(this), QStringLiteral("Frame2"), 360, 3840, 5295, 2775);
+    lstHis = placed(new QListWidget(Frame2), QStringLiteral("lstHis"), 120, 240, 5055, 2388);
+    lstCurrKey = new QListWidget(this);
+    lstCurrKey->setObjectName(QStringLiteral("lstCurrKey"));
+    lstHisKey = new QListWidget(this);
+    lstHisKey->setObjectName(QStringLiteral("lstHisKey"));
+    lstCurrKey->hide();
+    lstHisKey->hide();
+    const auto button = [this, &ming](const QString& caption, const char* name, int left) {
+        auto* b = placed(new QPushButton(caption, this), QString::fromLatin1(name), left, 6840, 1215, 375);
+        b->setFont(ming);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdAdd = button(NewButton, "cmdAdd", 360);
+    cmdCopy = button(CopyButton, "cmdCopy", 1800);
+    cmdLoad = button(LoadButton, "cmdLoad", 3240);
+    cmdCancel = button(CancelButton, "cmdCancel", 4680);
+    Option1->setFont(ming);
+    Option2->setFont(ming);
+
+    Option1->setChecked(true);
+    lstHis->setEnabled(false);
+    connect(Option1, &QRadioButton::toggled, this, [this](bool chosen) {
+        if (chosen)
+            Option1_Click();
+    });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool chosen) {
+        if (chosen)
+            Option2_Click();
+    });
+    connect(cmdLoad, &QPushButton::clicked, this, &frmFileAdd::cmdLoad_Click);
+    connect(cmdAdd, &QPushButton::clicked, this, &frmFileAdd::cmdAdd_Click);
+    connect(cmdCopy, &QPushButton::clicked, this, &frmFileAdd::cmdCopy_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_owner.bln = false;
+    m_connection = std::make_unique<Connection>(m_owner.strConn);
+    m_store = std::make_unique<TransferFileStore>(m_connection->db(), m_owner.clock());
+    FillFileLists();
+}
+
+frmFileAdd::~frmFileAdd() = default;
+
+void frmFileAdd::FillFileLists()
+{
+    for (const TransferFileItem& file : m_store->currentFiles()) {
+        lstCurr->addItem(file.description);
+        lstCurrKey->addItem(file.fileno);
+    }
+    for (const TransferFileItem& file : m_store->historyFiles()) {
+        lstHis->addItem(file.description);
+        lstHisKey->addItem(file.fileno);
+    }
+}
+
+void frmFileAdd::Option1_Click()
+{
+    lstHis->clearSelection();
+    lstCurr->setEnabled(true);
+    lstHis->setEnabled(false);
+    cmdLoad->setEnabled(true);
+}
+
+void frmFileAdd::Option2_Click()
+{
+    // A history file cannot be loaded for editing, only copied.
+    lstCurr->clearSelection();
+    lstCurr->setEnabled(false);
+    lstHis->setEnabled(true);
+    cmdLoad->setEnabled(false);
+}
+
+void frmFileAdd::cmdLoad_Click()
+{
+    const QString key = selectedKey(lstCurr, lstCurrKey);
+    if (key.isEmpty()) {
+        Prompts::instance().tell(NothingToLoad, Warning);
+        return;
+    }
+    m_owner.fileno = key;
+    m_owner.bln = true;
+    accept();
+}
+
+void frmFileAdd::opened(const QString& fileno, const QString& message)
+{
+    m_owner.fileno = fileno;
+    m_owner.bln = true;
+    Prompts::instance().tell(message, Message);
+    accept();
+}
+
+void frmFileAdd::cmdAdd_Click()
+{
+    frmDesrc desrcDialog(*this);
+    Prompts::instance().run(desrcDialog);
+    if (!bln)
+        return;
+    try {
+        opened(m_store->createFile(desrc, memo), Created);
+    } catch (const Failure& failure) {
+        Prompts::instance().tell(failure.message(), Error);
+    }
+}
+
+// Either the description and memo typed into frmDesrc, or the description
+// alone from an input box, leaving the memos to the copy's memo rule.
+bool frmFileAdd::askDescriptionForCopy()
+{
+    if (Prompts::instance().ask(ChangeMemo, Question)) {
+        frmDesrc desrcDialog(*this);
+        Prompts::instance().run(desrcDialog);
+        return bln;
+    }
+    const auto answer = Prompts::instance().input(EnterDescription, Input, DescriptionPreset);
+    if (!answer || answer->trimmed().isEmpty())
+        return false;
+    desrc = FixQuotes(*answer);
+    return true;
+}
+
+void frmFileAdd::cmdCopy_Click()
+{
+    memo.clear();
+    desrc.clear();
+    const bool fromCurrent = Option1->isChecked();
+    const QString key = fromCurrent ? selectedKey(lstCurr, lstCurrKey) : selectedKey(lstHis, lstHisKey);
+    if (key.isEmpty()) {
+        Prompts::instance().tell(NothingToCopy, Warning);
+        return;
+    }
+    if (!askDescriptionForCopy())
+        return;
+    try {
+        const auto fileno =
+            m_store->copyFile(fromCurrent ? FileSource::Current : FileSource::History, key, desrc, memo);
+        if (fileno) {
+            opened(*fileno, Copied);
+            return;
+        }
+    } catch (const Failure& failure) {
+        Prompts::instance().tell(failure.message(), Error);
+        return;
+    }
+    Prompts::instance().tell(CopyFailed, Message);
+    m_owner.bln = false;
+    reject();
+}

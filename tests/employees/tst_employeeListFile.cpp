@@ -1,0 +1,238 @@
+#include "db/Connection.h"
+#include "db/Sql.h"
+#include "employees/EmployeeListFile.h"
+#include "employees/EmployeeStore.h"
+#include "employees/texts.h"
+#include "platform/AnsiText.h"
+#include "shell/frmMain.h"
+#include "shell/texts.h"
+
+#include "ScriptedPrompts.h"
+#include "StartedMainWindow.h"
+#include "TestProgramFolder.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+QList<Employee> stored(const TestProgramFolder& folder)
+{
+    Connection connection(folder.strConn());
+    return EmployeeStore(connection.db()).all();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray big5(const QString& text)
+{
+    return AnsiText::encode(text);
+}
+
+struct EmployeeWindow {
+    TestProgramFolder folder;
+    ScriptedPrompts prompts;
+    frmMain w{folder.path()};
+
+    EmployeeWindow()
+    {
+        folder.addEmployee(QStringLiteral("E1"), QStringLiteral("王小明"), QStringLiteral("1234567893"));
+        folder.addEmployee(QStringLiteral("E2"), QString(), QStringLiteral("0510100001"));
+        startMainWindow(w);
+        w.tbr_ButtonClick(QStringLiteral("employee"));
+    }
+
+    void importFile(const QString& path)
+    {
+        prompts.openFileAnswers << path;
+        QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+    }
+};
+} // namespace
+
+class tst_employeeListFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("employees");  // id|name|acno
+        QTest::newRow("crlf lines") << "1\t王\t1234567893\r\n2\t李\t0510100001\r\n"
+                                    << QStringList{"1|王|1234567893", "2|李|0510100001"};
+        QTest::newRow("blank lines skipped") << "\r\n1\t王\t1\r\n   \r\n\n2\t李\t2" << QStringList{"1|王|1", "2|李|2"};
+        QTest::newRow("fourth field ignored") << "1\t王\t1\textra\tmore\r\n" << QStringList{"1|王|1"};
+        QTest::newRow("fields not trimmed") << " 1 \t 王\t1 \r\n" << QStringList{" 1 | 王|1 "};
+        QTest::newRow("empty fields kept") << "1\t\t\r\n" << QStringList{"1||"};
+        QTest::newRow("apostrophes") << "O'1\tO'Neil\t1\r\n" << QStringList{u"O\u20191|O\u2019Neil|1"_qs};
+        QTest::newRow("empty file") << "" << QStringList{};
+    }
+
+    void parse()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, employees);
+        QStringList parsed;
+        for (const Employee& e : EmployeeListFile::parse(text))
+            parsed << e.id + u'|' + e.name + u'|' + e.acno;
+        QCOMPARE(parsed, employees);
+    }
+
+    void exportWritesTabSeparatedBig5()
+    {
+        EmployeeWindow m;
+        QTemporaryDir target;
+        m.prompts.folderAnswers << target.path();
+        QTest::mouseClick(m.w.cmdExport, Qt::LeftButton);
+
+        QCOMPARE(m.prompts.shown.size(), 1);
+        QCOMPARE(m.prompts.shown.constFirst().text, EmployeeTexts::exportDone);
+        QCOMPARE(m.prompts.shown.constFirst().title, ShellTexts::appTitle);
+        QFile file(target.filePath(QStringLiteral("EmpData.csv")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), "E1\t" + big5(QStringLiteral("王小明")) + "\t1234567893\r\nE2\t\t0510100001\r\n");
+    }
+
+    void exportCancelledSaysNothing()
+    {
+        EmployeeWindow m;
+        QTest::mouseClick(m.w.cmdExport, Qt::LeftButton);
+        QVERIFY(m.prompts.shown.isEmpty());
+    }
+
+    void exportRefusesWhatBig5CannotHold()
+    {
+        EmployeeWindow m;
+        m.folder.addEmployee(QStringLiteral("E3"), QStringLiteral("林😀"), QStringLiteral("1234567893"));
+        QTemporaryDir target;
+        writeFile(target.filePath(QStringLiteral("EmpData.csv")), "old");
+        m.prompts.folderAnswers << target.path();
+        QTest::mouseClick(m.w.cmdExport, Qt::LeftButton);
+
+        QCOMPARE(m.prompts.shown.size(), 1);
+        QCOMPARE(m.prompts.shown.constFirst().title, EmployeeTexts::titleError);
+        QCOMPARE(m.prompts.shown.constFirst().text, EmployeeTexts::notBig5 + QStringLiteral("\nE3 林😀"));
+        QFile file(target.filePath(QStringLiteral("EmpData.csv")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("old"));
+    }
+
+    void exportToAFolderThatCannotBeWrittenSaysWhy()
+    {
+        EmployeeWindow m;
+        const QString missing = m.folder.file(QStringLiteral("no/such/folder"));
+        m.prompts.folderAnswers << missing;
+        QTest::mouseClick(m.w.cmdExport, Qt::LeftButton);
+
+        QCOMPARE(m.prompts.shown.size(), 1);
+        QCOMPARE(m.prompts.shown.constFirst().title, EmployeeTexts::titleError);
+        QVERIFY(m.prompts.shown.constFirst().text.startsWith(
+            EmployeeTexts::cannotWrite.arg(missing + QStringLiteral("/EmpData.csv"), QString())));
+    }
+
+    void exportThenImportGivesTheSameEmployees()
+    {
+        EmployeeWindow m;
+        m.folder.addEmployee(QStringLiteral("E3"), u"O\u2019Neil 林"_qs, QStringLiteral("1719000603"));
+        const QList<Employee> before = stored(m.folder);
+        QTemporaryDir target;
+        m.prompts.folderAnswers << target.path();
+        QTest::mouseClick(m.w.cmdExport, Qt::LeftButton);
+        m.folder.exec(QStringLiteral("DELETE FROM employee"));
+        m.importFile(target.filePath(QStringLiteral("EmpData.csv")));
+
+        QCOMPARE(m.prompts.texts(), QStringList{EmployeeTexts::exportDone});
+        QCOMPARE(stored(m.folder), before);
+    }
+
+    void importReplacesTheListAndShowsIt()
+    {
+        EmployeeWindow m;
+        const QString path = m.folder.file(QStringLiteral("list.txt"));
+        writeFile(path, big5(QStringLiteral("\r\n9\t陳'一\t1\r\n10\t林\t2\tnote\r\n")));
+        m.folder.exec(QStringLiteral("INSERT INTO mfile VALUES ('00001', 'E1', 100, '', '2612210001', '')"));
+        m.importFile(path);
+
+        QCOMPARE(m.prompts.openFileCalls.size(), 1);
+        QCOMPARE(m.prompts.openFileCalls.constFirst().at(2),
+                 QStringLiteral("All Files (*.*);;Text Files(*.txt *.csv);;Batch Files (*.bat)"));
+        QCOMPARE(m.prompts.openFileCalls.constFirst().at(3), EmployeeTexts::filterText);
+        QVERIFY(m.prompts.shown.isEmpty());
+        QCOMPARE(stored(m.folder), QList<Employee>({{"10", "林", "2"}, {"9", u"陳\u2019一"_qs, "1"}}));
+        QCOMPARE(m.w.fun, 1);
+        QCOMPARE(m.w.statusText(), ShellTexts::modeEmployees);
+        QVERIFY(m.w.cmdImport->isVisible() && m.w.cmdExport->isVisible() && m.w.DataGrid1->isVisible());
+        QCOMPARE(m.w.DataGrid1->model()->rowCount(), 2);
+        QCOMPARE(m.w.DataGrid1->model()->index(0, 0).data().toString(), QStringLiteral("10"));
+        Connection connection(m.folder.strConn());
+        QCOMPARE(Sql::scalar(connection.db(), QStringLiteral("SELECT count(*) FROM mfile WHERE mf_id = 'E1'")).toInt(), 1);
+    }
+
+    void importOfAnEmptyFileEmptiesTheList()
+    {
+        EmployeeWindow m;
+        const QString path = m.folder.file(QStringLiteral("empty.txt"));
+        writeFile(path, QByteArray());
+        m.importFile(path);
+        QVERIFY(m.prompts.shown.isEmpty());
+        QVERIFY(stored(m.folder).isEmpty());
+    }
+
+    void failedImportKeepsThePreviousList_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("short line after good ones")
+            << QByteArray("1\ta\t1\r\n2\tb\r\n3\tc\t3\r\n") << EmployeeTexts::tooFewFields.arg(2).arg("2\tb");
+        QTest::newRow("duplicate number") << QByteArray("1\ta\t1\r\n1\tb\t2\r\n") << QString();
+    }
+
+    void failedImportKeepsThePreviousList()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        EmployeeWindow m;
+        const QList<Employee> before = stored(m.folder);
+        const QString path = m.folder.file(QStringLiteral("bad.txt"));
+        writeFile(path, content);
+        m.importFile(path);
+
+        QCOMPARE(m.prompts.shown.size(), 1);
+        QCOMPARE(m.prompts.shown.constFirst().title, ShellTexts::appTitle);
+        if (!message.isEmpty())
+            QCOMPARE(m.prompts.shown.constFirst().text, message);
+        else
+            QVERIFY(!m.prompts.shown.constFirst().text.isEmpty());  // the engine's own words
+        QCOMPARE(stored(m.folder), before);
+    }
+
+    void importNeedsAnExistingFile()
+    {
+        EmployeeWindow m;
+        const QList<Employee> before = stored(m.folder);
+        const QString path = m.folder.file(QStringLiteral("mistyped.txt"));
+        m.importFile(path);
+        QCOMPARE(m.prompts.texts(), QStringList{EmployeeTexts::noSuchFile.arg(path)});
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(stored(m.folder), before);
+    }
+
+    void importCancelledDeletesNothing()
+    {
+        EmployeeWindow m;
+        const QList<Employee> before = stored(m.folder);
+        QTest::mouseClick(m.w.cmdImport, Qt::LeftButton);
+        QCOMPARE(m.prompts.texts(), QStringList{EmployeeTexts::importCancelled});
+        QCOMPARE(stored(m.folder), before);
+    }
+};
+
+QTEST_MAIN(tst_employeeListFile)
+#include "tst_employeeListFile.moc"

@@ -1,0 +1,104 @@
+#include "CliRunner.h"
+#include "DiskFixture.h"
+
+#include "output/diskTexts.h"
+#include "platform/AnsiText.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_DiskCommands : public QObject {
+    Q_OBJECT
+
+private:
+    TestProgramFolder* folder = nullptr;
+    QTemporaryDir* out = nullptr;
+
+    QString target() const { return out->filePath(u"salary"_qs); }
+
+private slots:
+    void init()
+    {
+        folder = new TestProgramFolder;
+        out = new QTemporaryDir;
+        folder->addEmployee(u"E01"_qs, u"王小明"_qs, u"1234567890"_qs);
+        addEntry(*folder, u"0910200001"_qs, u"00001"_qs, u"E01"_qs, 36500, u"十月薪資"_qs);
+        addEntry(*folder, u"0910200001"_qs, u"00002"_qs, u"E01"_qs, 0, {});
+        addHistoryEntry(*folder, u"2009-10-20"_qs, u"0910200001"_qs, u"00001"_qs, u"E01"_qs, u"9876543210"_qs, 700, {});
+    }
+
+    void cleanup()
+    {
+        delete out;
+        delete folder;
+    }
+
+    void writesTheFileOfEitherTable_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("current") << u"--current"_qs
+                                 << diskLine("1234567890", "0000036500", AnsiText::encode(u"十月薪資"_qs))
+                                 << u"records\t1\ntotal\t36500\n"_qs;
+        QTest::newRow("history") << u"--history"_qs << diskLine("9876543210", "0000000700", "")
+                                 << u"records\t1\ntotal\t700\n"_qs;
+    }
+
+    void writesTheFileOfEitherTable()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QByteArray, expected);
+        QFETCH(QString, printed);
+        const CliResult result = runCli(folder->path(), {u"disk-file"_qs, mode, u"0910200001"_qs, u"--out"_qs, target()});
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, printed);
+        QCOMPARE(fileBytes(target()), expected);
+    }
+
+    void existingFileNeedsOverwrite()
+    {
+        writeBytes(target(), "old\r\n");
+        const QStringList args{u"disk-file"_qs, u"--current"_qs, u"0910200001"_qs, u"--out"_qs, target()};
+        const CliResult refused = runCli(folder->path(), args);
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.err.trimmed(), DiskTexts::kOverwrite);
+        QCOMPARE(fileBytes(target()), QByteArray("old\r\n"));
+
+        QCOMPARE(runCli(folder->path(), args + QStringList{u"--overwrite"_qs}).exitCode, 0);
+        QCOMPARE(fileBytes(target()).size(), 61);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing folder") << QStringList{u"--current"_qs, u"0910200001"_qs, u"--out"_qs, u"NOFOLDER"_qs}
+                                        << 1 << DiskTexts::kPathNotFound;
+        QTest::newRow("no mode") << QStringList{u"0910200001"_qs, u"--out"_qs, u"OUT"_qs} << 2 << QString();
+        QTest::newRow("both modes") << QStringList{u"--current"_qs, u"--history"_qs, u"0910200001"_qs, u"--out"_qs,
+                                                   u"OUT"_qs}
+                                    << 2 << QString();
+        QTest::newRow("no key") << QStringList{u"--current"_qs, u"--out"_qs, u"OUT"_qs} << 2 << QString();
+        QTest::newRow("no target") << QStringList{u"--current"_qs, u"0910200001"_qs} << 2 << QString();
+    }
+
+    void refusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        args.replaceInStrings(u"NOFOLDER"_qs, out->filePath(u"missing/salary"_qs));
+        args.replaceInStrings(u"OUT"_qs, target());
+        const CliResult result = runCli(folder->path(), QStringList{u"disk-file"_qs} + args);
+        QCOMPARE(result.exitCode, exitCode);
+        if (!message.isEmpty())
+            QCOMPARE(result.err.trimmed(), message);
+        QCOMPARE(filesIn(out->path()), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_DiskCommands)
+#include "tst_DiskCommands.moc"

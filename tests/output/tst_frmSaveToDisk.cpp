@@ -1,0 +1,379 @@
+#include "DiskFixture.h"
+#include "ScriptedPrompts.h"
+
+#include "history/frmQuery.h"
+#include "output/diskTexts.h"
+#include "output/frmSaveToDisk.h"
+#include "platform/AnsiText.h"
+#include "shell/frmMain.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList texts(const QListWidget* list)
+{
+    QStringList result;
+    for (int i = 0; i < list->count(); ++i)
+        result << list->item(i)->text();
+    return result;
+}
+
+// The input box's preset is part of what the clerk sees.
+class PresetPrompts : public ScriptedPrompts {
+public:
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& preset) override
+    {
+        presets << preset;
+        return ScriptedPrompts::input(prompt, title, preset);
+    }
+    QStringList presets;
+};
+
+QStringList shownAsText(const QList<ScriptedPrompts::Shown>& shown)
+{
+    QStringList result;
+    for (const auto& s : shown)
+        result << s.kind + u'|' + s.text + u'|' + s.title;
+    return result;
+}
+
+QString shown(const QString& kind, const QString& text, const QString& title)
+{
+    return kind + u'|' + text + u'|' + title;
+}
+
+void selectRows(QListWidget* list, const QList<int>& rows)
+{
+    list->clearSelection();
+    for (int row : rows)
+        list->item(row)->setSelected(true);
+}
+
+void doubleClick(QListWidget* list, int row)
+{
+    const QPoint centre = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+}
+
+const QStringList kMonths{u"一月"_qs, u"二月"_qs, u"三月"_qs, u"四月"_qs};
+
+QString fileno(int i)
+{
+    return u"091020000%1"_qs.arg(i + 1);
+}
+
+} // namespace
+
+class tst_frmSaveToDisk : public QObject {
+    Q_OBJECT
+
+private:
+    TestProgramFolder* folder = nullptr;
+    QTemporaryDir* out = nullptr;
+    PresetPrompts* prompts = nullptr;
+
+    // Current files 0910200001.. described 一月, 二月, ...; one entry each.
+    void addFiles(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            addEntry(*folder, fileno(i), u"00001"_qs, u"E01"_qs, 100 * (i + 1), kMonths.at(i), kMonths.at(i));
+    }
+
+    std::unique_ptr<frmSaveToDisk> openDialog(qint16 fun = 2, QDate from = {}, QDate to = {})
+    {
+        auto dialog = std::make_unique<frmSaveToDisk>(folder->strConn(), fun, from, to);
+        dialog->show();
+        return dialog;
+    }
+
+    QString target() const { return out->filePath(u"salary"_qs); }
+
+private slots:
+    void init()
+    {
+        folder = new TestProgramFolder;
+        out = new QTemporaryDir;
+        prompts = new PresetPrompts;
+        folder->addEmployee(u"E01"_qs, u"王小明"_qs, u"1234567890"_qs);
+    }
+
+    void cleanup()
+    {
+        delete prompts;
+        delete out;
+        delete folder;
+    }
+
+    void layoutAndCaptions()
+    {
+        addFiles(1);
+        const auto dialog = openDialog();
+        QCOMPARE(dialog->windowTitle(), DiskTexts::kCaption);
+        QCOMPARE(dialog->Label1->text(), DiskTexts::kChooseFolder);
+        QCOMPARE(dialog->Frame1->title(), DiskTexts::kCurrentFrame);
+        QCOMPARE(dialog->Frame2->title(), DiskTexts::kSelectedFrame);
+        QCOMPARE(dialog->lblPath->text(), QString());
+        QCOMPARE(dialog->lstCurrent->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QVERIFY(!dialog->lstCurrKey->isVisible());
+        QVERIFY(!dialog->lstSelKey->isVisible());
+        QCOMPARE(texts(dialog->lstCurrent), QStringList{u"一月"_qs});
+        QCOMPARE(texts(dialog->lstCurrKey), QStringList{fileno(0)});
+        for (const char* name : {"cmdBrowser", "cmdTR", "cmdTL", "cmdOK", "cmdCancel", "lstSelected", "lblPath"})
+            QVERIFY2(dialog->findChild<QWidget*>(QString::fromLatin1(name)), name);
+    }
+
+    // Steps: "TR 1 3" selects rows 1 and 3 of lstCurrent and clicks "=>",
+    // "TL 0 1" the same with lstSelected and "<=", "DC 2" double-clicks row 2
+    // of lstCurrent, "DS 0" row 0 of lstSelected.
+    void moves_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("current");
+        QTest::addColumn<QStringList>("selected");
+
+        QTest::newRow("second and fourth arrive fourth then second")
+            << 4 << QStringList{u"TR 1 3"_qs} << QStringList{u"一月"_qs, u"三月"_qs}
+            << QStringList{u"四月"_qs, u"二月"_qs};
+        QTest::newRow("and back again") << 4 << QStringList{u"TR 1 3"_qs, u"TL 0 1"_qs}
+                                        << QStringList{u"一月"_qs, u"三月"_qs, u"二月"_qs, u"四月"_qs} << QStringList{};
+        QTest::newRow("nothing selected moves nothing") << 4 << QStringList{u"TR"_qs} << kMonths << QStringList{};
+        QTest::newRow("double-click the last of three")
+            << 3 << QStringList{u"DC 2"_qs} << QStringList{u"一月"_qs, u"二月"_qs} << QStringList{u"三月"_qs};
+        QTest::newRow("double-click back") << 3 << QStringList{u"DC 0"_qs, u"DC 0"_qs, u"DS 0"_qs}
+                                           << QStringList{u"三月"_qs, u"一月"_qs} << QStringList{u"二月"_qs};
+    }
+
+    void moves()
+    {
+        QFETCH(int, files);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, current);
+        QFETCH(QStringList, selected);
+        addFiles(files);
+        const auto dialog = openDialog();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        for (const QString& step : steps) {
+            QStringList words = step.split(u' ');
+            const QString action = words.takeFirst();
+            QList<int> rows;
+            for (const QString& word : words)
+                rows << word.toInt();
+            if (action == u"TR") {
+                selectRows(dialog->lstCurrent, rows);
+                QTest::mouseClick(dialog->cmdTR, Qt::LeftButton);
+            } else if (action == u"TL") {
+                selectRows(dialog->lstSelected, rows);
+                QTest::mouseClick(dialog->cmdTL, Qt::LeftButton);
+            } else {
+                doubleClick(action == u"DC" ? dialog->lstCurrent : dialog->lstSelected, rows.value(0));
+            }
+        }
+        QCOMPARE(texts(dialog->lstCurrent), current);
+        QCOMPARE(texts(dialog->lstSelected), selected);
+        // Every key still stands beside its own item.
+        const auto keysOf = [](const QStringList& items) {
+            QStringList keys;
+            for (const QString& item : items)
+                keys << fileno(kMonths.indexOf(item));
+            return keys;
+        };
+        QCOMPARE(texts(dialog->lstCurrKey), keysOf(current));
+        QCOMPARE(texts(dialog->lstSelKey), keysOf(selected));
+    }
+
+    void doubleClickWithoutCurrentItemMovesNothing()
+    {
+        addFiles(2);
+        const auto dialog = openDialog();
+        dialog->lstCurrent->setCurrentRow(-1);
+        dialog->lstCurrent_DblClick();
+        dialog->lstSelected_DblClick();  // an empty list
+        QCOMPARE(texts(dialog->lstCurrent), (QStringList{u"一月"_qs, u"二月"_qs}));
+        QCOMPARE(texts(dialog->lstCurrKey), (QStringList{fileno(0), fileno(1)}));
+        QCOMPARE(dialog->lstSelected->count(), 0);
+        QCOMPARE(dialog->lstSelKey->count(), 0);
+    }
+
+    void clickShowsTheItemAsToolTipAndDoubleClickClearsIt()
+    {
+        addFiles(2);
+        const auto dialog = openDialog();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        const QRect second = dialog->lstCurrent->visualItemRect(dialog->lstCurrent->item(1));
+        QTest::mouseClick(dialog->lstCurrent->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(dialog->lstCurrent->toolTip(), u"二月"_qs);
+        doubleClick(dialog->lstCurrent, 0);
+        QCOMPARE(dialog->lstCurrent->toolTip(), QString());
+        QCOMPARE(dialog->lstSelected->toolTip(), QString());
+    }
+
+    // Both ends of the range are included; within a day the newest number
+    // comes first; a file of several entries is listed once.
+    void historyModeListsTheQueriedRange()
+    {
+        addHistoryEntry(*folder, u"2009-09-30"_qs, u"0909300001"_qs, u"00001"_qs, u"E01"_qs, u"1"_qs, 1, {}, u"九月"_qs);
+        addHistoryEntry(*folder, u"2009-10-01"_qs, u"0910010001"_qs, u"00001"_qs, u"E01"_qs, u"1"_qs, 1, {}, u"甲"_qs);
+        addHistoryEntry(*folder, u"2009-10-01"_qs, u"0910010001"_qs, u"00002"_qs, u"E02"_qs, u"1"_qs, 1, {}, u"甲"_qs);
+        addHistoryEntry(*folder, u"2009-10-01"_qs, u"0910010002"_qs, u"00001"_qs, u"E01"_qs, u"1"_qs, 1, {}, u"乙"_qs);
+        addHistoryEntry(*folder, u"2009-10-31"_qs, u"0910310001"_qs, u"00001"_qs, u"E01"_qs, u"1"_qs, 1, {}, u"十月"_qs);
+        addHistoryEntry(*folder, u"2009-11-01"_qs, u"0911010001"_qs, u"00001"_qs, u"E01"_qs, u"1"_qs, 1, {}, u"十一月"_qs);
+        addFiles(1);  // current files are not offered in history mode
+
+        const auto dialog = openDialog(3, QDate(2009, 10, 1), QDate(2009, 10, 31));
+        QCOMPARE(texts(dialog->lstCurrent),
+                 (QStringList{u"2009/10/1-乙"_qs, u"2009/10/1-甲"_qs, u"2009/10/31-十月"_qs}));
+        QCOMPARE(texts(dialog->lstCurrKey), (QStringList{u"0910010002"_qs, u"0910010001"_qs, u"0910310001"_qs}));
+    }
+
+    void otherModesListNothing()
+    {
+        addFiles(1);
+        QCOMPARE(openDialog(1)->lstCurrent->count(), 0);
+    }
+
+    // The folder given ends in a separator and gets no second one; the file
+    // that exists is replaced after the question.
+    void okWritesTheChosenFilesAndCloses()
+    {
+        addFiles(2);
+        writeBytes(target(), "old\r\n");
+        const auto dialog = openDialog();
+        selectRows(dialog->lstCurrent, {0, 1});
+        QTest::mouseClick(dialog->cmdTR, Qt::LeftButton);
+        prompts->folderAnswers << out->path() + u'/';
+        QTest::mouseClick(dialog->cmdBrowser, Qt::LeftButton);
+        QCOMPARE(dialog->lblPath->text(), out->path() + u'/');
+        prompts->inputAnswers << DiskTexts::kDefaultName;
+        prompts->askAnswers << true;
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+
+        QCOMPARE(shownAsText(prompts->shown),
+                 (QStringList{shown(u"input"_qs, DiskTexts::kNamePrompt, DiskTexts::kInputTitle),
+                              shown(u"ask"_qs, DiskTexts::kOverwrite, DiskTexts::kQuestionTitle),
+                              shown(u"tell"_qs, DiskTexts::kDone, DiskTexts::kMessageTitle)}));
+        QCOMPARE(prompts->presets, QStringList{u"salary"_qs});
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(fileBytes(target()), diskLine("1234567890", "0000000100", AnsiText::encode(u"一月"_qs))
+                                          + diskLine("1234567890", "0000000200", AnsiText::encode(u"二月"_qs)));
+        QCOMPARE(filesIn(out->path()), QStringList{u"salary"_qs});
+        QCOMPARE(dialog->lastResult()->records, 2);
+        QCOMPARE(dialog->lastResult()->total, 300);
+    }
+
+    void refusedWritesKeepTheDialogOpen_data()
+    {
+        QTest::addColumn<bool>("choose");
+        QTest::addColumn<bool>("browse");
+        QTest::addColumn<QVariant>("name");  // invalid: the input box is cancelled
+        QTest::addColumn<int>("amount");
+        QTest::addColumn<QStringList>("expected");
+
+        const QString input = shown(u"input"_qs, DiskTexts::kNamePrompt, DiskTexts::kInputTitle);
+        const QString ask = shown(u"ask"_qs, DiskTexts::kOverwrite, DiskTexts::kQuestionTitle);
+        QTest::newRow("nothing chosen") << false << true << QVariant(u"salary"_qs) << 100
+                                        << QStringList{shown(u"tell"_qs, DiskTexts::kNoFileSelected,
+                                                             DiskTexts::kWarningTitle)};
+        QTest::newRow("name cancelled") << true << true << QVariant() << 100 << QStringList{input};
+        QTest::newRow("blank name") << true << true << QVariant(u"   "_qs) << 100 << QStringList{input};
+        QTest::newRow("no folder browsed")
+            << true << false << QVariant(u"salary"_qs) << 100
+            << QStringList{input, shown(u"tell"_qs, DiskTexts::kPathNotFound, DiskTexts::kWarningTitle)};
+        QTest::newRow("overwrite declined") << true << true << QVariant(u"old"_qs) << 100 << QStringList{input, ask};
+        QTest::newRow("entry refused")
+            << true << true << QVariant(u"salary"_qs) << -5
+            << QStringList{input, shown(u"tell"_qs, DiskTexts::kAmountRefused.arg(fileno(0), u"E01"_qs, u"-5"_qs),
+                                        DiskTexts::kErrorTitle)};
+    }
+
+    void refusedWritesKeepTheDialogOpen()
+    {
+        QFETCH(bool, choose);
+        QFETCH(bool, browse);
+        QFETCH(QVariant, name);
+        QFETCH(int, amount);
+        QFETCH(QStringList, expected);
+        addEntry(*folder, fileno(0), u"00001"_qs, u"E01"_qs, amount, {}, kMonths.at(0));
+        writeBytes(out->filePath(u"old"_qs), "old\r\n");
+
+        const auto dialog = openDialog();
+        if (choose) {
+            selectRows(dialog->lstCurrent, {0});
+            QTest::mouseClick(dialog->cmdTR, Qt::LeftButton);
+        }
+        if (browse) {
+            prompts->folderAnswers << out->path();
+            QTest::mouseClick(dialog->cmdBrowser, Qt::LeftButton);
+        }
+        prompts->inputAnswers << (name.isValid() ? std::optional(name.toString()) : std::nullopt);
+        prompts->askAnswers << false;
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+
+        QCOMPARE(shownAsText(prompts->shown), expected);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(texts(dialog->lstSelKey), choose ? QStringList{fileno(0)} : QStringList{});
+        QCOMPARE(dialog->lblPath->text(), browse ? out->path() : QString());
+        QCOMPARE(filesIn(out->path()), QStringList{u"old"_qs});
+        QCOMPARE(fileBytes(out->filePath(u"old"_qs)), QByteArray("old\r\n"));
+    }
+
+    // The save command opens the dialog on the range of the last history query.
+    void saveCommandOffersTheLastQueriedRange()
+    {
+        addHistoryEntry(*folder, u"2009-10-20"_qs, u"0910200001"_qs, u"00001"_qs, u"E01"_qs, u"1"_qs, 1, {}, u"甲"_qs);
+        addHistoryEntry(*folder, u"2009-10-21"_qs, u"0910210001"_qs, u"00001"_qs, u"E01"_qs, u"1"_qs, 1, {}, u"乙"_qs);
+        frmMain w(folder->path());
+        w.strConn = folder->strConn();
+        w.fun = 3;
+        frmQuery::SDate = u"2009/10/20"_qs;
+        frmQuery::EDate = u"2009/10/20"_qs;
+        QStringList listed;
+        prompts->dialogHandlers << [&](QDialog& dialog) {
+            if (auto* disk = qobject_cast<frmSaveToDisk*>(&dialog))
+                listed = texts(disk->lstCurrent);
+        };
+        w.SaveToDiskCommand();
+        QCOMPARE(listed, QStringList{u"2009/10/20-甲"_qs});
+    }
+
+    void saveCommandReportsADatabaseThatCannotBeOpened()
+    {
+        frmMain w(folder->path());
+        w.strConn = folder->strConn(7);
+        w.fun = 2;
+        w.SaveToDiskCommand();
+        QCOMPARE(prompts->shown.size(), 1);
+        QCOMPARE(prompts->shown.at(0).title, DiskTexts::kErrorTitle);
+        QVERIFY(!prompts->shown.at(0).text.isEmpty());
+    }
+
+    void cancelledBrowserKeepsTheFolder()
+    {
+        const auto dialog = openDialog();
+        prompts->folderAnswers << out->path();
+        QTest::mouseClick(dialog->cmdBrowser, Qt::LeftButton);
+        QTest::mouseClick(dialog->cmdBrowser, Qt::LeftButton);  // cancelled
+        QCOMPARE(dialog->lblPath->text(), out->path());
+    }
+
+    void cancelWritesNothing()
+    {
+        addFiles(1);
+        const auto dialog = openDialog();
+        QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(prompts->shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_frmSaveToDisk)
+#include "tst_frmSaveToDisk.moc"

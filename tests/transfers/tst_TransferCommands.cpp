@@ -1,0 +1,88 @@
+#include "CliRunner.h"
+#include "TransferFixture.h"
+#include "transfers/texts.h"
+
+#include <QTest>
+
+namespace {
+CliResult cli(const TransferFixture& f, const QStringList& args, const QString& date = QStringLiteral("2009-10-20"))
+{
+    return runCli(f.folder.path(), QStringList{"--date", date} + args);
+}
+}
+
+class TestTransferCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void salaryRun()
+    {
+        TransferFixture f;
+        f.folder.addEmployee("E01", "甲", "1111111111");
+        f.folder.addEmployee("E02", "乙", "2222222222");
+        QCOMPARE(cli(f, {"new-file", "十月薪資", "薪資"}).out, "0910200001\n");
+        QCOMPARE(cli(f, {"set-entry", "0910200001", "00001", "--amount", "1,500", "--memo", "it's"}).exitCode, 0);
+        QCOMPARE(cli(f, {"add-entry", "0910200001", " E02 ", "2,147,483,647", "獎金"}).out, "00003\n");
+        QCOMPARE(cli(f, {"files"}).out, "0910200001\t十月薪資\n");
+        QCOMPARE(cli(f, {"entries", "0910200001"}).out,
+                 "00001\tE01\t甲\t1111111111\t1500\tit’s\n"
+                 "00002\tE02\t乙\t2222222222\t0\t薪資\n"
+                 "00003\tE02\t乙\t2222222222\t2147483647\t獎金\n"
+                 "total\t2147485147\n");
+
+        QCOMPARE(cli(f, {"cut-off", "0910200001"}, "2009-10-21").out, "0910210001\n");
+        QCOMPARE(cli(f, {"files"}).out, "");
+        QCOMPARE(cli(f, {"history-files"}).out, "0910210001\t2009/10/21\t十月薪資\n");
+
+        QCOMPARE(cli(f, {"delete-employee", "E02"}).exitCode, 0);
+        QCOMPARE(cli(f, {"copy-file", "0910210001", "--history", "--desc", "十一月"}, "2009-11-05").out,
+                 "0911050001\n");
+        QCOMPARE(cli(f, {"entries", "0911050001"}).out, "00001\tE01\t甲\t1111111111\t1500\tit’s\ntotal\t1500\n");
+        QCOMPARE(cli(f, {"delete-entry", "0911050001", "00001"}).exitCode, 0);
+        QCOMPARE(cli(f, {"cut-off", "0911050001"}).out, "-\n");
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        using namespace TransferTexts;
+        QTest::newRow("entry for no file") << QStringList{"add-entry", "0910209999", "E01", "1", "m"} << 1
+                                           << NoSuchFile;
+        QTest::newRow("memo before amount") << QStringList{"add-entry", "0910200001", "E01", "", ""} << 1
+                                            << EnterMemo;
+        QTest::newRow("bad amount") << QStringList{"add-entry", "0910200001", "E01", "12a", "m"} << 1 << BadAmount;
+        QTest::newRow("bad grid amount") << QStringList{"set-entry", "0910200001", "00001", "--amount", "1.5"}
+                                         << 1 << BadAmount;
+        QTest::newRow("blank description") << QStringList{"new-file", " ", "m"} << 1 << DescriptionBlank;
+        QTest::newRow("blank memo") << QStringList{"copy-file", "0910200001", "--desc", "d", "--memo", " "} << 1
+                                    << MemoBlank;
+        QTest::newRow("history copy without employees")
+            << QStringList{"copy-file", "0910010001", "--history", "--desc", "d"} << 1 << CopyFailed;
+        QTest::newRow("no such entry") << QStringList{"delete-entry", "0910200001", "00009"} << 1
+                                       << NothingToDelete;
+        QTest::newRow("no such file") << QStringList{"delete-file", "0910200009"} << 1 << NothingToDelete;
+        QTest::newRow("description missing") << QStringList{"copy-file", "0910200001"} << 2
+                                             << "copy-file needs --desc";
+    }
+
+    void refusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        TransferFixture f;
+        f.folder.addEmployee("E01", "甲", "1111111111");
+        f.addEntry("0910200001", "00001", "E01", 100);
+        f.addHistory("2009-10-01", "0910010001", "00001", "E09", 300);
+        const QStringList before = f.rows("SELECT * FROM mfile") + f.rows("SELECT * FROM hfile");
+        const CliResult run = cli(f, args);
+        QCOMPARE(run.exitCode, code);
+        QCOMPARE(run.err.section(u'\n', 0, 0), message);
+        QCOMPARE(f.rows("SELECT * FROM mfile") + f.rows("SELECT * FROM hfile"), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTransferCommands)
+#include "tst_TransferCommands.moc"

@@ -1,0 +1,437 @@
+#include "TransferFixture.h"
+#include "platform/Clock.h"
+#include "shell/frmMain.h"
+#include "transfers/frmAddFile.h"
+#include "transfers/frmDelete.h"
+#include "transfers/frmDesrc.h"
+#include "transfers/frmFileAdd.h"
+#include "transfers/texts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace TransferTexts;
+
+namespace {
+const QString mfileRows = QStringLiteral(
+    "SELECT mf_fileno, mf_seqno, mf_id, mf_amt, mf_memo, mf_description FROM mfile ORDER BY mf_fileno, mf_seqno");
+
+// A main window that only lends its state to the dialogs.
+struct DialogFixture : TransferFixture {
+    FixedClock clock{QDateTime(QDate(2009, 10, 20), QTime(10, 0))};
+    frmMain window{folder.path()};
+    ScriptedPrompts prompts;
+
+    DialogFixture()
+    {
+        window.strConn = folder.strConn();
+        window.setClock(clock);
+        window.fileno = QStringLiteral("unchanged");
+    }
+
+    // Runs the file dialog with the clerk's hand; its result code.
+    int runFileAdd(std::function<void(frmFileAdd&)> clerk)
+    {
+        frmFileAdd dialog(window);
+        onNextDialog<frmFileAdd>(prompts, std::move(clerk));
+        prompts.dialogHandlers.move(prompts.dialogHandlers.size() - 1, 0);  // before those it opens
+        return prompts.run(dialog);
+    }
+
+    void typeIntoDesrc(const QString& description, const QString& memo)
+    {
+        onNextDialog<frmDesrc>(prompts, [description, memo](frmDesrc& d) {
+            d.txtDesrc->insert(description);
+            d.txtMemo->insert(memo);
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        });
+    }
+};
+
+// Clicks an option on its caption, where a clerk clicks.
+void choose(QRadioButton* option)
+{
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+}
+
+void select(QListWidget* list, int row)
+{
+    list->setCurrentRow(row);
+}
+
+QString keyAfter(QWidget* from, Qt::Key key)
+{
+    from->setFocus();
+    QTest::keyClick(from, key);
+    return focusedName();
+}
+} // namespace
+
+class TestTransferDialogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fileListsAndOptions()
+    {
+        DialogFixture f;
+        f.addEntry("0910190001", "00001", "E01", 0, "m", "九月薪資");
+        f.addEntry("0910190002", "00001", "E01", 0, "m", QString());
+        f.addHistory("2009-09-01", "0909010001", "00001", "E01", 5, "m", "八月");
+        f.addHistory("2009-10-01", "0910010001", "00001", "E01", 5, "m", "九月");
+        f.runFileAdd([](frmFileAdd& d) {
+            QCOMPARE(d.windowTitle(), FileAddCaption);
+            QCOMPARE(d.Option1->text(), CurrentOption);
+            QCOMPARE(d.cmdLoad->text(), LoadButton);
+            QCOMPARE(d.lstCurr->count(), 2);
+            QCOMPARE(d.lstCurr->item(0)->text(), "九月薪資");
+            QCOMPARE(d.lstCurr->item(1)->text(), NullDescription);
+            QCOMPARE(d.lstCurrKey->item(1)->text(), "0910190002");
+            QCOMPARE(d.lstHis->item(0)->text(), "九月");
+            QCOMPARE(d.lstHisKey->item(1)->text(), "0909010001");
+            QVERIFY(!d.lstCurrKey->isVisible() && !d.lstHisKey->isVisible());
+            QVERIFY(d.Option1->isChecked() && d.lstCurr->isEnabled() && !d.lstHis->isEnabled());
+
+            select(d.lstCurr, 0);
+            choose(d.Option2);
+            QVERIFY(d.lstCurr->selectedItems().isEmpty());
+            QVERIFY(!d.lstCurr->isEnabled() && d.lstHis->isEnabled() && !d.cmdLoad->isEnabled());
+            select(d.lstHis, 0);
+            choose(d.Option1);
+            QVERIFY(d.lstHis->selectedItems().isEmpty());
+            QVERIFY(d.lstCurr->isEnabled() && !d.lstHis->isEnabled() && d.cmdLoad->isEnabled());
+            QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+        });
+        QVERIFY(!f.window.bln);
+        QCOMPARE(f.window.fileno, "unchanged");
+    }
+
+    void loadNeedsASelection()
+    {
+        DialogFixture f;
+        f.addEntry("0910190001", "00001", "E01", 0, "m", "九月薪資");
+        f.window.bln = true;  // the dialog starts by clearing it
+        bool openAfterRefusal = false;
+        const int result = f.runFileAdd([&](frmFileAdd& d) {
+            QTest::mouseClick(d.cmdLoad, Qt::LeftButton);
+            openAfterRefusal = d.isVisible() && d.result() == QDialog::Rejected;
+            QVERIFY(!f.window.bln);
+            select(d.lstCurr, 0);
+            QTest::mouseClick(d.cmdLoad, Qt::LeftButton);
+        });
+        QVERIFY(openAfterRefusal);
+        QCOMPARE(f.prompts.shown.at(0).text, NothingToLoad);
+        QCOMPARE(f.prompts.shown.at(0).title, Warning);
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(f.window.bln);
+        QCOMPARE(f.window.fileno, "0910190001");
+    }
+
+    void newFileAfterTheDescriptionChecks()
+    {
+        DialogFixture f;
+        for (const char* id : {"E01", "E02", "E03", "E04"})
+            f.folder.addEmployee(id, "名", "0000000000");
+        QStringList refusedFocus;
+        onNextDialog<frmDesrc>(f.prompts, [&](frmDesrc& d) {
+            QCOMPARE(d.windowTitle(), DesrcCaption);
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+            refusedFocus << focusedName();
+            d.txtDesrc->insert("十月's");
+            QTest::keyClicks(d.txtMemo, "  ");
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+            refusedFocus << focusedName();
+            d.txtMemo->insert("薪資");
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        });
+        QCOMPARE(f.runFileAdd([](frmFileAdd& d) { QTest::mouseClick(d.cmdAdd, Qt::LeftButton); }),
+                 int(QDialog::Accepted));
+
+        QCOMPARE(refusedFocus, (QStringList{"txtDesrc", "txtMemo"}));
+        QCOMPARE(f.prompts.texts(), (QStringList{DescriptionBlank, MemoBlank, Created}));
+        QCOMPARE(f.prompts.shown.at(2).title, Message);
+        QCOMPARE(f.window.fileno, "0910200001");
+        QVERIFY(f.window.bln);
+        const QStringList rows = f.rows(mfileRows);
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows.at(3), "0910200001|00004|E04|0|  薪資|十月’s");
+    }
+
+    void cancelledDescriptionKeepsTheDialogOpen()
+    {
+        DialogFixture f;
+        f.folder.addEmployee("E01", "名", "0000000000");
+        onNextDialog<frmDesrc>(f.prompts, [](frmDesrc& d) {
+            d.txtDesrc->insert("十月");
+            QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+        });
+        bool stillOpen = false;
+        f.runFileAdd([&](frmFileAdd& d) {
+            QTest::mouseClick(d.cmdAdd, Qt::LeftButton);
+            stillOpen = d.isVisible();
+            QVERIFY(d.desrc.isEmpty() && !d.bln);
+        });
+        QVERIFY(stillOpen);
+        QVERIFY(f.rows(mfileRows).isEmpty());
+        QVERIFY(!f.window.bln);
+    }
+
+    void copyAsksForDescriptionAndMemo_data()
+    {
+        QTest::addColumn<bool>("changeMemo");
+        QTest::addColumn<QStringList>("memos");
+        QTest::newRow("memo kept, description from the input box") << false << QStringList{"", "A", "A"};
+        QTest::newRow("memo typed into frmDesrc") << true << QStringList{"M", "M", "M"};
+    }
+
+    void copyAsksForDescriptionAndMemo()
+    {
+        QFETCH(bool, changeMemo);
+        QFETCH(QStringList, memos);
+        DialogFixture f;
+        f.addEntry("0910190001", "00001", "E01", 100, "", "九月");
+        f.addEntry("0910190001", "00002", "E02", 200, "A", "九月");
+        f.addEntry("0910190001", "00003", "E03", 300, "B", "九月");
+        f.prompts.askAnswers << changeMemo;
+        if (changeMemo)
+            f.typeIntoDesrc("十月", "M");
+        else
+            f.prompts.inputAnswers << QString("十月");
+        const int result = f.runFileAdd([](frmFileAdd& d) {
+            select(d.lstCurr, 0);
+            QTest::mouseClick(d.cmdCopy, Qt::LeftButton);
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(f.prompts.shown.at(0).text, ChangeMemo);
+        QCOMPARE(f.prompts.shown.at(0).title, Question);
+        if (!changeMemo) {
+            QCOMPARE(f.prompts.shown.at(1).text, EnterDescription);
+            QCOMPARE(f.prompts.shown.at(1).title, Input);
+        }
+        QCOMPARE(f.prompts.texts().last(), Copied);
+        QCOMPARE(f.window.fileno, "0910200001");
+        QCOMPARE(f.rows(mfileRows).mid(3),
+                 (QStringList{"0910200001|00001|E01|100|" + memos.at(0) + "|十月",
+                              "0910200001|00002|E02|200|" + memos.at(1) + "|十月",
+                              "0910200001|00003|E03|300|" + memos.at(2) + "|十月"}));
+    }
+
+    void copyStopsEarly_data()
+    {
+        QTest::addColumn<bool>("selectFile");
+        QTest::addColumn<QVariant>("answer");  // invalid: cancelled
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("nothing selected") << false << QVariant() << QStringList{NothingToCopy};
+        QTest::newRow("input box cancelled") << true << QVariant() << QStringList{ChangeMemo, EnterDescription};
+        QTest::newRow("blank description") << true << QVariant("  ") << QStringList{ChangeMemo, EnterDescription};
+    }
+
+    void copyStopsEarly()
+    {
+        QFETCH(bool, selectFile);
+        QFETCH(QVariant, answer);
+        QFETCH(QStringList, shown);
+        DialogFixture f;
+        f.addEntry("0910190001", "00001", "E01", 100, "", "九月");
+        f.prompts.askAnswers << false;
+        f.prompts.inputAnswers << (answer.isValid() ? std::optional(answer.toString()) : std::nullopt);
+        bool stillOpen = false;
+        f.runFileAdd([&](frmFileAdd& d) {
+            if (selectFile)
+                select(d.lstCurr, 0);
+            QTest::mouseClick(d.cmdCopy, Qt::LeftButton);
+            stillOpen = d.isVisible();
+        });
+        QVERIFY(stillOpen);
+        QCOMPARE(f.prompts.texts(), shown);
+        QCOMPARE(f.rows(mfileRows).size(), 1);
+        QVERIFY(!f.window.bln);
+    }
+
+    void historyCopyWithoutEmployeesOpensNothing()
+    {
+        DialogFixture f;
+        f.addHistory("2009-10-01", "0910010001", "00001", "E09", 300);
+        f.prompts.askAnswers << false;
+        f.prompts.inputAnswers << QString("十月");
+        const int result = f.runFileAdd([](frmFileAdd& d) {
+            choose(d.Option2);
+            select(d.lstHis, 0);
+            QTest::mouseClick(d.cmdCopy, Qt::LeftButton);
+        });
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(f.prompts.texts().last(), CopyFailed);
+        QCOMPARE(f.prompts.shown.last().title, Message);
+        QVERIFY(!f.window.bln);
+        QCOMPARE(f.window.fileno, "unchanged");
+        QVERIFY(f.rows(mfileRows).isEmpty());
+    }
+
+    void entryKeysMoveTheFocus()
+    {
+        DialogFixture f;
+        frmFileAdd owner(f.window);
+        onNextDialog<frmDesrc>(f.prompts, [](frmDesrc& d) {
+            QCOMPARE(keyAfter(d.txtDesrc, Qt::Key_Return), "txtMemo");
+            QCOMPARE(keyAfter(d.txtDesrc, Qt::Key_Down), "txtMemo");
+            QCOMPARE(keyAfter(d.txtDesrc, Qt::Key_Up), "cmdOK");
+            QCOMPARE(keyAfter(d.txtMemo, Qt::Key_Return), "cmdOK");
+            QCOMPARE(keyAfter(d.txtMemo, Qt::Key_Up), "txtDesrc");
+        });
+        frmDesrc desrc(owner);
+        f.prompts.run(desrc);
+        onNextDialog<frmAddFile>(f.prompts, [](frmAddFile& d) {
+            QCOMPARE(keyAfter(d.txtID, Qt::Key_Return), "txtAmt");
+            QCOMPARE(keyAfter(d.txtID, Qt::Key_Up), "cmdOK");
+            QCOMPARE(keyAfter(d.txtAmt, Qt::Key_Down), "txtMemo");
+            QCOMPARE(keyAfter(d.txtAmt, Qt::Key_Up), "txtID");
+            QCOMPARE(keyAfter(d.txtMemo, Qt::Key_Enter), "cmdOK");
+            QCOMPARE(keyAfter(d.txtMemo, Qt::Key_Up), "txtAmt");
+        });
+        frmAddFile add(f.window);
+        f.prompts.run(add);
+        QVERIFY(f.prompts.shown.isEmpty());
+    }
+
+    void entryRefusalsTitleAndFocus_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("no number") << "" << "" << "" << EnterEmployeeId << Warning << "txtID";
+        QTest::newRow("unknown number") << "E99" << "1" << "m" << NoSuchEmployee << Error << "txtID";
+        QTest::newRow("memo before amount") << "E01" << "" << "" << EnterMemo << Warning << "txtMemo";
+        QTest::newRow("no amount") << "E01" << "" << "m" << EnterAmount << Warning << "txtAmt";
+        QTest::newRow("12a") << "E01" << "12a" << "m" << BadAmount << Warning << "txtAmt";
+    }
+
+    void entryRefusalsTitleAndFocus()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, amount);
+        QFETCH(QString, memo);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(QString, focus);
+        DialogFixture f;
+        f.folder.addEmployee("E01", "甲", "0000000000");
+        f.addEntry("0910200001", "00001", "E01", 5);
+        f.window.fileno = "0910200001";
+        f.window.bln = true;
+        QString focused;
+        onNextDialog<frmAddFile>(f.prompts, [&](frmAddFile& d) {
+            d.txtAmt->clear();
+            QTest::keyClicks(d.txtID, id);
+            QTest::keyClicks(d.txtAmt, amount);
+            d.txtMemo->insert(memo);
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+            focused = focusedName();
+            QVERIFY(d.isVisible());
+        });
+        frmAddFile dialog(f.window);
+        f.prompts.run(dialog);
+        QCOMPARE(f.prompts.shown.last().text, message);
+        QCOMPARE(f.prompts.shown.last().title, title);
+        QCOMPARE(focused, focus);
+        QCOMPARE(f.rows(mfileRows).size(), 1);
+    }
+
+    void entryLookupWatchAndInsert()
+    {
+        DialogFixture f;
+        f.folder.addEmployee("E01", "甲", "0000000000");
+        f.addEntry("0910200001", "00012", "E01", 5);
+        f.window.fileno = "0910200001";
+        f.window.labFDesrc->setText(" 十月's ");
+        onNextDialog<frmAddFile>(f.prompts, [&](frmAddFile& d) {
+            QCOMPARE(d.windowTitle(), AddFileCaption);
+            QCOMPARE(d.txtAmt->text(), "0");
+            QCOMPARE(d.txtID->maxLength(), 10);
+            QCOMPARE(d.txtAmt->maxLength(), 9);
+            d.txtID->setFocus();
+            QTest::keyClicks(d.txtID, "E99");
+            d.txtAmt->setFocus();
+            QCOMPARE(d.lbName->text(), QString());
+            d.txtID->setFocus();
+            d.txtID->clear();
+            QTest::keyClicks(d.txtID, " E01 ");
+            d.txtAmt->setFocus();
+            QCOMPARE(d.lbName->text(), "甲");
+            d.txtID->setFocus();
+            QTest::keyClicks(d.txtID, "9");  // no such employee: the name stays
+            d.txtAmt->setFocus();
+            QCOMPARE(d.lbName->text(), "甲");
+            d.txtID->setText(" E01 ");
+
+            QTest::keyClicks(d.txtMemo, "x");
+            QTest::keyClick(d.txtMemo, Qt::Key_Backspace);
+            QCOMPARE(f.prompts.texts(), QStringList{MayNotBeBlank});
+            QCOMPARE(f.prompts.shown.at(0).title, Message);
+            QTest::keyClicks(d.txtMemo, "it's");
+            d.txtAmt->setText(" 1500 ");
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        });
+        frmAddFile dialog(f.window);
+        QCOMPARE(f.prompts.run(dialog), int(QDialog::Accepted));
+        QVERIFY(f.window.bln);
+        QCOMPARE(f.rows(mfileRows).last(), "0910200001|00013|E01|1500|it’s|十月’s");
+    }
+
+    void entryCancelled()
+    {
+        DialogFixture f;
+        f.window.bln = true;
+        onNextDialog<frmAddFile>(f.prompts, [](frmAddFile& d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); });
+        frmAddFile dialog(f.window);
+        QCOMPARE(f.prompts.run(dialog), int(QDialog::Rejected));
+        QVERIFY(!f.window.bln);
+    }
+
+    void deleteDialogChoices_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("isDelete");
+        QTest::addColumn<int>("iDelType");
+        QTest::newRow("Enter on opening: single record") << "enter" << true << 1;
+        QTest::newRow("whole file") << "whole" << true << 2;
+        QTest::newRow("cancel") << "cancel" << false << 0;
+    }
+
+    void deleteDialogChoices()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, isDelete);
+        QFETCH(int, iDelType);
+        DialogFixture f;
+        f.window.iDelType = 5;
+        f.window.isDelete = !isDelete;
+        onNextDialog<frmDelete>(f.prompts, [&](frmDelete& d) {
+            QCOMPARE(d.windowTitle(), DeleteCaption);
+            QCOMPARE(d.Label1->text(), DeleteSure);
+            QVERIFY(d.Option1->isChecked());
+            QCOMPARE(focusedName(), "cmdOK");
+            QCOMPARE(f.window.iDelType, 0);
+            if (action == "enter") {
+                QTest::keyClick(&d, Qt::Key_Return);
+            } else if (action == "whole") {
+                choose(d.Option2);
+                QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+            } else {
+                QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+            }
+        });
+        frmDelete dialog(f.window);
+        f.prompts.run(dialog);
+        QCOMPARE(f.window.isDelete, isDelete);
+        QCOMPARE(f.window.iDelType, iDelType);
+    }
+};
+
+QTEST_MAIN(TestTransferDialogs)
+#include "tst_TransferDialogs.moc"

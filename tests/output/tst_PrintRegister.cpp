@@ -3,12 +3,16 @@
 #include "TestProgramFolder.h"
 #include "history/HistorySummaryModel.h"
 #include "history/frmQuery.h"
+#include "transfers/FileEntryModel.h"
+#include "transfers/frmFileAdd.h"
 #include "output/registerTexts.h"
 #include "platform/Clock.h"
 #include "shell/frmMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
+#include <QListWidget>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTableView>
@@ -87,6 +91,51 @@ private slots:
         QCOMPARE(seen.owner, &w);
         QCOMPARE(seen.pages, pages);
         QCOMPARE(prompts.texts(), QStringList());
+    }
+
+    // The clerk opens a file, types an amount into the grid and prints: the
+    // register holds that amount. 31 lines leave room for the footer on one
+    // page, the 32nd pushes it to a second, so the page count shows whether
+    // the typed amount arrived.
+    void printsWhatWasTypedInTheGrid_data()
+    {
+        QTest::addColumn<bool>("pressEnter");
+        QTest::newRow("edit finished") << true;
+        QTest::newRow("editor still open") << false;
+    }
+    void printsWhatWasTypedInTheGrid()
+    {
+        QFETCH(bool, pressEnter);
+        TestProgramFolder folder;
+        for (int i = 1; i <= 32; ++i) {
+            const QString id = u"E%1"_s.arg(i, 3, 10, QLatin1Char('0'));
+            folder.addEmployee(id, u"員工"_s, u"1234567890"_s);
+            addEntry(folder, u"0910200001"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0')), id, i < 32 ? 1000 : 0,
+                     QVariant());
+        }
+        ScriptedPrompts prompts;
+        frmMain w(folder.path());
+        startUp(w);
+        prompts.dialogHandlers << [](QDialog& dialog) {
+            auto& files = dynamic_cast<frmFileAdd&>(dialog);
+            files.lstCurr->setCurrentRow(0);
+            QTest::mouseClick(files.cmdLoad, Qt::LeftButton);
+        };
+        w.tbr_ButtonClick(u"file"_s);
+        QCOMPARE(w.fileno, u"0910200001"_s);
+        const QModelIndex last = w.DataGrid1->model()->index(31, FileEntryModel::Amount);
+        w.DataGrid1->setCurrentIndex(last);
+        QApplication::setActiveWindow(&w);
+        w.DataGrid1->edit(last);
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && w.DataGrid1->isAncestorOf(editor));
+        QTest::keyClicks(editor, u"500"_s);
+        if (pressEnter) {
+            QTest::keyClick(editor, Qt::Key_Return);
+            QApplication::processEvents();  // the grid commits after the key
+        }
+
+        QCOMPARE(previewOf(w, prompts).pages, 2);
     }
 
     // A statement the engine refuses is shown with its own text; no preview.

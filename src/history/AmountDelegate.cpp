@@ -1,6 +1,6 @@
 #include "history/AmountDelegate.h"
 
-#include "transfers/Amount.h"
+#include "platform/AmountFormat.h"
 
 QString AmountDelegate::displayText(const QVariant& value, const QLocale&) const
 {

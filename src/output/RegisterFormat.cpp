@@ -1,6 +1,6 @@
 #include "output/RegisterFormat.h"
 
-#include "transfers/Amount.h"
+#include "platform/AmountFormat.h"
 
 QString RegisterFormat::account(const QVariant& acno)
 {

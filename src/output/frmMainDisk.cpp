@@ -10,8 +10,8 @@
 void frmMain::SaveToDiskCommand()
 {
     // The clerk may have changed amounts in the grid: show the file as stored.
-    if (fun == 2)
-        SetFileColumns();
+    if (fun == 2 && fileEntries)
+        bindFileGrid();
     try {
         // In history mode the dialog offers the files of the last history query.
         frmSaveToDisk dialog(strConn, fun, HistoryDate::parse(frmQuery::SDate), HistoryDate::parse(frmQuery::EDate),

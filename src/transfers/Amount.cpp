@@ -1,6 +1,5 @@
 #include "transfers/Amount.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 std::optional<qint64> parseAmount(const QString& text)
@@ -17,11 +16,4 @@ std::optional<qint64> parseAmount(const QString& text)
     if (!ok)
         return std::nullopt;
     return value;
-}
-
-QString formatAmount(qint64 amount)
-{
-    QLocale grouped = QLocale::c();
-    grouped.setNumberOptions({});
-    return grouped.toString(amount);
 }

@@ -60,6 +60,13 @@ private slots:
         QCOMPARE(cli(folder, {"employees"}).out, listing);
     }
 
+    void numberLongerThanTheDialogTakesIsAUsageError()
+    {
+        TestProgramFolder folder;
+        QCOMPARE(cli(folder, {"add-employee", "12345678901", "甲", "1234567893"}).exitCode, 2);
+        QCOMPARE(cli(folder, {"employees"}).out, QString());
+    }
+
     void importOfAMissingFileIsRefused()
     {
         TestProgramFolder folder;

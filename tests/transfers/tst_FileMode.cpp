@@ -184,6 +184,24 @@ private slots:
         QCOMPARE(f.w.lbTotal->text(), "4,294,967,294");
     }
 
+    void toolbarCommandsWriteTheCellBeingTyped()
+    {
+        FileModeFixture f;
+        f.open("0910200001");
+        QApplication::setActiveWindow(&f.w);
+        const QModelIndex e01 = f.grid()->index(0, FileEntryModel::Amount);
+        f.w.DataGrid1->setCurrentIndex(e01);
+        f.w.DataGrid1->edit(e01);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "5000");
+        f.prompts.askAnswers << true;
+        f.w.tbr_ButtonClick("stop");
+        QCOMPARE(f.rows("SELECT hf_id, hf_amt FROM hfile ORDER BY hf_seqno"),
+                 (QStringList{"E02|2500", "E01|5000"}));
+    }
+
     void enterWalksPastTheEndAndBackToTheFirst()
     {
         FileModeFixture f;

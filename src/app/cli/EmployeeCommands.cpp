@@ -21,6 +21,9 @@ int addEmployee(CliContext& context, CliArgs& args)
     const QString name = args.positional(QStringLiteral("NAME"));
     const QString acno = args.positional(QStringLiteral("ACNO"));
     args.finish();
+    // The dialog's box takes no more than ten characters.
+    if (id.size() > 10)
+        throw UsageError(QStringLiteral("ID holds at most 10 characters"));
     Connection connection(context.strConn());
     if (const auto refusal = EmployeeStore(connection.db()).add(id, name, acno)) {
         context.err << refusal->text << '\n';

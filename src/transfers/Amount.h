@@ -8,3 +8,6 @@
 // that is not zero, or anything that is not a number, is no amount.
 std::optional<qint64> parseAmount(const QString& text);
 
+// The grids', labels' and register's form "#,###,###,##0": digit grouping
+// with commas, no decimals, whatever the locale of the machine.
+QString formatAmount(qint64 amount);

@@ -1,5 +1,4 @@
 #include "TransferFixture.h"
-#include "platform/AmountFormat.h"
 #include "platform/Failure.h"
 #include "transfers/Amount.h"
 #include "transfers/FileEntryStore.h"

@@ -329,6 +329,22 @@ private slots:
         QVERIFY(!f.enabled("stop") && f.enabled("file"));
     }
 
+    void failedCutOffKeepsTheFileOnScreen()
+    {
+        FileModeFixture f;
+        f.open("0910200001");
+        f.folder.exec("CREATE TRIGGER fail BEFORE DELETE ON mfile BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        f.prompts.askAnswers << true;
+        f.w.tbr_ButtonClick("stop");
+        QCOMPARE(f.prompts.shown.last().title, TransferTexts::Error);
+        QVERIFY(f.prompts.shown.last().text.contains("disk full"));
+        QVERIFY(f.rows("SELECT * FROM hfile").isEmpty());
+        QCOMPARE(f.rows(mfileRows).size(), 4);
+        QVERIFY(f.w.DataGrid1->isVisible());
+        QCOMPARE(f.w.lbTotal->text(), "2,600");
+        QVERIFY(f.enabled("stop"));
+    }
+
     void deletingEmployees()
     {
         FileModeFixture f;

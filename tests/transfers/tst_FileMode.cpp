@@ -208,6 +208,10 @@ private slots:
         f.open("0910200001");
         QTableView* grid = f.w.DataGrid1;
         grid->setFocus();
+        grid->selectionModel()->clear();
+        QTest::keyClick(grid, Qt::Key_Return);  // from nowhere: the first row, on a column that shows
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QVERIFY(!grid->isColumnHidden(grid->currentIndex().column()));
         grid->setCurrentIndex(f.grid()->index(0, FileEntryModel::Amount));
         QList<int> rows;
         for (int i = 0; i < 4; ++i) {

@@ -76,17 +76,27 @@ struct FileModeFixture : TransferFixture {
         return ids;
     }
 
-    // Types into the grid's editor of a cell and commits with Enter.
-    void typeIntoCell(int row, int column, const QString& text)
+    // Opens the grid's editor of a cell and types over its text; the
+    // editor stays open.
+    QLineEdit* startTyping(int row, int column, const QString& text)
     {
         QApplication::setActiveWindow(&w);
         const QModelIndex index = grid()->index(row, column);
         w.DataGrid1->setCurrentIndex(index);
         w.DataGrid1->edit(index);
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        QVERIFY(editor);
+        if (!editor)
+            return nullptr;
         editor->selectAll();
-        QTest::keyClicks(editor, text);
+        editor->insert(text);
+        return editor;
+    }
+
+    // Types into the grid's editor of a cell and commits with Enter.
+    void typeIntoCell(int row, int column, const QString& text)
+    {
+        QLineEdit* editor = startTyping(row, column, text);
+        QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_Return);
     }
 
@@ -188,18 +198,20 @@ private slots:
     {
         FileModeFixture f;
         f.open("0910200001");
-        QApplication::setActiveWindow(&f.w);
-        const QModelIndex e01 = f.grid()->index(0, FileEntryModel::Amount);
-        f.w.DataGrid1->setCurrentIndex(e01);
-        f.w.DataGrid1->edit(e01);
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, "5000");
+        f.startTyping(0, FileEntryModel::Amount, "5000");
         f.prompts.askAnswers << true;
         f.w.tbr_ButtonClick("stop");
         QCOMPARE(f.rows("SELECT hf_id, hf_amt FROM hfile ORDER BY hf_seqno"),
                  (QStringList{"E02|2500", "E01|5000"}));
+    }
+
+    void closingTheWindowWritesTheCellBeingTyped()
+    {
+        FileModeFixture f;
+        f.open("0910200001");
+        f.startTyping(0, FileEntryModel::Memo, "加班");
+        f.w.close();
+        QCOMPARE(f.rows(mfileRows).at(1), "0910200001|00002|E01|100|加班");
     }
 
     void enterWalksPastTheEndAndBackToTheFirst()

@@ -8,12 +8,12 @@
 #include "transfers/texts.h"
 
 FileEntryModel::FileEntryModel(const QString& strConn, QString fileno, QObject* parent)
-    : QAbstractTableModel(parent),
+    : CaptionedTableModel({"mf_seqno", "mf_id", "em_name", "em_acno", "mf_amt", "mf_memo", "mf_fileno",
+                           "mf_description"},
+                          parent),
       m_connection(std::make_unique<Connection>(strConn)),
       m_store(std::make_unique<FileEntryStore>(m_connection->db())),
-      m_fileno(std::move(fileno)),
-      // Headed by the field names until the column set-up gives the captions.
-      m_captions{"mf_seqno", "mf_id", "em_name", "em_acno", "mf_amt", "mf_memo", "mf_fileno", "mf_description"}
+      m_fileno(std::move(fileno))
 {
     m_rows = m_store->entries(m_fileno);
 }
@@ -28,11 +28,6 @@ qint64 FileEntryModel::total() const
 int FileEntryModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int FileEntryModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant FileEntryModel::data(const QModelIndex& index, int role) const
@@ -56,23 +51,6 @@ QVariant FileEntryModel::data(const QModelIndex& index, int role) const
     case Description: return entry.description;
     default: return {};
     }
-}
-
-QVariant FileEntryModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return m_captions.value(section);
-    return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-bool FileEntryModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
-{
-    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0
-        || section >= m_captions.size())
-        return false;
-    m_captions[section] = value.toString();
-    emit headerDataChanged(orientation, section, section);
-    return true;
 }
 
 Qt::ItemFlags FileEntryModel::flags(const QModelIndex& index) const

@@ -2,8 +2,8 @@
 
 #include "transfers/FileEntryStore.h"
 
-#include <QAbstractTableModel>
-#include <QStringList>
+#include "platform/CaptionedTableModel.h"
+
 #include <memory>
 
 class Connection;
@@ -13,11 +13,11 @@ class Connection;
 // mf_description. Only amount and memo are editable; a committed edit is
 // written at once and entryWritten() follows, so the total can be read
 // afresh. The grid adds and deletes no rows.
-class FileEntryModel : public QAbstractTableModel {
+class FileEntryModel : public CaptionedTableModel {
     Q_OBJECT
 
 public:
-    enum Column { Seqno, Id, Name, Acno, Amount, Memo, Fileno, Description, ColumnCount };
+    enum Column { Seqno, Id, Name, Acno, Amount, Memo, Fileno, Description };
 
     FileEntryModel(const QString& strConn, QString fileno, QObject* parent = nullptr);
     ~FileEntryModel() override;
@@ -27,11 +27,7 @@ public:
     qint64 total() const;  // the fresh sum of the file
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
-                       int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
@@ -45,5 +41,4 @@ private:
     std::unique_ptr<FileEntryStore> m_store;
     QString m_fileno;
     QList<FileEntry> m_rows;
-    QStringList m_captions;
 };

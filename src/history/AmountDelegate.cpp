@@ -1,6 +1,6 @@
 #include "history/AmountDelegate.h"
 
-#include "platform/AmountFormat.h"
+#include "transfers/Amount.h"
 
 QString AmountDelegate::displayText(const QVariant& value, const QLocale&) const
 {

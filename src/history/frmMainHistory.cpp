@@ -13,7 +13,7 @@
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
-#include "platform/AmountFormat.h"
+#include "transfers/Amount.h"
 
 #include <QHeaderView>
 #include <QLabel>

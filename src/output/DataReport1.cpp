@@ -117,7 +117,7 @@ int DataReport1::writePdf(const QString& path) const
         throw Failure(RegisterTexts::cannotWrite.arg(path, file.errorString()));
     int pages = 0;
     {
-        // The writer finishes the document when it goes out of scope.
+        // The writer lets go of the file before it is committed.
         QPdfWriter writer(&file);
         writer.setTitle(RegisterTexts::title);
         pages = render(writer);

@@ -1,6 +1,6 @@
 #include "output/RegisterFormat.h"
 
-#include "platform/AmountFormat.h"
+#include "transfers/Amount.h"
 
 QString RegisterFormat::account(const QVariant& acno)
 {

@@ -1,21 +1,27 @@
 #include "shell/frmMain.h"
 
-#include "history/HistoryDate.h"
 #include "history/frmQuery.h"
 #include "output/diskTexts.h"
 #include "output/frmSaveToDisk.h"
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
 
+#include <QApplication>
+#include <QTableView>
+
 void frmMain::SaveToDiskCommand()
 {
-    // The clerk may have changed amounts in the grid: show the file as stored.
-    if (fun == 2 && fileEntries)
+    // The grid is read again, so it shows the file as the bank file will carry
+    // it. An amount or memo still being typed is written first: taking the
+    // focus from its editor commits it, where the re-read would drop it.
+    if (fun == 2 && fileEntries) {
+        if (QWidget* typing = QApplication::focusWidget(); typing && DataGrid1->isAncestorOf(typing))
+            DataGrid1->setFocus();
         bindFileGrid();
+    }
     try {
         // In history mode the dialog offers the files of the last history query.
-        frmSaveToDisk dialog(strConn, fun, HistoryDate::parse(frmQuery::SDate), HistoryDate::parse(frmQuery::EDate),
-                             this);
+        frmSaveToDisk dialog(strConn, fun, frmQuery::startDate(), frmQuery::endDate(), this);
         Prompts::instance().run(dialog);
     } catch (const Failure& failure) {
         Prompts::instance().tell(failure.message(), DiskTexts::kErrorTitle);

@@ -92,6 +92,8 @@ public:
     void showFileDescription();
     void showFileTotal();
     void dropFileGrid();                      // DataGrid1 detached and hidden, the file's model gone
+    void deleteCurrentEntry();
+    void deleteEmployees();
 
     // ---- history (history/frmMainHistory.cpp) ------------------------------
     void ShowHistory();

@@ -1,5 +1,6 @@
 #include "transfers/Amount.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 std::optional<qint64> parseAmount(const QString& text)
@@ -16,4 +17,11 @@ std::optional<qint64> parseAmount(const QString& text)
     if (!ok)
         return std::nullopt;
     return value;
+}
+
+QString formatAmount(qint64 amount)
+{
+    QLocale grouped = QLocale::c();
+    grouped.setNumberOptions({});
+    return grouped.toString(amount);
 }

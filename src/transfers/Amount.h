@@ -7,3 +7,7 @@
 // grouping and a zero decimal part ("1,500", "1500.00" are 1500); a fraction
 // that is not zero, or anything that is not a number, is no amount.
 std::optional<qint64> parseAmount(const QString& text);
+
+// The grids', labels' and register's form "#,###,###,##0": digit grouping
+// with commas, no decimals, whatever the locale of the machine.
+QString formatAmount(qint64 amount);

@@ -8,6 +8,8 @@ class QTableView;
 // the grid stands past the end, and the next Enter starts again at the
 // first. The key still reaches the grid.
 class GridEnterWalk : public QObject {
+    Q_OBJECT
+
 public:
     // Installs the walk once on the grid; later calls change nothing.
     static void install(QTableView* grid);

@@ -4,9 +4,9 @@
 #include "history/Placement.h"
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
+#include "shell/EntryKeyMoves.h"
 #include "shell/frmMain.h"
 #include "transfers/FileEntryStore.h"
-#include "transfers/FocusWalk.h"
 #include "transfers/texts.h"
 
 #include <QEvent>
@@ -45,10 +45,7 @@ frmAddFile::frmAddFile(frmMain& owner)
     cmdOK->setAutoDefault(false);
     cmdCancel->setAutoDefault(false);
 
-    auto* walk = new FocusWalk(this);
-    walk->add(txtID, txtAmt, cmdOK);
-    walk->add(txtAmt, txtMemo, txtID);
-    walk->add(txtMemo, cmdOK, txtAmt);
+    new EntryKeyMoves({txtID, txtAmt, txtMemo}, cmdOK);
     txtID->installEventFilter(this);
     connect(txtMemo, &QLineEdit::textChanged, this, &frmAddFile::txtMemo_Change);
     connect(cmdOK, &QPushButton::clicked, this, &frmAddFile::cmdOK_Click);

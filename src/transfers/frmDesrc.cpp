@@ -3,7 +3,7 @@
 #include "db/FixQuotes.h"
 #include "history/Placement.h"
 #include "platform/Prompts.h"
-#include "transfers/FocusWalk.h"
+#include "shell/EntryKeyMoves.h"
 #include "transfers/TransferFileStore.h"
 #include "transfers/frmFileAdd.h"
 #include "transfers/texts.h"
@@ -30,9 +30,7 @@ frmDesrc::frmDesrc(frmFileAdd& owner)
     cmdOK->setAutoDefault(false);
     cmdCancel->setAutoDefault(false);
 
-    auto* walk = new FocusWalk(this);
-    walk->add(txtDesrc, txtMemo, cmdOK);
-    walk->add(txtMemo, cmdOK, txtDesrc);
+    new EntryKeyMoves({txtDesrc, txtMemo}, cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, &frmDesrc::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmDesrc::cmdCancel_Click);
 

@@ -1,15 +1,18 @@
 #include "shell/frmMain.h"
 
 #include "db/Connection.h"
+#include "employees/EmployeeGridModel.h"
 #include "history/AmountDelegate.h"
-#include "platform/AmountFormat.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
+#include "transfers/Amount.h"
+#include "transfers/EmployeeDeletionStore.h"
 #include "transfers/FileEntryModel.h"
 #include "transfers/FileEntryStore.h"
 #include "transfers/GridEnterWalk.h"
 #include "transfers/TransferFileStore.h"
 #include "transfers/frmAddFile.h"
+#include "transfers/frmDelete.h"
 #include "transfers/frmFileAdd.h"
 #include "transfers/texts.h"
 
@@ -68,7 +71,10 @@ void frmMain::cmdAddFile_Click()
 void frmMain::bindFileGrid()
 {
     auto* model = new FileEntryModel(strConn, fileno, this);
-    connect(model, &FileEntryModel::entryWritten, this, &frmMain::showFileTotal);
+    connect(model, &FileEntryModel::entryWritten, this, [this] {
+        showFileTotal();
+        DataGrid1->resizeColumnToContents(FileEntryModel::Amount);
+    });
     DataGrid1->setModel(model);
     delete fileEntries;
     fileEntries = model;
@@ -98,7 +104,11 @@ void frmMain::showFileTotal()
 
 void frmMain::SetFileColumns()
 {
+    // The print and save commands call this in file mode also when no file
+    // is bound; then there are no columns to lay out.
     QAbstractItemModel* model = DataGrid1->model();
+    if (!model)
+        return;
     const QStringList captions = FileColumnCaptions.split(u';');
     for (int i = 1; i <= model->columnCount() - 3; ++i)
         model->setHeaderData(i, Qt::Horizontal, captions.value(i));
@@ -108,9 +118,15 @@ void frmMain::SetFileColumns()
         DataGrid1->setColumnHidden(hidden, true);
         DataGrid1->horizontalHeader()->setSectionResizeMode(hidden, QHeaderView::Fixed);
     }
-    DataGrid1->setColumnWidth(FileEntryModel::Name, twips(2000));
     if (!qobject_cast<AmountDelegate*>(DataGrid1->itemDelegateForColumn(FileEntryModel::Amount)))
         DataGrid1->setItemDelegateForColumn(FileEntryModel::Amount, new AmountDelegate(DataGrid1));
+    // The other columns fit their contents, so that amounts are read whole.
+    for (const int fitted : {FileEntryModel::Id, FileEntryModel::Acno, FileEntryModel::Amount, FileEntryModel::Memo})
+        DataGrid1->resizeColumnToContents(fitted);
+    DataGrid1->setColumnWidth(FileEntryModel::Name, twips(2000));
+    // Amounts are typed straight over the cell; Enter writes and moves on.
+    DataGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                               | QAbstractItemView::AnyKeyPressed);
 }
 
 void frmMain::AddFileEntry()
@@ -123,7 +139,64 @@ void frmMain::AddFileEntry()
     DataGrid1->setFocus();
 }
 
-void frmMain::DeleteEmployeesOrEntries() {}
+void frmMain::DeleteEmployeesOrEntries()
+{
+    if (fun == 1)
+        deleteEmployees();
+    else if (fun == 2)
+        deleteCurrentEntry();
+}
+
+void frmMain::deleteEmployees()
+{
+    frmDelete dialog(*this);
+    Prompts::instance().run(dialog);
+    if (!isDelete)
+        return;
+    if (iDelType == 1) {
+        const QModelIndex current = DataGrid1->currentIndex();
+        if (!m_employeeModel || DataGrid1->model() != m_employeeModel || !current.isValid()) {
+            Prompts::instance().tell(NothingToDelete, Message);
+            return;
+        }
+        EmployeeDeletionStore(conn->db()).removeOne(m_employeeModel->employees().at(current.row()).id);
+        m_employeeModel->requery();
+        // The grid stays on the row that took the deleted one's place.
+        DataGrid1->setCurrentIndex(m_employeeModel->index(std::min(current.row(), m_employeeModel->rowCount() - 1),
+                                                          current.column()));
+    } else if (iDelType == 2) {
+        // Transfer entries stay; their files show the employees as removed.
+        EmployeeDeletionStore(conn->db()).removeAll();
+        DataGrid1->setModel(nullptr);
+        DataGrid1->hide();
+        HideAllViews();
+        SetToolbarState(QStringLiteral("init"));
+        Prompts::instance().tell(TableDeleted, Message);
+    }
+}
+
+void frmMain::deleteCurrentEntry()
+{
+    // Without a current record there is nothing to delete, and nothing is.
+    const QModelIndex current = DataGrid1->currentIndex();
+    if (!fileEntries || DataGrid1->model() != fileEntries || !current.isValid()) {
+        Prompts::instance().tell(NothingToDelete, Message);
+        return;
+    }
+    if (!Prompts::instance().ask(DeleteEntrySure, Question))
+        return;
+    FileEntryStore(conn->db()).remove(fileno, fileEntries->entries().at(current.row()).seqno);
+    bindFileGrid();
+    if (!fileEntries->entries().isEmpty()) {
+        Prompts::instance().tell(Deleted, Message);
+        return;
+    }
+    // A file without entries no longer exists.
+    dropFileGrid();
+    HideAllViews();
+    SetToolbarState(QStringLiteral("init"));
+    Prompts::instance().tell(NoDataLeft, Message);
+}
 
 void frmMain::cmdDelFile_Click()
 {

@@ -2,11 +2,19 @@
 #include "ScriptedPrompts.h"
 #include "TestProgramFolder.h"
 #include "history/HistorySummaryModel.h"
+#include "history/frmQuery.h"
+#include "transfers/FileEntryModel.h"
+#include "transfers/frmFileAdd.h"
 #include "output/registerTexts.h"
 #include "platform/Clock.h"
 #include "shell/frmMain.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QListWidget>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -33,7 +41,7 @@ Preview previewOf(frmMain& w, ScriptedPrompts& prompts)
             seen.pages = preview->pageCount();
         dialog.reject();
     };
-    w.PrintRegister();
+    w.tbr_ButtonClick(u"print"_s);
     return seen;
 }
 
@@ -85,6 +93,70 @@ private slots:
         QCOMPARE(prompts.texts(), QStringList());
     }
 
+    // The clerk opens a file, types an amount into the grid and prints: the
+    // register holds that amount. 31 lines leave room for the footer on one
+    // page, the 32nd pushes it to a second, so the page count shows whether
+    // the typed amount arrived.
+    void printsWhatWasTypedInTheGrid_data()
+    {
+        QTest::addColumn<bool>("pressEnter");
+        QTest::newRow("edit finished") << true;
+        QTest::newRow("editor still open") << false;
+    }
+    void printsWhatWasTypedInTheGrid()
+    {
+        QFETCH(bool, pressEnter);
+        TestProgramFolder folder;
+        for (int i = 1; i <= 32; ++i) {
+            const QString id = u"E%1"_s.arg(i, 3, 10, QLatin1Char('0'));
+            folder.addEmployee(id, u"員工"_s, u"1234567890"_s);
+            addEntry(folder, u"0910200001"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0')), id, i < 32 ? 1000 : 0,
+                     QVariant());
+        }
+        ScriptedPrompts prompts;
+        frmMain w(folder.path());
+        startUp(w);
+        prompts.dialogHandlers << [](QDialog& dialog) {
+            auto& files = dynamic_cast<frmFileAdd&>(dialog);
+            files.lstCurr->setCurrentRow(0);
+            QTest::mouseClick(files.cmdLoad, Qt::LeftButton);
+        };
+        w.tbr_ButtonClick(u"file"_s);
+        QCOMPARE(w.fileno, u"0910200001"_s);
+        const QModelIndex last = w.DataGrid1->model()->index(31, FileEntryModel::Amount);
+        w.DataGrid1->setCurrentIndex(last);
+        QApplication::setActiveWindow(&w);
+        w.DataGrid1->edit(last);
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && w.DataGrid1->isAncestorOf(editor));
+        QTest::keyClicks(editor, u"500"_s);
+        if (pressEnter) {
+            QTest::keyClick(editor, Qt::Key_Return);
+            QApplication::processEvents();  // the grid commits after the key
+        }
+
+        QCOMPARE(previewOf(w, prompts).pages, 2);
+    }
+
+    // A statement the engine refuses is shown with its own text; no preview.
+    void refusedStatementIsShown()
+    {
+        TestProgramFolder folder;
+        ScriptedPrompts prompts;
+        frmMain w(folder.path());
+        startUp(w);
+        folder.exec(u"DROP TABLE mfile"_s);
+        w.fun = 2;
+        w.fileno = u"0910200001"_s;
+
+        const Preview seen = previewOf(w, prompts);
+
+        QCOMPARE(seen.caption, QString());
+        QCOMPARE(prompts.shown.size(), 1);
+        QVERIFY2(prompts.shown.first().text.contains(u"mfile"_s), qPrintable(prompts.shown.first().text));
+        QCOMPARE(prompts.shown.first().title, RegisterTexts::errorTitle);
+    }
+
     // In history mode the register is that of the row selected in the
     // summary grid when "print" is clicked.
     void historyFollowsTheSelectedRow_data()
@@ -108,14 +180,23 @@ private slots:
         ScriptedPrompts prompts;
         frmMain w(folder.path());
         startUp(w);
-        auto* summary = new HistorySummaryModel(&w);
-        summary->refresh(w.strConn, QDate(2009, 10, 1), QDate(2009, 10, 31));
-        w.dghis1->setModel(summary);
-        for (int row = 0; row < summary->rowCount(); ++row) {
-            if (summary->fileno(row) == selected)
-                w.dghis1->setCurrentIndex(summary->index(row, 0));
+        prompts.dialogHandlers << [](QDialog& dialog) {
+            auto& query = dynamic_cast<frmQuery&>(dialog);
+            query.DTStart->setDate(QDate(2009, 10, 1));
+            query.DTEnd->setDate(QDate(2009, 10, 31));
+            QTest::mouseClick(query.cmdQuery, Qt::LeftButton);
+        };
+        w.tbr_ButtonClick(u"history"_s);
+        QCOMPARE(w.fun, qint16(3));
+        const QAbstractItemModel& summary = *w.dghis1->model();
+        for (int row = 0; row < summary.rowCount(); ++row) {
+            if (w.adoHis1->fileno(row) == selected) {
+                const QRect cell = w.dghis1->visualRect(summary.index(row, 0));
+                QTest::mouseClick(w.dghis1->viewport(), Qt::LeftButton, {}, cell.center());
+            }
         }
-        w.fun = 3;
+        QCOMPARE(w.selectedHistoryFileno(), selected);
+        QVERIFY(w.tbrButtons.value(u"print"_s)->isEnabled());
 
         QCOMPARE(previewOf(w, prompts).pages, pages);
     }

@@ -6,11 +6,14 @@
 #include "output/frmSaveToDisk.h"
 #include "platform/AnsiText.h"
 #include "shell/frmMain.h"
+#include "transfers/FileEntryModel.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -342,6 +345,39 @@ private slots:
         };
         w.SaveToDiskCommand();
         QCOMPARE(listed, QStringList{u"2009/10/20-甲"_qs});
+    }
+
+    // In file mode the grid is read again first, and an amount still being
+    // typed into it reaches the database and the bank file.
+    void saveCommandInFileModeRereadsTheGrid()
+    {
+        addFiles(1);
+        frmMain w(folder->path());
+        w.strConn = folder->strConn();
+        w.fun = 2;
+        w.fileno = fileno(0);
+        w.show();
+        w.bindFileGrid();
+        w.DataGrid1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QModelIndex amount = w.DataGrid1->model()->index(0, FileEntryModel::Amount);
+        w.DataGrid1->setCurrentIndex(amount);
+        w.DataGrid1->edit(amount);
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != w.DataGrid1);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, u"777"_qs);
+        folder->exec(u"UPDATE mfile SET mf_memo='stored' WHERE mf_fileno=?"_qs, {fileno(0)});
+
+        QStringList listed;
+        prompts->dialogHandlers << [&](QDialog& dialog) {
+            if (auto* disk = qobject_cast<frmSaveToDisk*>(&dialog))
+                listed = texts(disk->lstCurrent);
+        };
+        w.SaveToDiskCommand();
+        QCOMPARE(listed, QStringList{u"一月"_qs});
+        QCOMPARE(w.DataGrid1->model()->index(0, FileEntryModel::Memo).data().toString(), u"stored"_qs);
+        QCOMPARE(w.DataGrid1->model()->index(0, FileEntryModel::Amount).data(Qt::EditRole).toInt(), 777);
     }
 
     void saveCommandReportsADatabaseThatCannotBeOpened()

@@ -46,6 +46,23 @@ private slots:
             QCOMPARE(*parsed, expected);
     }
 
+    void formatAmount_data()
+    {
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << "0";
+        QTest::newRow("thousands") << qint64(2600) << "2,600";
+        QTest::newRow("past 32 bits") << qint64(4000000000LL) << "4,000,000,000";
+        QTest::newRow("negative") << qint64(-1234) << "-1,234";
+    }
+
+    void formatAmount()
+    {
+        QFETCH(qint64, amount);
+        QFETCH(QString, text);
+        QCOMPARE(::formatAmount(amount), text);
+    }
+
     void checksInOrder_data()
     {
         QTest::addColumn<QString>("id");

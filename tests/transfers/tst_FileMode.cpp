@@ -1,0 +1,356 @@
+#include "TransferFixture.h"
+#include "history/AmountDelegate.h"
+#include "platform/Clock.h"
+#include "platform/Twips.h"
+#include "shell/frmMain.h"
+#include "transfers/FileEntryModel.h"
+#include "transfers/frmAddFile.h"
+#include "transfers/frmDelete.h"
+#include "transfers/frmFileAdd.h"
+#include "transfers/texts.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace TransferTexts;
+
+namespace {
+const QString mfileRows = QStringLiteral(
+    "SELECT mf_fileno, mf_seqno, mf_id, mf_amt, mf_memo FROM mfile ORDER BY mf_fileno, mf_seqno");
+
+// A started main window on a company with two employees and two files:
+// 0910200001 "十月" with 2,500 (E02), 100 (E01) and 0 (E09, removed), and
+// 0910200002 "獎金" with 7 (E01).
+struct FileModeFixture : TransferFixture {
+    FixedClock clock{QDateTime(QDate(2009, 10, 20), QTime(10, 0))};
+    ScriptedPrompts prompts;
+    frmMain w{folder.path()};
+
+    FileModeFixture()
+    {
+        folder.addEmployee("E01", "甲", "1111111111");
+        folder.addEmployee("E02", "乙", "2222222222");
+        addEntry("0910200001", "00001", "E02", 2500, "m", "十月");
+        addEntry("0910200001", "00002", "E01", 100, "m", "十月");
+        addEntry("0910200001", "00003", "E09", 0, "m", "十月");
+        addEntry("0910200002", "00001", "E01", 7, "m", "獎金");
+        w.setClock(clock);
+        w.splashMilliseconds = 0;
+        w.show();
+        w.Form_Load();
+        QApplication::setActiveWindow(&w);
+    }
+
+    // The clerk's hand in the file dialog: load the file with that number,
+    // or cancel when it is empty.
+    void willLoad(const QString& fileno)
+    {
+        onNextDialog<frmFileAdd>(prompts, [fileno](frmFileAdd& d) {
+            for (int i = 0; i < d.lstCurrKey->count(); ++i)
+                if (d.lstCurrKey->item(i)->text() == fileno)
+                    d.lstCurr->setCurrentRow(i);
+            QTest::mouseClick(fileno.isEmpty() ? d.cmdCancel : d.cmdLoad, Qt::LeftButton);
+        });
+    }
+
+    void open(const QString& fileno)
+    {
+        willLoad(fileno);
+        w.tbr_ButtonClick(QStringLiteral("file"));
+    }
+
+    QAbstractItemModel* grid() const { return w.DataGrid1->model(); }
+    QString cell(int row, int column) const { return grid()->index(row, column).data().toString(); }
+    // The employee numbers down the grid: column 1 of a file, 0 of the employee list.
+    QStringList ids(int column = FileEntryModel::Id) const
+    {
+        QStringList ids;
+        for (int row = 0; row < grid()->rowCount(); ++row)
+            ids << cell(row, column);
+        return ids;
+    }
+
+    // Types into the grid's editor of a cell and commits with Enter.
+    void typeIntoCell(int row, int column, const QString& text)
+    {
+        QApplication::setActiveWindow(&w);
+        const QModelIndex index = grid()->index(row, column);
+        w.DataGrid1->setCurrentIndex(index);
+        w.DataGrid1->edit(index);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+    // The clerk's answer in frmDelete: "single", "whole" or "cancel".
+    void willDelete(const QString& choice)
+    {
+        onNextDialog<frmDelete>(prompts, [choice](frmDelete& d) {
+            if (choice == "whole")
+                d.Option2->setChecked(true);
+            QTest::mouseClick(choice == "cancel" ? d.cmdCancel : d.cmdOK, Qt::LeftButton);
+        });
+    }
+
+    bool enabled(const char* key) const { return w.tbrButtons.value(QString::fromLatin1(key))->isEnabled(); }
+};
+} // namespace
+
+class TestFileMode : public QObject {
+    Q_OBJECT
+
+private slots:
+    void noEmployeesNoFileMode()
+    {
+        FileModeFixture f;
+        f.folder.exec("DELETE FROM employee");
+        f.willLoad("0910200001");
+        f.w.tbr_ButtonClick("file");
+        QCOMPARE(f.prompts.texts(), QStringList{NoEmployees});
+        QCOMPARE(f.prompts.shown.at(0).title, Warning);
+        QCOMPARE(f.prompts.dialogHandlers.size(), 1);  // no file dialog was opened
+        QCOMPARE(f.w.fun, 1);
+        QVERIFY(f.enabled("employee") && f.enabled("file") && !f.enabled("add") && !f.enabled("stop"));
+        QVERIFY(!f.w.DataGrid1->isVisible());
+    }
+
+    void fileShownWithColumnsDescriptionAndTotal()
+    {
+        FileModeFixture f;
+        f.open("0910200001");
+        QCOMPARE(f.w.fileno, "0910200001");
+        QCOMPARE(f.w.labFDesrc->text(), "十月");
+        QCOMPARE(f.w.lbTotal->text(), "2,600");
+        for (QWidget* shown : std::initializer_list<QWidget*>{f.w.cmdAddFile, f.w.cmdDelFile, f.w.DataGrid1,
+                                                              f.w.lbTotal, f.w.Label1, f.w.labFDesrc, f.w.label2})
+            QVERIFY2(shown->isVisible(), qPrintable(shown->objectName()));
+        QVERIFY(f.enabled("add") && f.enabled("stop") && !f.enabled("file"));
+
+        QCOMPARE(f.ids(), (QStringList{"E01", "E02", "E09"}));
+        QCOMPARE(f.cell(2, FileEntryModel::Name), QString());  // a removed employee still counts
+        QCOMPARE(f.cell(2, FileEntryModel::Acno), QString());
+        QStringList captions;
+        for (int c = 1; c <= 5; ++c)
+            captions << f.grid()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(captions, (QStringList{"員工編號", "姓名", "帳號", "金額", "摘要"}));
+        for (int c = 0; c < 8; ++c)
+            QCOMPARE(f.w.DataGrid1->isColumnHidden(c), c == 0 || c == 6 || c == 7);
+        QCOMPARE(f.w.DataGrid1->columnWidth(FileEntryModel::Name), twips(2000));
+        for (int c = 1; c < 6; ++c)
+            QCOMPARE(bool(f.grid()->flags(f.grid()->index(0, c)) & Qt::ItemIsEditable), c >= 4);
+        auto* amounts = qobject_cast<AmountDelegate*>(f.w.DataGrid1->itemDelegateForColumn(FileEntryModel::Amount));
+        QVERIFY(amounts);
+        QCOMPARE(amounts->displayText(f.grid()->index(1, FileEntryModel::Amount).data(), QLocale()), "2,500");
+    }
+
+    void inGridEditsAreWrittenAndTotalled()
+    {
+        FileModeFixture f;
+        f.open("0910200001");
+        f.typeIntoCell(1, FileEntryModel::Amount, "3,000");
+        QCOMPARE(f.w.lbTotal->text(), "3,100");
+        QCOMPARE(f.w.DataGrid1->currentIndex().row(), 2);  // Enter committed and moved on
+        QCOMPARE(f.rows(mfileRows).at(0), "0910200001|00001|E02|3000|m");
+
+        QApplication::setActiveWindow(&f.w);
+        f.w.DataGrid1->setFocus();
+        f.w.DataGrid1->setCurrentIndex(f.grid()->index(2, FileEntryModel::Amount));
+        QTest::keyClick(f.w.DataGrid1, Qt::Key_4);  // typed over the cell, on into its editor
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.w.lbTotal->text(), "3,140");
+        f.typeIntoCell(2, FileEntryModel::Amount, "0");
+
+        f.typeIntoCell(1, FileEntryModel::Memo, "it's");
+        QCOMPARE(f.w.lbTotal->text(), "3,100");
+        QCOMPARE(f.rows(mfileRows).at(0), "0910200001|00001|E02|3000|it’s");
+
+        f.typeIntoCell(0, FileEntryModel::Amount, "12a");
+        QCOMPARE(f.prompts.texts(), QStringList{BadAmount});
+        QCOMPARE(f.prompts.shown.at(0).title, Warning);
+        QCOMPARE(f.cell(0, FileEntryModel::Amount), "100");
+        QCOMPARE(f.rows(mfileRows).at(1), "0910200001|00002|E01|100|m");
+
+        f.typeIntoCell(0, FileEntryModel::Amount, "2,147,483,647");
+        f.typeIntoCell(1, FileEntryModel::Amount, "2147483647");
+        QCOMPARE(f.w.lbTotal->text(), "4,294,967,294");
+    }
+
+    void enterWalksPastTheEndAndBackToTheFirst()
+    {
+        FileModeFixture f;
+        f.open("0910200001");
+        QTableView* grid = f.w.DataGrid1;
+        grid->setFocus();
+        grid->setCurrentIndex(f.grid()->index(0, FileEntryModel::Amount));
+        QList<int> rows;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(grid, Qt::Key_Return);
+            rows << (grid->currentIndex().isValid() ? grid->currentIndex().row() : -1);
+        }
+        QCOMPARE(rows, (QList<int>{1, 2, -1, 0}));
+        QCOMPARE(grid->currentIndex().column(), int(FileEntryModel::Amount));
+    }
+
+    void openFileButtonKeepsOrReplacesTheFile()
+    {
+        FileModeFixture f;
+        f.open("0910200001");
+        f.willLoad(QString());
+        QTest::mouseClick(f.w.cmdAddFile, Qt::LeftButton);
+        QCOMPARE(f.w.fileno, "0910200001");
+        QCOMPARE(f.w.labFDesrc->text(), "十月");
+        QCOMPARE(f.w.lbTotal->text(), "2,600");
+        QCOMPARE(f.ids().size(), 3);
+
+        f.willLoad("0910200002");
+        QTest::mouseClick(f.w.cmdAddFile, Qt::LeftButton);
+        QCOMPARE(f.w.labFDesrc->text(), "獎金");
+        QCOMPARE(f.w.lbTotal->text(), "7");
+        QCOMPARE(f.ids(), QStringList{"E01"});
+    }
+
+    void addedEntryShowsInOrderAndInTheTotal()
+    {
+        FileModeFixture f;
+        f.open("0910200002");
+        onNextDialog<frmAddFile>(f.prompts, [](frmAddFile& d) {
+            d.txtID->setText("E02");
+            d.txtAmt->setText("1,500");
+            d.txtMemo->setText("加班");
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        });
+        f.w.tbr_ButtonClick("add");
+        QCOMPARE(f.ids(), (QStringList{"E01", "E02"}));
+        QCOMPARE(f.w.lbTotal->text(), "1,507");
+        QCOMPARE(f.w.labFDesrc->text(), "獎金");
+        QCOMPARE(f.rows(mfileRows).last(), "0910200002|00002|E02|1500|加班");
+        QCOMPARE(f.w.focusWidget(), f.w.DataGrid1);
+    }
+
+    void deletingEntries()
+    {
+        FileModeFixture f;
+        f.open("0910200001");
+        f.w.DataGrid1->selectionModel()->clear();
+        f.w.tbr_ButtonClick("delete");
+        QCOMPARE(f.prompts.texts(), QStringList{NothingToDelete});
+        QCOMPARE(f.prompts.shown.at(0).title, Message);
+        QCOMPARE(f.rows(mfileRows).size(), 4);
+
+        f.w.DataGrid1->setCurrentIndex(f.grid()->index(1, FileEntryModel::Amount));  // E02, 2,500
+        f.prompts.askAnswers << false;
+        f.w.tbr_ButtonClick("delete");
+        QCOMPARE(f.prompts.shown.last().text, DeleteEntrySure);
+        QCOMPARE(f.prompts.shown.last().title, Question);
+        QCOMPARE(f.rows(mfileRows).size(), 4);
+
+        f.prompts.askAnswers << true;
+        f.w.tbr_ButtonClick("delete");
+        QCOMPARE(f.prompts.texts().last(), Deleted);
+        QCOMPARE(f.ids(), (QStringList{"E01", "E09"}));
+        QCOMPARE(f.w.lbTotal->text(), "100");
+        QVERIFY(f.w.DataGrid1->isColumnHidden(0));
+
+        for (int left = 1; left >= 0; --left) {
+            f.w.DataGrid1->setCurrentIndex(f.grid()->index(0, FileEntryModel::Amount));
+            f.prompts.askAnswers << true;
+            f.w.tbr_ButtonClick("delete");
+        }
+        QCOMPARE(f.prompts.texts().last(), NoDataLeft);
+        QCOMPARE(f.rows(mfileRows), QStringList{"0910200002|00001|E01|7|m"});
+        QVERIFY(!f.w.DataGrid1->isVisible() && !f.w.lbTotal->isVisible());
+        QVERIFY(!f.enabled("add") && !f.enabled("delete") && f.enabled("file"));
+    }
+
+    void deletingTheWholeFileReopensTheFileDialog()
+    {
+        FileModeFixture f;
+        f.open("0910200001");
+        f.prompts.askAnswers << false;
+        QTest::mouseClick(f.w.cmdDelFile, Qt::LeftButton);
+        QCOMPARE(f.prompts.shown.last().text, DeleteFileSure);
+        QCOMPARE(f.prompts.shown.last().title, Warning);
+        QCOMPARE(f.rows(mfileRows).size(), 4);
+
+        f.prompts.askAnswers << true;
+        f.willLoad("0910200002");
+        QTest::mouseClick(f.w.cmdDelFile, Qt::LeftButton);
+        QCOMPARE(f.rows(mfileRows), QStringList{"0910200002|00001|E01|7|m"});
+        QVERIFY(f.prompts.dialogHandlers.isEmpty());
+        QCOMPARE(f.w.fileno, "0910200002");
+        QCOMPARE(f.w.lbTotal->text(), "7");
+    }
+
+    void cutOffMovesTheFileIntoHistory()
+    {
+        FileModeFixture f;
+        f.open("0910200001");
+        f.prompts.askAnswers << false;
+        f.w.tbr_ButtonClick("stop");
+        QCOMPARE(f.prompts.shown.last().text, CutOffSure);
+        QCOMPARE(f.prompts.shown.last().title, Warning);
+        QCOMPARE(f.rows(mfileRows).size(), 4);
+
+        f.prompts.askAnswers << true;
+        f.willLoad(QString());  // the file dialog comes back; the clerk cancels it
+        f.w.tbr_ButtonClick("stop");
+        QVERIFY(f.prompts.dialogHandlers.isEmpty());
+        QCOMPARE(f.rows("SELECT hf_date, hf_fileno, hf_id, hf_name, hf_amt FROM hfile ORDER BY hf_seqno"),
+                 (QStringList{"2009-10-20|0910200001|E02|乙|2500", "2009-10-20|0910200001|E01|甲|100"}));
+        QCOMPARE(f.rows(mfileRows), QStringList{"0910200002|00001|E01|7|m"});
+        QVERIFY(!f.w.DataGrid1->isVisible());
+        QVERIFY(!f.enabled("stop") && f.enabled("file"));
+    }
+
+    void deletingEmployees()
+    {
+        FileModeFixture f;
+        f.open("0910200001");
+        f.w.tbr_ButtonClick("employee");
+        QVERIFY(!f.w.DataGrid1->isColumnHidden(0));  // the file's hidden columns do not carry over
+        QCOMPARE(f.ids(0), (QStringList{"E01", "E02"}));
+
+        f.w.DataGrid1->setCurrentIndex(f.grid()->index(0, 1));
+        f.willDelete("cancel");
+        f.w.tbr_ButtonClick("delete");
+        QCOMPARE(f.ids(0).size(), 2);
+
+        f.willDelete("single");
+        f.w.tbr_ButtonClick("delete");
+        QCOMPARE(f.ids(0), QStringList{"E02"});
+        QVERIFY(f.prompts.shown.isEmpty());
+        QVERIFY(f.w.DataGrid1->isVisible());
+
+        f.willDelete("whole");
+        f.w.tbr_ButtonClick("delete");
+        QCOMPARE(f.prompts.texts(), QStringList{TableDeleted});
+        QCOMPARE(f.prompts.shown.at(0).title, Message);
+        QVERIFY(f.rows("SELECT em_id FROM employee").isEmpty());
+        QCOMPARE(f.rows(mfileRows).size(), 4);  // the entries stay
+        QVERIFY(!f.w.DataGrid1->isVisible());
+        QVERIFY(!f.enabled("add") && f.enabled("employee"));
+    }
+
+    void deletingFromAnEmptyEmployeeList()
+    {
+        FileModeFixture f;
+        f.folder.exec("DELETE FROM employee");
+        f.w.tbr_ButtonClick("employee");
+        f.willDelete("single");
+        f.w.tbr_ButtonClick("delete");
+        QCOMPARE(f.prompts.texts(), QStringList{NothingToDelete});
+        QCOMPARE(f.prompts.shown.at(0).title, Message);
+    }
+};
+
+QTEST_MAIN(TestFileMode)
+#include "tst_FileMode.moc"

@@ -1,5 +1,7 @@
 #include "output/DiskFileKeeper.h"
 
+#include "history/HistoryDate.h"
+#include "output/diskTexts.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 
@@ -27,15 +29,15 @@ std::optional<DiskFileLogEntry> DiskFileKeeper::earlierWrite(DiskFileSource sour
 }
 
 void DiskFileKeeper::keep(DiskFileSource source, const QStringList& filenos, const QString& target,
-                          const DiskFileResult& result, const QByteArray& bytes) const
+                          const DiskFileResult& result) const
 {
     if (!m_log.isAvailable())
         return;
     DiskFileLogEntry entry{m_clock.now(), source, filenos, target, result.records, result.total,
-                           QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()),
+                           QString::fromLatin1(QCryptographicHash::hash(result.content, QCryptographicHash::Sha256).toHex()),
                            QString()};
     if (m_copies)
-        entry.copy = m_copies->keep(entry.written, target, bytes);
+        entry.copy = m_copies->keep(entry.written, target, result.content);
     try {
         m_log.add(entry);
     } catch (const Failure&) {
@@ -43,4 +45,11 @@ void DiskFileKeeper::keep(DiskFileSource source, const QStringList& filenos, con
             QFile::remove(entry.copy);
         throw;
     }
+}
+
+QString DiskFileKeeper::describe(const DiskFileLogEntry& entry)
+{
+    const QString written = HistoryDate::shortText(entry.written.date()) + u' '
+        + entry.written.time().toString(QStringLiteral("HH:mm"));
+    return DiskTexts::kEarlierWrite.arg(written, entry.filenos.join(u','));
 }

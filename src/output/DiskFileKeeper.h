@@ -3,7 +3,6 @@
 #include "output/DiskFileLog.h"
 #include "output/SentCopies.h"
 
-#include <QByteArray>
 #include <optional>
 
 class Clock;
@@ -21,11 +20,14 @@ public:
     // The latest earlier write of any of these files, if one is recorded.
     std::optional<DiskFileLogEntry> earlierWrite(DiskFileSource source, const QStringList& filenos) const;
 
-    // Called once the bank file at target is complete with these bytes.
+    // Called once the bank file at target is complete as result tells.
     // Throws Failure when the copy or the record cannot be kept; then
     // neither is (a copy without its record is removed again).
     void keep(DiskFileSource source, const QStringList& filenos, const QString& target,
-              const DiskFileResult& result, const QByteArray& bytes) const;
+              const DiskFileResult& result) const;
+
+    // "上次製作：2009/10/20 09:30（檔案 0910200001）"
+    static QString describe(const DiskFileLogEntry& entry);
 
 private:
     DiskFileLog m_log;

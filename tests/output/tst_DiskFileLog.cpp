@@ -39,7 +39,7 @@ QMap<QString, QByteArray> databaseBytes(const TestProgramFolder& folder)
 
 DiskFileResult resultOf(int records, qint64 total, const QByteArray& bytes)
 {
-    return DiskFileResult{records, total, bytes.size()};
+    return DiskFileResult{records, total, bytes.size(), bytes};
 }
 
 } // namespace
@@ -83,9 +83,9 @@ private slots:
         const QByteArray second = first + first;
         QVERIFY(!keeper.earlierWrite(DiskFileSource::Current, {u"0910200001"_qs}));
 
-        keeper.keep(DiskFileSource::Current, {u"0910200001"_qs}, u"/a/salary"_qs, resultOf(1, 36500, first), first);
+        keeper.keep(DiskFileSource::Current, {u"0910200001"_qs}, u"/a/salary"_qs, resultOf(1, 36500, first));
         keeper.keep(DiskFileSource::Current, {u"0910200002"_qs, u"0910200001"_qs}, u"/b/salary"_qs,
-                    resultOf(2, 73000, second), second);
+                    resultOf(2, 73000, second));
 
         const QList<DiskFileLogEntry> log = DiskFileLog(connection.db()).newestFirst();
         QCOMPARE(log.size(), 2);
@@ -116,7 +116,7 @@ private slots:
         Connection connection(folder.strConn());
         const DiskFileKeeper keeper(connection.db(), folder.strConn(), Clock::system());
         const QByteArray bytes = diskLine("1234567893", "0000036500", "");
-        keeper.keep(DiskFileSource::History, {u"0910200001"_qs}, u"/a/salary"_qs, resultOf(1, 36500, bytes), bytes);
+        keeper.keep(DiskFileSource::History, {u"0910200001"_qs}, u"/a/salary"_qs, resultOf(1, 36500, bytes));
         QVERIFY(!keeper.earlierWrite(DiskFileSource::History, {u"0910200001"_qs}));
         QVERIFY(!QFileInfo::exists(folder.file(u"sent"_qs)));
         QCOMPARE(tablesOf(folder.strConn()), QStringList({u"employee"_qs, u"hfile"_qs, u"mfile"_qs}));
@@ -131,7 +131,7 @@ private slots:
         const DiskFileKeeper keeper(connection.db(), folder.strConn(), Clock::system());
         const QByteArray bytes = diskLine("1234567893", "0000036500", "");
         QVERIFY_THROWS_EXCEPTION(Failure, keeper.keep(DiskFileSource::Current, {u"0910200001"_qs}, u"/a/salary"_qs,
-                                                      resultOf(1, 36500, bytes), bytes));
+                                                      resultOf(1, 36500, bytes)));
         QCOMPARE(filesIn(folder.file(u"sent/0"_qs)), QStringList());
     }
 };

@@ -212,6 +212,7 @@ void frmMain::SetToolbarState(const QString& key)
 
 void frmMain::tbr_ButtonClick(const QString& key)
 {
+    commitGridEdit();
     guarded([this, &key] { dispatch(key); });
 }
 

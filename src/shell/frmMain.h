@@ -94,6 +94,7 @@ public:
     void dropFileGrid();                      // DataGrid1 detached and hidden, the file's model gone
     void deleteCurrentEntry();
     void deleteEmployees();
+    void commitGridEdit();                    // writes a cell of DataGrid1 the clerk is still typing in
 
     // ---- history (history/frmMainHistory.cpp) ------------------------------
     void ShowHistory();

@@ -1,5 +1,6 @@
 #include "transfers/EmployeeDeletionStore.h"
 
+#include "db/FixQuotes.h"
 #include "db/Sql.h"
 
 #include <QSqlQuery>
@@ -8,7 +9,8 @@ EmployeeDeletionStore::EmployeeDeletionStore(QSqlDatabase& db) : m_db(db) {}
 
 bool EmployeeDeletionStore::removeOne(const QString& id)
 {
-    return Sql::exec(m_db, QStringLiteral("DELETE FROM employee WHERE em_id = ?"), {id}).numRowsAffected() > 0;
+    return Sql::exec(m_db, QStringLiteral("DELETE FROM employee WHERE em_id = ?"), {FixQuotes(id)}).numRowsAffected()
+        > 0;
 }
 
 int EmployeeDeletionStore::removeAll()

@@ -9,7 +9,8 @@ class EmployeeDeletionStore {
 public:
     explicit EmployeeDeletionStore(QSqlDatabase& db);
 
-    // False when there was no such employee.
+    // False when there was no such employee. The number is looked up as
+    // stored, with ’ for a typed '.
     bool removeOne(const QString& id);
     // The whole table in one statement; the number removed.
     int removeAll();

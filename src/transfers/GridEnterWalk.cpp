@@ -22,6 +22,8 @@ bool GridEnterWalk::eventFilter(QObject*, QEvent* event)
         return false;
     const QModelIndex current = m_grid->currentIndex();
     if (!current.isValid()) {
+        while (m_grid->isColumnHidden(m_column) && m_column + 1 < model->columnCount())
+            ++m_column;  // never onto a hidden column
         m_grid->setCurrentIndex(model->index(0, m_column));
     } else if (current.row() + 1 < model->rowCount()) {
         m_column = current.column();

@@ -104,11 +104,7 @@ void frmMain::showFileTotal()
 
 void frmMain::SetFileColumns()
 {
-    // The print and save commands call this in file mode also when no file
-    // is bound; then there are no columns to lay out.
     QAbstractItemModel* model = DataGrid1->model();
-    if (!model)
-        return;
     const QStringList captions = FileColumnCaptions.split(u';');
     for (int i = 1; i <= model->columnCount() - 3; ++i)
         model->setHeaderData(i, Qt::Horizontal, captions.value(i));
@@ -127,6 +123,19 @@ void frmMain::SetFileColumns()
     // Amounts are typed straight over the cell; Enter writes and moves on.
     DataGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                | QAbstractItemView::AnyKeyPressed);
+}
+
+// A toolbar click takes no focus, so a cell the clerk is typing in stays
+// open; what was typed is written before any command acts on the data.
+void frmMain::commitGridEdit()
+{
+    const QModelIndex index = DataGrid1->currentIndex();
+    QWidget* editor = DataGrid1->indexWidget(index);  // the grid sets no index widgets of its own
+    if (!editor)
+        return;
+    QAbstractItemDelegate* delegate = DataGrid1->itemDelegateForIndex(index);
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void frmMain::AddFileEntry()

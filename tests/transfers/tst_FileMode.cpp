@@ -76,17 +76,27 @@ struct FileModeFixture : TransferFixture {
         return ids;
     }
 
-    // Types into the grid's editor of a cell and commits with Enter.
-    void typeIntoCell(int row, int column, const QString& text)
+    // Opens the grid's editor of a cell and types over its text; the
+    // editor stays open.
+    QLineEdit* startTyping(int row, int column, const QString& text)
     {
         QApplication::setActiveWindow(&w);
         const QModelIndex index = grid()->index(row, column);
         w.DataGrid1->setCurrentIndex(index);
         w.DataGrid1->edit(index);
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        QVERIFY(editor);
+        if (!editor)
+            return nullptr;
         editor->selectAll();
-        QTest::keyClicks(editor, text);
+        editor->insert(text);
+        return editor;
+    }
+
+    // Types into the grid's editor of a cell and commits with Enter.
+    void typeIntoCell(int row, int column, const QString& text)
+    {
+        QLineEdit* editor = startTyping(row, column, text);
+        QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_Return);
     }
 
@@ -184,12 +194,36 @@ private slots:
         QCOMPARE(f.w.lbTotal->text(), "4,294,967,294");
     }
 
+    void toolbarCommandsWriteTheCellBeingTyped()
+    {
+        FileModeFixture f;
+        f.open("0910200001");
+        f.startTyping(0, FileEntryModel::Amount, "5000");
+        f.prompts.askAnswers << true;
+        f.w.tbr_ButtonClick("stop");
+        QCOMPARE(f.rows("SELECT hf_id, hf_amt FROM hfile ORDER BY hf_seqno"),
+                 (QStringList{"E02|2500", "E01|5000"}));
+    }
+
+    void closingTheWindowWritesTheCellBeingTyped()
+    {
+        FileModeFixture f;
+        f.open("0910200001");
+        f.startTyping(0, FileEntryModel::Memo, "加班");
+        f.w.close();
+        QCOMPARE(f.rows(mfileRows).at(1), "0910200001|00002|E01|100|加班");
+    }
+
     void enterWalksPastTheEndAndBackToTheFirst()
     {
         FileModeFixture f;
         f.open("0910200001");
         QTableView* grid = f.w.DataGrid1;
         grid->setFocus();
+        grid->selectionModel()->clear();
+        QTest::keyClick(grid, Qt::Key_Return);  // from nowhere: the first row, on a column that shows
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QVERIFY(!grid->isColumnHidden(grid->currentIndex().column()));
         grid->setCurrentIndex(f.grid()->index(0, FileEntryModel::Amount));
         QList<int> rows;
         for (int i = 0; i < 4; ++i) {
@@ -309,6 +343,22 @@ private slots:
         QCOMPARE(f.rows(mfileRows), QStringList{"0910200002|00001|E01|7|m"});
         QVERIFY(!f.w.DataGrid1->isVisible());
         QVERIFY(!f.enabled("stop") && f.enabled("file"));
+    }
+
+    void failedCutOffKeepsTheFileOnScreen()
+    {
+        FileModeFixture f;
+        f.open("0910200001");
+        f.folder.exec("CREATE TRIGGER fail BEFORE DELETE ON mfile BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        f.prompts.askAnswers << true;
+        f.w.tbr_ButtonClick("stop");
+        QCOMPARE(f.prompts.shown.last().title, TransferTexts::Error);
+        QVERIFY(f.prompts.shown.last().text.contains("disk full"));
+        QVERIFY(f.rows("SELECT * FROM hfile").isEmpty());
+        QCOMPARE(f.rows(mfileRows).size(), 4);
+        QVERIFY(f.w.DataGrid1->isVisible());
+        QCOMPARE(f.w.lbTotal->text(), "2,600");
+        QVERIFY(f.enabled("stop"));
     }
 
     void deletingEmployees()

@@ -34,6 +34,8 @@ private slots:
         QCOMPARE(cli(f, {"files"}).out, "");
         QCOMPARE(cli(f, {"history-files"}).out, "0910210001\t2009/10/21\t十月薪資\n");
 
+        f.folder.addEmployee("E’9", "丙", "3333333333");
+        QCOMPARE(cli(f, {"delete-employee", "E'9"}).exitCode, 0);
         QCOMPARE(cli(f, {"delete-employee", "E02"}).exitCode, 0);
         QCOMPARE(cli(f, {"copy-file", "0910210001", "--history", "--desc", "十一月"}, "2009-11-05").out,
                  "0911050001\n");

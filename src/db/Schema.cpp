@@ -1,16 +1,44 @@
 #include "db/Schema.h"
 
 #include "db/Sql.h"
+#include "db/TransactionGuard.h"
 #include "platform/Failure.h"
 
 #include <QFile>
 #include <QSqlError>
 #include <QUuid>
 
+namespace {
+
+// Tables that came after the first company files went out; init adds each
+// to a database that lacks it, and the program works without them.
+struct LaterTable {
+    QString name;
+    QStringList statements;
+};
+
+const QList<LaterTable>& laterTables()
+{
+    static const QList<LaterTable> tables{
+        {QStringLiteral("diskfile_log"),
+         {QStringLiteral("CREATE TABLE diskfile_log (dl_id INTEGER NOT NULL PRIMARY KEY, dl_written TEXT, "
+                         "dl_mode TEXT, dl_filenos TEXT, dl_target TEXT, dl_records INTEGER, dl_total INTEGER, "
+                         "dl_sha256 TEXT, dl_copy TEXT)")}},
+    };
+    return tables;
+}
+
+bool hasTable(const QSqlDatabase& db, const QString& table)
+{
+    return db.tables().contains(table, Qt::CaseInsensitive);
+}
+
+} // namespace
+
 QStringList Schema::statements()
 {
     // employee's columns stay in this order: the import inserts by position.
-    return {
+    QStringList all{
         QStringLiteral("CREATE TABLE employee (em_id TEXT NOT NULL PRIMARY KEY, em_name TEXT, em_acno TEXT)"),
         QStringLiteral("CREATE TABLE mfile (mf_seqno TEXT, mf_id TEXT, mf_amt INTEGER, mf_memo TEXT, "
                        "mf_fileno TEXT, mf_description TEXT)"),
@@ -20,6 +48,29 @@ QStringList Schema::statements()
         QStringLiteral("CREATE INDEX hfile_fileno ON hfile (hf_fileno)"),
         QStringLiteral("CREATE INDEX hfile_date ON hfile (hf_date)"),
     };
+    for (const LaterTable& table : laterTables())
+        all += table.statements;
+    return all;
+}
+
+QStringList Schema::addLaterTables(QSqlDatabase& db)
+{
+    QList<LaterTable> missing;
+    for (const LaterTable& table : laterTables()) {
+        if (!hasTable(db, table.name))
+            missing << table;
+    }
+    QStringList added;
+    if (missing.isEmpty())
+        return added;
+    TransactionGuard transaction(db);
+    for (const LaterTable& table : missing) {
+        for (const QString& statement : table.statements)
+            Sql::exec(db, statement);
+        added << table.name;
+    }
+    transaction.commit();
+    return added;
 }
 
 QStringList Schema::requiredTables()
@@ -29,10 +80,9 @@ QStringList Schema::requiredTables()
 
 QStringList Schema::missingTables(const QSqlDatabase& db)
 {
-    const QStringList present = db.tables();
     QStringList missing;
     for (const QString& table : requiredTables()) {
-        if (!present.contains(table, Qt::CaseInsensitive))
+        if (!hasTable(db, table))
             missing << table;
     }
     return missing;

@@ -4,10 +4,14 @@
 #include <QStringList>
 
 // The tables of a company database. Only the template is ever built from
-// this; the program itself never creates tables in a company file.
+// this, and only init adds the tables of later versions to older files; the
+// program itself never creates tables in a company file.
 namespace Schema {
 QStringList statements();
 QStringList requiredTables();
+// Adds the tables of later versions that db lacks, in one transaction, and
+// returns their names; a database that has them all is not written to.
+QStringList addLaterTables(QSqlDatabase& db);
 // The required tables the database lacks.
 QStringList missingTables(const QSqlDatabase& db);
 // Builds a new database file from the DDL, whole or not at all: it is written

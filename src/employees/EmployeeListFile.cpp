@@ -28,9 +28,9 @@ QByteArray EmployeeListFile::format(const QList<Employee>& employees)
     return bytes;
 }
 
-QList<Employee> EmployeeListFile::parse(const QString& text)
+QList<ListedEmployee> EmployeeListFile::parseLines(const QString& text)
 {
-    QList<Employee> employees;
+    QList<ListedEmployee> employees;
     const QStringList lines = text.split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
         QString line = lines.at(i);
@@ -41,9 +41,20 @@ QList<Employee> EmployeeListFile::parse(const QString& text)
         const QStringList fields = line.split(u'\t');
         if (fields.size() < 3)
             throw Failure(EmployeeTexts::tooFewFields.arg(i + 1).arg(line));
-        employees << Employee{FixQuotes(fields.at(0)), FixQuotes(fields.at(1)), FixQuotes(fields.at(2))};
+        employees << ListedEmployee{i + 1, {FixQuotes(fields.at(0)), FixQuotes(fields.at(1)), FixQuotes(fields.at(2))}};
     }
     return employees;
+}
+
+QList<ListedEmployee> EmployeeListFile::read(const QString& path)
+{
+    // Never an empty list from a mistyped name.
+    if (!QFileInfo(path).isFile())
+        throw Failure(EmployeeTexts::noSuchFile.arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure(EmployeeTexts::cannotRead.arg(path, file.errorString()));
+    return parseLines(AnsiText::decode(file.readAll()));
 }
 
 QString EmployeeListFile::exportTo(const EmployeeStore& store, const QString& folder)
@@ -56,15 +67,12 @@ QString EmployeeListFile::exportTo(const EmployeeStore& store, const QString& fo
     return path;
 }
 
-int EmployeeListFile::importFrom(EmployeeStore& store, const QString& path)
+QList<ListedEmployee> EmployeeListFile::importFrom(EmployeeStore& store, const QString& path)
 {
-    // Never an empty list from a mistyped name.
-    if (!QFileInfo(path).isFile())
-        throw Failure(EmployeeTexts::noSuchFile.arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure(EmployeeTexts::cannotRead.arg(path, file.errorString()));
-    const QList<Employee> employees = parse(AnsiText::decode(file.readAll()));
+    const QList<ListedEmployee> listed = read(path);
+    QList<Employee> employees;
+    for (const ListedEmployee& l : listed)
+        employees << l.employee;
     store.replaceAll(employees);
-    return int(employees.size());
+    return listed;
 }

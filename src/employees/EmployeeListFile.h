@@ -7,6 +7,12 @@
 
 class EmployeeStore;
 
+// An employee of a list file and the line he stands on, counted from 1.
+struct ListedEmployee {
+    int line = 0;
+    Employee employee;
+};
+
 // The employee list as a text file: one employee a line, number, name and
 // account number separated by TAB, CP950, CR LF. Failures throw Failure.
 namespace EmployeeListFile {
@@ -16,9 +22,12 @@ QString exportTo(const EmployeeStore& store, const QString& folder);
 
 // Replaces the store's employees by the file's; the file must exist. Blank
 // lines are skipped, fields beyond the third ignored, ' becomes ’. Any bad
-// line or refused insert leaves the previous list. Returns the count.
-int importFrom(EmployeeStore& store, const QString& path);
+// line or refused insert leaves the previous list. Returns what it imported.
+QList<ListedEmployee> importFrom(EmployeeStore& store, const QString& path);
+
+// The employees of the file as the import reads them; the file must exist.
+QList<ListedEmployee> read(const QString& path);
 
 QByteArray format(const QList<Employee>& employees);
-QList<Employee> parse(const QString& text);
+QList<ListedEmployee> parseLines(const QString& text);
 }

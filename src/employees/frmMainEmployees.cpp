@@ -4,6 +4,7 @@
 #include "employees/EmployeeGridModel.h"
 #include "employees/EmployeeListFile.h"
 #include "employees/EmployeeStore.h"
+#include "employees/ListAccountCheck.h"
 #include "employees/frmAddEmp.h"
 #include "employees/texts.h"
 #include "platform/Failure.h"
@@ -94,13 +95,18 @@ void frmMain::cmdImport_Click()
         Prompts::instance().tell(importCancelled);
         return;
     }
+    QList<ListedEmployee> imported;
     try {
         Connection connection(strConn);
         EmployeeStore store(connection.db());
-        EmployeeListFile::importFrom(store, path);
+        imported = EmployeeListFile::importFrom(store, path);
     } catch (const Failure& failure) {
         Prompts::instance().tell(failure.message());
         return;
     }
     EnterEmployeeMode();
+    // Over the new list, so the clerk sees whom to correct.
+    const QString warning = ListAccountCheck::warning(ListAccountCheck::failures(imported));
+    if (!warning.isEmpty())
+        Prompts::instance().tell(warning, titleWarning);
 }

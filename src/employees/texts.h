@@ -35,4 +35,11 @@ inline const QString filterAll = QStringLiteral("All Files (*.*)");
 inline const QString filterText = QStringLiteral("Text Files(*.txt *.csv)");
 inline const QString filterBatch = QStringLiteral("Batch Files (*.bat)");
 inline const QString importCancelled = QStringLiteral("Cancel was selected.");
+
+// The warning after an import whose account numbers fail the check.
+inline const QString importedAccountsFail = QStringLiteral("下列員工的帳號未通過帳號檢查，製作磁片前請更正：");
+// %1 number, %2 name, %3 account number.
+inline const QString importedAccountLine = QStringLiteral("%1　%2　%3");
+// %1 how many more.
+inline const QString importedAccountsMore = QStringLiteral("另有 %1 位員工的帳號未通過檢查。");
 }

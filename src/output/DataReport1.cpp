@@ -1,5 +1,6 @@
 #include "output/DataReport1.h"
 
+#include "db/ConnectionString.h"
 #include "history/HistoryDate.h"
 #include "output/RegisterFormat.h"
 #include "output/registerTexts.h"
@@ -7,10 +8,13 @@
 #include "platform/Prompts.h"
 #include "shell/Fonts.h"
 
+#include <QAction>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QToolBar>
 
 namespace {
 
@@ -136,5 +140,33 @@ void DataReport1::Show(QWidget* owner) const
     preview.setWindowTitle(RegisterTexts::previewCaption);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [this](QPrinter* target) { render(*target); });
+    if (auto* toolBar = preview.findChild<QToolBar*>()) {
+        toolBar->addSeparator();
+        QAction* savePdf = toolBar->addAction(RegisterTexts::savePdf);
+        savePdf->setObjectName(QStringLiteral("cmdSavePdf"));
+        QObject::connect(savePdf, &QAction::triggered, &preview, [this, &preview] { SavePdf(&preview); });
+    }
     Prompts::instance().run(preview);
+}
+
+void DataReport1::SavePdf(QWidget* parent) const
+{
+    using namespace RegisterTexts;
+    Prompts& prompts = Prompts::instance();
+    const QString folder = prompts.chooseFolder(parent, pdfFolderTitle);
+    if (folder.isEmpty())
+        return;
+    const auto name = prompts.input(pdfNamePrompt, inputTitle, pdfDefaultName);
+    if (!name || name->trimmed().isEmpty())
+        return;
+    const QString path = joinPath(folder, *name);
+    if (QFileInfo(path).isFile() && !prompts.ask(pdfOverwrite, questionTitle))
+        return;
+    try {
+        writePdf(path);
+    } catch (const Failure& failure) {
+        prompts.tell(failure.message(), errorTitle);
+        return;
+    }
+    prompts.tell(pdfSaved.arg(path), messageTitle);
 }

@@ -22,8 +22,12 @@ public:
     // The register as a PDF file, written whole or not at all. Returns the
     // page count; throws Failure when the file cannot be written.
     int writePdf(const QString& path) const;
-    // The modal print preview captioned "預覽列印", from which the clerk prints.
+    // The modal print preview captioned "預覽列印", from which the clerk
+    // prints or, with the tool bar's "存成 PDF", saves the register as PDF.
     void Show(QWidget* owner) const;
+    // Asks for a folder and a name and writes the PDF there, telling the
+    // clerk what came of it; a cancelled question writes nothing.
+    void SavePdf(QWidget* parent) const;
 
 private:
     RegisterData m_data;

@@ -99,17 +99,21 @@ QList<DiskRecord> DiskFileWriter::records(DiskFileSource source, const QStringLi
     return records;
 }
 
-DiskFileResult DiskFileWriter::write(DiskFileSource source, const QStringList& filenos, const QString& path) const
+DiskFileResult DiskFileWriter::compose(DiskFileSource source, const QStringList& filenos) const
 {
     DiskFileResult result;
-    QByteArray content;
     for (const DiskRecord& record : records(source, filenos)) {
-        content += record.bytes();
+        result.content += record.bytes();
         result.total += record.amount();
         ++result.records;
     }
-    result.bytes = content.size();
+    result.bytes = result.content.size();
+    return result;
+}
 
-    writeWhole(path, content);
+DiskFileResult DiskFileWriter::write(DiskFileSource source, const QStringList& filenos, const QString& path) const
+{
+    DiskFileResult result = compose(source, filenos);
+    writeWhole(path, result.content);
     return result;
 }

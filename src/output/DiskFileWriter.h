@@ -10,11 +10,12 @@
 // history files (history mode).
 enum class DiskFileSource { Current, History };
 
-// What a written bank file holds.
+// What a bank file holds (or, before it is written, will hold).
 struct DiskFileResult {
     int records = 0;
     qint64 total = 0;  // sum of the amounts written
     qint64 bytes = 0;
+    QByteArray content;  // the bytes themselves
 };
 
 // Writes the bank's salary transfer file of the chosen transfer files: every
@@ -30,6 +31,10 @@ public:
     // throws Failure and leaves no partial file and any old file unchanged.
     // An empty choice is refused rather than read as "every entry".
     DiskFileResult write(DiskFileSource source, const QStringList& filenos, const QString& path) const;
+    // What write would write for the same choice, without writing: the
+    // dialog's control totals come from here, so they cannot disagree with
+    // the file. Refusals as write.
+    DiskFileResult compose(DiskFileSource source, const QStringList& filenos) const;
 
 private:
     QList<DiskRecord> records(DiskFileSource source, const QStringList& filenos) const;

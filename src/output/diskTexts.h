@@ -36,4 +36,20 @@ inline const QString kWarningTitle = QStringLiteral("警告");
 inline const QString kQuestionTitle = QStringLiteral("詢問");
 inline const QString kErrorTitle = QStringLiteral("錯誤");
 inline const QString kMessageTitle = QStringLiteral("訊息");
+
+// The record of bank files written and the warning before paying twice.
+inline const QString kAgain = QStringLiteral("此檔案已製作過磁片，是否仍要再次製作?");
+// %1 the date and time of the latest earlier write, %2 its file numbers.
+inline const QString kEarlierWrite = QStringLiteral("上次製作：%1（檔案 %2）");
+// %1 the earlier write as kEarlierWrite tells it.
+inline const QString kAgainRefused = QStringLiteral("此檔案已製作過磁片，%1；要再次製作請加上 --again。");
+inline const QString kNoLog = QStringLiteral("此公司資料庫沒有磁片製作記錄表；執行 init 即可加上。");
+// %1 the path, %2 the system's reason.
+inline const QString kCopyNotKept = QStringLiteral("無法保存磁片檔的副本 %1：%2");
+// %1 why.
+inline const QString kNotRecorded = QStringLiteral("磁片檔已完整寫入，但製作記錄未能保存：%1");
+// %1 the record count, %2 the total with digit grouping; a full-width blank between.
+inline const QString kControlTotals = QStringLiteral("筆數：%1　總金額：%2");
+// The selection holds an entry that cannot be written; OK tells why.
+inline const QString kControlTotalsRefused = QStringLiteral("筆數：－　總金額：－");
 }

@@ -2,11 +2,14 @@
 
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
+#include "output/DiskFileKeeper.h"
 #include "output/DiskFileListStore.h"
 #include "output/diskTexts.h"
+#include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
+#include "transfers/Amount.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -18,6 +21,7 @@ namespace {
 
 constexpr qint16 kFileMode = 2;
 constexpr qint16 kHistoryMode = 3;
+constexpr int kTotalsRoom = 360;  // twips
 
 QFont fontOf(const QString& family, qreal points)
 {
@@ -85,7 +89,8 @@ void frmSaveToDisk::buildControls()
     setWindowTitle(DiskTexts::kCaption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(twips(7308), twips(5064));
+    // Taller by one line for the control totals under the lists.
+    setFixedSize(twips(7308), twips(5064 + kTotalsRoom));
     setFont(fontOf(QStringLiteral("新細明體"), 12));
 
     Label1 = place(new QLabel(DiskTexts::kChooseFolder, this), QStringLiteral("Label1"), 240, 120, 1935, 255);
@@ -110,8 +115,11 @@ void frmSaveToDisk::buildControls()
 
     cmdTR = place(new QPushButton(DiskTexts::kToSelected, this), QStringLiteral("cmdTR"), 3360, 1680, 495, 375);
     cmdTL = place(new QPushButton(DiskTexts::kToCurrent, this), QStringLiteral("cmdTL"), 3360, 2280, 495, 375);
-    cmdOK = place(new QPushButton(DiskTexts::kOK, this), QStringLiteral("cmdOK"), 1080, 4440, 1575, 495);
-    cmdCancel = place(new QPushButton(DiskTexts::kCancel, this), QStringLiteral("cmdCancel"), 4560, 4440, 1575, 495);
+    lblTotals = place(new QLabel(this), QStringLiteral("lblTotals"), 240, 4290, 6855, 300);
+    lblTotals->setFont(fontOf(QStringLiteral("新細明體"), 9.6));
+    cmdOK = place(new QPushButton(DiskTexts::kOK, this), QStringLiteral("cmdOK"), 1080, 4440 + kTotalsRoom, 1575, 495);
+    cmdCancel = place(new QPushButton(DiskTexts::kCancel, this), QStringLiteral("cmdCancel"), 4560, 4440 + kTotalsRoom,
+                      1575, 495);
     for (QPushButton* button : {cmdBrowser, cmdTR, cmdTL, cmdOK, cmdCancel})
         button->setAutoDefault(false);
 
@@ -150,6 +158,42 @@ void frmSaveToDisk::FillOutputLists()
         lstCurrent->addItem(file.text);
         lstCurrKey->addItem(file.fileno);
     }
+    ShowTotals();
+}
+
+DiskFileSource frmSaveToDisk::source() const
+{
+    return m_fun == kHistoryMode ? DiskFileSource::History : DiskFileSource::Current;
+}
+
+void frmSaveToDisk::ShowTotals()
+{
+    const QStringList keys = selectedKeys();
+    lblTotals->setToolTip({});
+    if (keys.isEmpty()) {
+        lblTotals->setText(DiskTexts::kControlTotals.arg(0).arg(formatAmount(0)));
+        return;
+    }
+    try {
+        const DiskFileResult planned = DiskFileWriter(conn->db()).compose(source(), keys);
+        lblTotals->setText(DiskTexts::kControlTotals.arg(planned.records).arg(formatAmount(planned.total)));
+    } catch (const Failure& failure) {
+        lblTotals->setText(DiskTexts::kControlTotalsRefused);
+        lblTotals->setToolTip(failure.message());
+    }
+}
+
+bool frmSaveToDisk::confirmAgain(const QStringList& keys) const
+{
+    const auto earlier = keeper().earlierWrite(source(), keys);
+    return !earlier
+        || Prompts::instance().ask(DiskTexts::kAgain + u'\n' + DiskFileKeeper::describe(*earlier),
+                                   DiskTexts::kQuestionTitle);
+}
+
+DiskFileKeeper frmSaveToDisk::keeper() const
+{
+    return DiskFileKeeper(conn->db(), conn->strConn(), Clock::system());
 }
 
 QStringList frmSaveToDisk::selectedKeys() const
@@ -180,13 +224,20 @@ bool frmSaveToDisk::WriteDiskFile()
     if (QFileInfo(path).isFile() && !prompts.ask(DiskTexts::kOverwrite, DiskTexts::kQuestionTitle))
         return false;
     try {
-        const auto source = m_fun == kHistoryMode ? DiskFileSource::History : DiskFileSource::Current;
-        m_lastResult = DiskFileWriter(conn->db()).write(source, keys, path);
-        return true;
+        if (!confirmAgain(keys))
+            return false;
+        m_lastResult = DiskFileWriter(conn->db()).write(source(), keys, path);
     } catch (const Failure& failure) {
         prompts.tell(failure.message(), DiskTexts::kErrorTitle);
         return false;
     }
+    // The bank file is complete: a record that cannot be kept does not undo it.
+    try {
+        keeper().keep(source(), keys, path, *m_lastResult);
+    } catch (const Failure& failure) {
+        prompts.tell(DiskTexts::kNotRecorded.arg(failure.message()), DiskTexts::kWarningTitle);
+    }
+    return true;
 }
 
 void frmSaveToDisk::lstCurrent_Click()
@@ -204,6 +255,7 @@ void frmSaveToDisk::lstCurrent_DblClick()
     moveCurrent(lstCurrent, lstCurrKey, lstSelected, lstSelKey);
     lstCurrent->setToolTip({});
     lstSelected->setToolTip({});
+    ShowTotals();
 }
 
 void frmSaveToDisk::lstSelected_DblClick()
@@ -211,16 +263,19 @@ void frmSaveToDisk::lstSelected_DblClick()
     moveCurrent(lstSelected, lstSelKey, lstCurrent, lstCurrKey);
     lstCurrent->setToolTip({});
     lstSelected->setToolTip({});
+    ShowTotals();
 }
 
 void frmSaveToDisk::cmdTR_Click()
 {
     moveSelected(lstCurrent, lstCurrKey, lstSelected, lstSelKey);
+    ShowTotals();
 }
 
 void frmSaveToDisk::cmdTL_Click()
 {
     moveSelected(lstSelected, lstSelKey, lstCurrent, lstCurrKey);
+    ShowTotals();
 }
 
 void frmSaveToDisk::cmdBrowser_Click()

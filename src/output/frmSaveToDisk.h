@@ -8,6 +8,7 @@
 #include <optional>
 
 class Connection;
+class DiskFileKeeper;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -28,6 +29,8 @@ public:
     ~frmSaveToDisk() override;
 
     void FillOutputLists();
+    // The control totals of the selected files, from the writer itself.
+    void ShowTotals();
     bool WriteDiskFile();
     // What the last successful WriteDiskFile wrote.
     const std::optional<DiskFileResult>& lastResult() const { return m_lastResult; }
@@ -51,6 +54,7 @@ public:
     QPushButton* cmdTL = nullptr;
     QGroupBox* Frame2 = nullptr;
     QListWidget* lstSelected = nullptr;
+    QLabel* lblTotals = nullptr;  // "筆數：N　總金額：M" of the selected files
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
     QListWidget* lstCurrKey = nullptr;  // never visible
@@ -60,6 +64,10 @@ private:
     void buildControls();
     void connectHandlers();
     QStringList selectedKeys() const;
+    DiskFileSource source() const;
+    DiskFileKeeper keeper() const;
+    // Asks before a file already written to disk is written again.
+    bool confirmAgain(const QStringList& keys) const;
 
     std::unique_ptr<Connection> conn;
     qint16 m_fun;

@@ -1,5 +1,6 @@
 #include "shell/ProgramFolder.h"
 
+#include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/Schema.h"
 #include "platform/Failure.h"
@@ -73,6 +74,17 @@ QStringList ProgramFolder::init(const QString& folder, const QString& companyNam
     if (!QFileInfo::exists(firstCompany)) {
         copyWhole(templatePath, firstCompany);
         created << CompanyRegistry::databaseFileName(0);
+    }
+
+    QStringList databases{templateFileName()};
+    for (int i = 0; i < registry.count().value_or(1); ++i)
+        databases << CompanyRegistry::databaseFileName(i);
+    for (const QString& name : databases) {
+        if (!QFileInfo::exists(joinPath(folder, name)))
+            continue;
+        Connection connection(ConnectionString::build(folder, name));
+        for (const QString& table : Schema::addLaterTables(connection.db()))
+            created << name + u'\t' + table;
     }
     return created;
 }

@@ -13,8 +13,11 @@ QString ofExecutable();
 
 // Lays out a program folder: the template built from the schema, a registry
 // with one company when there is none, the first company's database copied
-// from the template when missing. Never overwrites an existing file.
-// Returns the names of the files it created. Throws Failure.
+// from the template when missing. Never overwrites an existing file; the
+// template and the registry's company databases get the tables of later
+// versions they lack, and a folder that is up to date is not written to.
+// Returns the names of the files it created, and "name<TAB>table" for each
+// table it added. Throws Failure.
 QStringList init(const QString& folder, const QString& companyName);
 
 // Copies a file whole or not at all: written under a temporary name in the

@@ -67,6 +67,53 @@ private slots:
         QCOMPARE(cli(folder, {"employees"}).out, QString());
     }
 
+    void checkListNamesEachFailingRowAndImportsNothing()
+    {
+        TestProgramFolder folder;
+        folder.addEmployee("A1", "甲", "1234567893");
+        QFile list(folder.file("list.txt"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write(AnsiText::encode(u"B1\t乙\t1234567893\r\n\r\nB2\t丙\t1234567890\r\nB3\t丁\t\r\n"_qs));
+        list.close();
+
+        const CliResult run = cli(folder, {"check-list", list.fileName()});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, u"3\tB2\t1234567890\t%1\n4\tB3\t\t%2\n"_qs.arg(EmployeeTexts::wrongAcno,
+                                                                         EmployeeTexts::missingAcno));
+        QCOMPARE(cli(folder, {"employees"}).out, QStringLiteral("A1\t甲\t1234567893\n"));
+
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("B1\tx\t1234567893\r\n");
+        list.close();
+        const CliResult good = cli(folder, {"check-list", list.fileName()});
+        QCOMPARE(good.exitCode, 0);
+        QCOMPARE(good.out, QString());
+    }
+
+    void checkListOfABadFileIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("content");  // empty: no file at all
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file") << QByteArray() << EmployeeTexts::noSuchFile.arg("PATH");
+        QTest::newRow("short line") << QByteArray("B1\tx\r\n") << EmployeeTexts::tooFewFields.arg(1).arg("B1\tx");
+    }
+
+    void checkListOfABadFileIsRefused()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        TestProgramFolder folder;
+        const QString path = folder.file("list.txt");
+        if (!content.isEmpty()) {
+            QFile list(path);
+            QVERIFY(list.open(QIODevice::WriteOnly));
+            list.write(content);
+        }
+        const CliResult run = cli(folder, {"check-list", path});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, QString(message).replace("PATH", path) + u'\n');
+    }
+
     void importOfAMissingFileIsRefused()
     {
         TestProgramFolder folder;

@@ -2,6 +2,7 @@
 #include "db/Sql.h"
 #include "employees/EmployeeListFile.h"
 #include "employees/EmployeeStore.h"
+#include "employees/ListAccountCheck.h"
 #include "employees/texts.h"
 #include "platform/AnsiText.h"
 #include "shell/frmMain.h"
@@ -64,14 +65,14 @@ private slots:
     void parse_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("employees");  // id|name|acno
+        QTest::addColumn<QStringList>("employees");  // line|id|name|acno
         QTest::newRow("crlf lines") << "1\t王\t1234567893\r\n2\t李\t0510100001\r\n"
-                                    << QStringList{"1|王|1234567893", "2|李|0510100001"};
-        QTest::newRow("blank lines skipped") << "\r\n1\t王\t1\r\n   \r\n\n2\t李\t2" << QStringList{"1|王|1", "2|李|2"};
-        QTest::newRow("fourth field ignored") << "1\t王\t1\textra\tmore\r\n" << QStringList{"1|王|1"};
-        QTest::newRow("fields not trimmed") << " 1 \t 王\t1 \r\n" << QStringList{" 1 | 王|1 "};
-        QTest::newRow("empty fields kept") << "1\t\t\r\n" << QStringList{"1||"};
-        QTest::newRow("apostrophes") << "O'1\tO'Neil\t1\r\n" << QStringList{u"O\u20191|O\u2019Neil|1"_qs};
+                                    << QStringList{"1|1|王|1234567893", "2|2|李|0510100001"};
+        QTest::newRow("blank lines skipped") << "\r\n1\t王\t1\r\n   \r\n\n2\t李\t2" << QStringList{"2|1|王|1", "5|2|李|2"};
+        QTest::newRow("fourth field ignored") << "1\t王\t1\textra\tmore\r\n" << QStringList{"1|1|王|1"};
+        QTest::newRow("fields not trimmed") << " 1 \t 王\t1 \r\n" << QStringList{"1| 1 | 王|1 "};
+        QTest::newRow("empty fields kept") << "1\t\t\r\n" << QStringList{"1|1||"};
+        QTest::newRow("apostrophes") << "O'1\tO'Neil\t1\r\n" << QStringList{u"1|O\u20191|O\u2019Neil|1"_qs};
         QTest::newRow("empty file") << "" << QStringList{};
     }
 
@@ -80,8 +81,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, employees);
         QStringList parsed;
-        for (const Employee& e : EmployeeListFile::parse(text))
-            parsed << e.id + u'|' + e.name + u'|' + e.acno;
+        for (const ListedEmployee& listed : EmployeeListFile::parseLines(text))
+            parsed << QString::number(listed.line) + u'|' + listed.employee.id + u'|' + listed.employee.name + u'|'
+                    + listed.employee.acno;
         QCOMPARE(parsed, employees);
     }
 
@@ -156,7 +158,7 @@ private slots:
     {
         EmployeeWindow m;
         const QString path = m.folder.file(QStringLiteral("list.txt"));
-        writeFile(path, big5(QStringLiteral("\r\n9\t陳'一\t1\r\n10\t林\t2\tnote\r\n")));
+        writeFile(path, big5(QStringLiteral("\r\n9\t陳'一\t1234567893\r\n10\t林\t0510100001\tnote\r\n")));
         m.folder.exec(QStringLiteral("INSERT INTO mfile VALUES ('00001', 'E1', 100, '', '2612210001', '')"));
         m.importFile(path);
 
@@ -165,7 +167,8 @@ private slots:
                  QStringLiteral("All Files (*.*);;Text Files(*.txt *.csv);;Batch Files (*.bat)"));
         QCOMPARE(m.prompts.openFileCalls.constFirst().at(3), EmployeeTexts::filterText);
         QVERIFY(m.prompts.shown.isEmpty());
-        QCOMPARE(stored(m.folder), QList<Employee>({{"10", "林", "2"}, {"9", u"陳\u2019一"_qs, "1"}}));
+        QCOMPARE(stored(m.folder),
+                 QList<Employee>({{"10", "林", "0510100001"}, {"9", u"陳\u2019一"_qs, "1234567893"}}));
         QCOMPARE(m.w.fun, 1);
         QCOMPARE(m.w.statusText(), ShellTexts::modeEmployees);
         QVERIFY(m.w.cmdImport->isVisible() && m.w.cmdExport->isVisible() && m.w.DataGrid1->isVisible());
@@ -173,6 +176,48 @@ private slots:
         QCOMPARE(m.w.DataGrid1->model()->index(0, 0).data().toString(), QStringLiteral("10"));
         Connection connection(m.folder.strConn());
         QCOMPARE(Sql::scalar(connection.db(), QStringLiteral("SELECT count(*) FROM mfile WHERE mf_id = 'E1'")).toInt(), 1);
+    }
+
+    void importWarnsOfFailingAccountsAndImportsAll()
+    {
+        EmployeeWindow m;
+        const QString path = m.folder.file(QStringLiteral("list.txt"));
+        writeFile(path, big5(QStringLiteral("A1\t甲\t1234567893\r\nA2\t乙\t1234567890\r\nA3\t丙\t0510100001\r\n")));
+        m.importFile(path);
+
+        QCOMPARE(m.prompts.shown.size(), 1);
+        QCOMPARE(m.prompts.shown.constFirst().title, EmployeeTexts::titleWarning);
+        QCOMPARE(m.prompts.shown.constFirst().text,
+                 EmployeeTexts::importedAccountsFail + u'\n' + EmployeeTexts::importedAccountLine.arg("A2", "乙", "1234567890"));
+        QCOMPARE(stored(m.folder), QList<Employee>({{"A1", "甲", "1234567893"}, {"A2", "乙", "1234567890"},
+                                                    {"A3", "丙", "0510100001"}}));
+        QCOMPARE(m.w.fun, 1);
+        QCOMPARE(m.w.DataGrid1->model()->rowCount(), 3);
+    }
+
+    void accountWarningNamesTwentyAndCountsTheRest_data()
+    {
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<int>("lines");  // after the heading
+        QTest::addColumn<QString>("last");
+        QTest::newRow("twenty fit") << 20 << 20 << EmployeeTexts::importedAccountLine.arg("E20", "某", "20");
+        QTest::newRow("twenty-one") << 21 << 21 << EmployeeTexts::importedAccountsMore.arg(1);
+        QTest::newRow("many") << 45 << 21 << EmployeeTexts::importedAccountsMore.arg(25);
+    }
+
+    void accountWarningNamesTwentyAndCountsTheRest()
+    {
+        QFETCH(int, failing);
+        QFETCH(int, lines);
+        QFETCH(QString, last);
+        QList<ListedEmployee> listed{{1, {"OK", "好", "1234567893"}}};
+        for (int i = 1; i <= failing; ++i)
+            listed << ListedEmployee{i + 1, {u"E%1"_qs.arg(i), "某", QString::number(i)}};
+        const QStringList warning = ListAccountCheck::warning(ListAccountCheck::failures(listed)).split(u'\n');
+        QCOMPARE(warning.size(), lines + 1);
+        QCOMPARE(warning.constFirst(), EmployeeTexts::importedAccountsFail);
+        QCOMPARE(warning.at(1), EmployeeTexts::importedAccountLine.arg("E1", "某", "1"));
+        QCOMPARE(warning.constLast(), last);
     }
 
     void importOfAnEmptyFileEmptiesTheList()

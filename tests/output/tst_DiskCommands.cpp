@@ -4,6 +4,8 @@
 #include "output/diskTexts.h"
 #include "platform/AnsiText.h"
 
+#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,6 +70,62 @@ private slots:
 
         QCOMPARE(runCli(folder->path(), args + QStringList{u"--overwrite"_qs}).exitCode, 0);
         QCOMPARE(fileBytes(target()).size(), 61);
+    }
+
+    // A file already written is refused unless --again is given; current
+    // and history numbers are separate series. disk-log lists every write,
+    // newest first, with the bytes' SHA-256 and the kept copy.
+    void writingAgainNeedsAgainAndEveryWriteIsListed()
+    {
+        const QString second = out->filePath(u"second"_qs);
+        const QStringList dated{u"--date"_qs, u"2009-10-20"_qs, u"disk-file"_qs};
+        QCOMPARE(runCli(folder->path(), dated + QStringList{u"--current"_qs, u"0910200001"_qs, u"--out"_qs, target()})
+                     .exitCode,
+                 0);
+        const QStringList again{u"--current"_qs, u"0910200002"_qs, u"0910200001"_qs, u"--out"_qs, second};
+        const CliResult refused = runCli(folder->path(), dated + again);
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.startsWith(DiskTexts::kAgainRefused.section(u'，', 0, 0)), qPrintable(refused.err));
+        QVERIFY(refused.err.contains(u"2009/10/20"_qs));
+        QVERIFY(!QFileInfo::exists(second));
+        QCOMPARE(runCli(folder->path(), dated + again + QStringList{u"--again"_qs}).exitCode, 0);
+        QCOMPARE(runCli(folder->path(), dated + QStringList{u"--history"_qs, u"0910200001"_qs, u"--out"_qs,
+                                                             out->filePath(u"history"_qs)})
+                     .exitCode,
+                 0);
+
+        const CliResult log = runCli(folder->path(), {u"disk-log"_qs});
+        QCOMPARE(log.exitCode, 0);
+        const QStringList lines = log.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        const auto fields = [&](int line) { return lines.at(line).split(u'\t'); };
+        QCOMPARE(fields(0).mid(1, 4), QStringList({u"history"_qs, u"0910200001"_qs, u"1"_qs, u"700"_qs}));
+        QCOMPARE(fields(1).mid(1, 4), QStringList({u"current"_qs, u"0910200002,0910200001"_qs, u"1"_qs, u"36500"_qs}));
+        QCOMPARE(fields(2).mid(1, 4), QStringList({u"current"_qs, u"0910200001"_qs, u"1"_qs, u"36500"_qs}));
+        const QStringList targets{out->filePath(u"history"_qs), second, target()};
+        for (int line = 0; line < 3; ++line) {
+            QVERIFY(fields(line).at(0).startsWith(u"2009-10-20T"_qs));
+            const QByteArray bytes = fileBytes(targets.at(line));
+            QCOMPARE(fields(line).at(5),
+                     QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+            QCOMPARE(fields(line).at(6), targets.at(line));
+            QVERIFY(fields(line).at(7).startsWith(folder->file(u"sent/0/20091020-"_qs)));
+            QCOMPARE(fileBytes(fields(line).at(7)), bytes);
+        }
+    }
+
+    void olderCompanyFileWritesWithoutARecord()
+    {
+        folder->exec(u"DROP TABLE diskfile_log"_qs);
+        const QStringList args{u"disk-file"_qs, u"--current"_qs, u"0910200001"_qs, u"--out"_qs, target(),
+                               u"--overwrite"_qs};
+        for (int time = 0; time < 2; ++time)
+            QCOMPARE(runCli(folder->path(), args).exitCode, 0);
+        QCOMPARE(fileBytes(target()).size(), 61);
+        QVERIFY(!QFileInfo::exists(folder->file(u"sent"_qs)));
+        const CliResult log = runCli(folder->path(), {u"disk-log"_qs});
+        QCOMPARE(log.exitCode, 1);
+        QCOMPARE(log.err.trimmed(), DiskTexts::kNoLog);
     }
 
     void refusals_data()

@@ -86,6 +86,8 @@ private slots:
         addEntry(*folder, u"0910200003"_qs, u"00001"_qs, u"E01"_qs, 999, QVariant());
 
         Connection conn(folder->strConn());
+        const DiskFileResult planned = DiskFileWriter(conn.db()).compose(DiskFileSource::Current, {kFileB, kFileA});
+        QCOMPARE(filesIn(out->path()), QStringList());
         const DiskFileResult result = DiskFileWriter(conn.db()).write(DiskFileSource::Current, {kFileB, kFileA},
                                                                       target());
         const QByteArray expected = diskLine("1234567890", "0000036500", AnsiText::encode(u"十月薪資"_qs))
@@ -95,7 +97,12 @@ private slots:
         QCOMPARE(result.records, 4);
         QCOMPARE(result.total, 37100);
         QCOMPARE(result.bytes, expected.size());
+        QCOMPARE(result.content, expected);
         QCOMPARE(filesIn(out->path()), QStringList{u"salary"_qs});
+        // What the dialog's control totals show is what was written.
+        QCOMPARE(planned.content, expected);
+        QCOMPARE(planned.records, result.records);
+        QCOMPARE(planned.total, result.total);
     }
 
     // The account stored at cut-off is paid, not the employee's current one;

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QListWidget>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -43,6 +44,12 @@ Preview previewOf(frmMain& w, ScriptedPrompts& prompts)
     };
     w.tbr_ButtonClick(u"print"_s);
     return seen;
+}
+
+// The pages of a PDF file as Qt's writer lists its page objects.
+int pdfPages(const QByteArray& pdf)
+{
+    return int(pdf.count("/Type /Page\n"));
 }
 
 void startUp(frmMain& w)
@@ -136,6 +143,92 @@ private slots:
         }
 
         QCOMPARE(previewOf(w, prompts).pages, 2);
+    }
+
+    // "存成 PDF" in the preview's tool bar asks for a folder and a name and
+    // writes the register through the same painter as the preview.
+    void savesAsPdfFromThePreview_data()
+    {
+        QTest::addColumn<QString>("folderAnswer");  // "OUT" the test folder, "MISSING" one that is not there
+        QTest::addColumn<QStringList>("names");     // input answers; "-" cancels
+        QTest::addColumn<QList<bool>>("asks");
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<QStringList>("kinds");     // what was shown
+        QTest::addColumn<bool>("written");
+        QTest::newRow("saved") << u"OUT"_s << QStringList{u"清冊.pdf"_s} << QList<bool>{} << false
+                               << QStringList{u"input"_s, u"tell"_s} << true;
+        QTest::newRow("folder cancelled") << QString() << QStringList{} << QList<bool>{} << false << QStringList{}
+                                          << false;
+        QTest::newRow("name cancelled") << u"OUT"_s << QStringList{u"-"_s} << QList<bool>{} << false
+                                        << QStringList{u"input"_s} << false;
+        QTest::newRow("overwrite declined") << u"OUT"_s << QStringList{u"清冊.pdf"_s} << QList<bool>{false} << true
+                                            << QStringList{u"input"_s, u"ask"_s} << false;
+        QTest::newRow("overwrite") << u"OUT"_s << QStringList{u"清冊.pdf"_s} << QList<bool>{true} << true
+                                   << QStringList{u"input"_s, u"ask"_s, u"tell"_s} << true;
+        QTest::newRow("folder gone") << u"MISSING"_s << QStringList{u"清冊.pdf"_s} << QList<bool>{} << false
+                                     << QStringList{u"input"_s, u"tell"_s} << false;
+    }
+    void savesAsPdfFromThePreview()
+    {
+        QFETCH(QString, folderAnswer);
+        QFETCH(QStringList, names);
+        QFETCH(QList<bool>, asks);
+        QFETCH(bool, existing);
+        QFETCH(QStringList, kinds);
+        QFETCH(bool, written);
+        TestProgramFolder folder;
+        for (int i = 1; i <= 40; ++i) {
+            const QString id = u"E%1"_s.arg(i, 3, 10, QLatin1Char('0'));
+            addHistoryEntry(folder, u"2009-10-20"_s, u"0910200001"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0')), id,
+                            u"1234567890"_s, 1000, QVariant());
+        }
+        const QString out = folder.file(u"out"_s);
+        QVERIFY(QDir().mkpath(out));
+        const QString target = out + u"/清冊.pdf"_s;
+        if (existing)
+            writeBytes(target, "old");
+        ScriptedPrompts prompts;
+        frmMain w(folder.path());
+        startUp(w);
+        w.fun = 3;
+        prompts.dialogHandlers << [](QDialog& dialog) {
+            auto& query = dynamic_cast<frmQuery&>(dialog);
+            query.DTStart->setDate(QDate(2009, 10, 1));
+            query.DTEnd->setDate(QDate(2009, 10, 31));
+            QTest::mouseClick(query.cmdQuery, Qt::LeftButton);
+        };
+        w.tbr_ButtonClick(u"history"_s);
+        prompts.shown.clear();
+        if (folderAnswer == u"OUT")
+            prompts.folderAnswers << out;
+        else if (folderAnswer == u"MISSING")
+            prompts.folderAnswers << folder.file(u"gone"_s);
+        for (const QString& name : names)
+            prompts.inputAnswers << (name == u"-" ? std::nullopt : std::optional(name));
+        prompts.askAnswers = asks;
+        prompts.dialogHandlers << [](QDialog& dialog) {
+            auto* save = dialog.findChild<QAction*>(u"cmdSavePdf"_s);
+            QVERIFY(save);
+            QCOMPARE(save->text(), RegisterTexts::savePdf);
+            save->trigger();
+            dialog.reject();
+        };
+        w.tbr_ButtonClick(u"print"_s);
+
+        QStringList seen;
+        for (const auto& shown : prompts.shown)
+            seen << shown.kind;
+        QCOMPARE(seen, kinds);
+        const QByteArray pdf = fileBytes(target);
+        if (written) {
+            QVERIFY(pdf.startsWith("%PDF-"));
+            QCOMPARE(pdfPages(pdf), 2);
+            QCOMPARE(prompts.shown.constLast().text, RegisterTexts::pdfSaved.arg(target));
+        } else {
+            QCOMPARE(pdf, existing ? QByteArray("old") : QByteArray());
+        }
+        if (folderAnswer == u"MISSING")
+            QCOMPARE(prompts.shown.constLast().title, RegisterTexts::errorTitle);
     }
 
     // A statement the engine refuses is shown with its own text; no preview.

@@ -2,13 +2,17 @@
 #include "ScriptedPrompts.h"
 
 #include "history/frmQuery.h"
+#include "db/Connection.h"
+#include "output/DiskFileKeeper.h"
 #include "output/diskTexts.h"
 #include "output/frmSaveToDisk.h"
 #include "platform/AnsiText.h"
 #include "shell/frmMain.h"
+#include "transfers/Amount.h"
 #include "transfers/FileEntryModel.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -72,6 +76,22 @@ QString fileno(int i)
     return u"091020000%1"_qs.arg(i + 1);
 }
 
+QString totals(int records, qint64 total)
+{
+    return DiskTexts::kControlTotals.arg(records).arg(formatAmount(total));
+}
+
+QList<DiskFileLogEntry> logOf(const TestProgramFolder& folder)
+{
+    Connection connection(folder.strConn());
+    return DiskFileLog(connection.db()).newestFirst();
+}
+
+QString sha256(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
 } // namespace
 
 class tst_frmSaveToDisk : public QObject {
@@ -97,6 +117,20 @@ private:
     }
 
     QString target() const { return out->filePath(u"salary"_qs); }
+
+    // Opens the dialog, moves the first file across, browses to out and
+    // presses OK with the name given; the prompts answer as queued.
+    std::unique_ptr<frmSaveToDisk> writeFirstFile(const QString& name = u"salary"_qs)
+    {
+        auto dialog = openDialog();
+        selectRows(dialog->lstCurrent, {0});
+        QTest::mouseClick(dialog->cmdTR, Qt::LeftButton);
+        prompts->folderAnswers << out->path();
+        QTest::mouseClick(dialog->cmdBrowser, Qt::LeftButton);
+        prompts->inputAnswers << name;
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        return dialog;
+    }
 
 private slots:
     void init()
@@ -271,6 +305,148 @@ private slots:
         QCOMPARE(dialog->lastResult()->total, 300);
     }
 
+    // The label under the lists follows every move with what the writer
+    // would write, and the file written then holds exactly that.
+    void controlTotalsFollowEveryMoveAndMatchTheFile()
+    {
+        addFiles(3);  // 100, 200, 300
+        addEntry(*folder, fileno(0), u"00002"_qs, u"E01"_qs, 1234567, {}, kMonths.at(0));
+        addEntry(*folder, fileno(0), u"00003"_qs, u"E01"_qs, 0, {}, kMonths.at(0));
+        const auto dialog = openDialog();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QVERIFY(dialog->lblTotals->isVisible());
+        QCOMPARE(dialog->lblTotals->text(), totals(0, 0));
+
+        selectRows(dialog->lstCurrent, {0, 2});
+        QTest::mouseClick(dialog->cmdTR, Qt::LeftButton);
+        QCOMPARE(dialog->lblTotals->text(), totals(3, 1234967));
+        QCOMPARE(dialog->lblTotals->text(), u"筆數：3　總金額：1,234,967"_qs);
+        doubleClick(dialog->lstCurrent, 0);
+        QCOMPARE(dialog->lblTotals->text(), totals(4, 1235167));
+        selectRows(dialog->lstSelected, {1});  // 一月
+        QTest::mouseClick(dialog->cmdTL, Qt::LeftButton);
+        QCOMPARE(dialog->lblTotals->text(), totals(2, 500));
+        doubleClick(dialog->lstSelected, 0);
+        QCOMPARE(dialog->lblTotals->text(), totals(1, 200));
+        doubleClick(dialog->lstCurrent, 0);  // 一月 again
+        QCOMPARE(dialog->lblTotals->text(), totals(3, 1234867));
+
+        prompts->folderAnswers << out->path();
+        QTest::mouseClick(dialog->cmdBrowser, Qt::LeftButton);
+        prompts->inputAnswers << u"salary"_qs;
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        const QList<DiskFileLogEntry> log = logOf(*folder);
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(totals(log.at(0).records, log.at(0).total), totals(3, 1234867));
+        QCOMPARE(fileBytes(target()).size(), 3 * 61);
+        QCOMPARE(log.at(0).filenos, QStringList({fileno(1), fileno(0)}));
+    }
+
+    // A selection the writer refuses says so in the label, and why in its tip.
+    void controlTotalsOfARefusedEntry()
+    {
+        addEntry(*folder, fileno(0), u"00001"_qs, u"E01"_qs, -5, {}, kMonths.at(0));
+        const auto dialog = openDialog();
+        doubleClick(dialog->lstCurrent, 0);
+        QCOMPARE(dialog->lblTotals->text(), DiskTexts::kControlTotalsRefused);
+        QCOMPARE(dialog->lblTotals->toolTip(), DiskTexts::kAmountRefused.arg(fileno(0), u"E01"_qs, u"-5"_qs));
+    }
+
+    // The second time a file goes to disk the clerk is asked, naming the
+    // first time: Cancel leaves everything as it was, OK writes and records.
+    void writingAFileAgainAsksFirst()
+    {
+        addFiles(1);
+        const auto first = writeFirstFile();
+        QCOMPARE(first->result(), int(QDialog::Accepted));
+        const QByteArray firstBytes = fileBytes(target());
+        const QList<DiskFileLogEntry> firstLog = logOf(*folder);
+        QCOMPARE(firstLog.size(), 1);
+        QCOMPARE(sha256(fileBytes(firstLog.at(0).copy)), sha256(firstBytes));
+        folder->exec(u"UPDATE mfile SET mf_amt=999"_qs);
+
+        const QString again = DiskTexts::kAgain + u'\n' + DiskFileKeeper::describe(firstLog.at(0));
+        QVERIFY(again.contains(firstLog.at(0).written.toString(u"yyyy/M/d HH:mm"_qs)));
+        prompts->shown.clear();
+        prompts->askAnswers << true << false;  // overwrite, then Cancel
+        const auto cancelled = writeFirstFile();
+        QCOMPARE(shownAsText(prompts->shown),
+                 (QStringList{shown(u"input"_qs, DiskTexts::kNamePrompt, DiskTexts::kInputTitle),
+                              shown(u"ask"_qs, DiskTexts::kOverwrite, DiskTexts::kQuestionTitle),
+                              shown(u"ask"_qs, again, DiskTexts::kQuestionTitle)}));
+        QVERIFY(cancelled->isVisible());
+        QCOMPARE(fileBytes(target()), firstBytes);
+        QCOMPARE(logOf(*folder).size(), 1);
+        QCOMPARE(filesIn(out->path()), QStringList{u"salary"_qs});
+
+        prompts->shown.clear();
+        prompts->askAnswers << true << true;
+        const auto confirmed = writeFirstFile();
+        QCOMPARE(confirmed->result(), int(QDialog::Accepted));
+        QCOMPARE(prompts->shown.constLast().text, DiskTexts::kDone);
+        const QByteArray secondBytes = fileBytes(target());
+        QCOMPARE(secondBytes, diskLine("1234567890", "0000000999", AnsiText::encode(u"一月"_qs)));
+        const QList<DiskFileLogEntry> log = logOf(*folder);
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log.at(0).sha256, sha256(secondBytes));
+        QCOMPARE(fileBytes(log.at(0).copy), secondBytes);
+        QCOMPARE(fileBytes(log.at(1).copy), firstBytes);
+        QCOMPARE(log.at(0).total, 999);
+        QCOMPARE(log.at(0).target, target());
+    }
+
+    // A bank file that cannot be created leaves no record and no copy.
+    void failedWriteKeepsNoRecord()
+    {
+        addFiles(1);
+        const auto dialog = writeFirstFile(u"no/salary"_qs);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(prompts->shown.constLast().title, DiskTexts::kErrorTitle);
+        QCOMPARE(logOf(*folder).size(), 0);
+        QVERIFY(!QFileInfo::exists(folder->file(u"sent"_qs)));
+        QCOMPARE(filesIn(out->path()), QStringList());
+    }
+
+    // A company file from before the record keeps nothing, asks nothing and
+    // still writes the bank file; a record that cannot be added is told
+    // after the complete bank file, never in its place.
+    void bankFileWithoutItsRecord_data()
+    {
+        QTest::addColumn<QString>("table");  // the diskfile_log the company file has, empty for none
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("older company file") << QString()
+                                            << QStringList{DiskTexts::kInputTitle, DiskTexts::kMessageTitle};
+        QTest::newRow("record refused") << u"CREATE TABLE diskfile_log (dl_id INTEGER CHECK (dl_id < 0), dl_written TEXT, "
+                                           "dl_mode TEXT, dl_filenos TEXT, dl_target TEXT, dl_records INTEGER, "
+                                           "dl_total INTEGER, dl_sha256 TEXT, dl_copy TEXT)"_qs
+                                        << QStringList{DiskTexts::kInputTitle, DiskTexts::kWarningTitle,
+                                                       DiskTexts::kMessageTitle};
+    }
+
+    void bankFileWithoutItsRecord()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, titles);
+        addFiles(1);
+        folder->exec(u"DROP TABLE diskfile_log"_qs);
+        if (!table.isEmpty())
+            folder->exec(table);
+        for (int time = 0; time < 2; ++time) {
+            prompts->shown.clear();
+            prompts->askAnswers << true;  // overwrite the first one
+            const auto dialog = writeFirstFile();
+            QCOMPARE(dialog->result(), int(QDialog::Accepted));
+            QStringList seen;
+            for (const auto& s : prompts->shown)
+                if (s.kind != u"ask")
+                    seen << s.title;
+            QCOMPARE(seen, titles);
+            QCOMPARE(fileBytes(target()), diskLine("1234567890", "0000000100", AnsiText::encode(u"一月"_qs)));
+        }
+        QCOMPARE(filesIn(folder->file(u"sent/0"_qs)), QStringList());
+    }
+
     void refusedWritesKeepTheDialogOpen_data()
     {
         QTest::addColumn<bool>("choose");
@@ -326,6 +502,8 @@ private slots:
         QCOMPARE(dialog->lblPath->text(), browse ? out->path() : QString());
         QCOMPARE(filesIn(out->path()), QStringList{u"old"_qs});
         QCOMPARE(fileBytes(out->filePath(u"old"_qs)), QByteArray("old\r\n"));
+        QCOMPARE(logOf(*folder).size(), 0);
+        QVERIFY(!QFileInfo::exists(folder->file(u"sent"_qs)));
     }
 
     // The save command opens the dialog on the range of the last history query.

@@ -1,18 +1,29 @@
 #include "app/cli/CliCommands.h"
 
 #include "db/Connection.h"
+#include "output/DiskFileKeeper.h"
 #include "output/DiskFileWriter.h"
 #include "output/diskTexts.h"
+
+#include "platform/Clock.h"
 
 #include <QFileInfo>
 
 namespace {
+
+// The day of --date at the moment of the run, so the record orders runs of
+// one day and still carries the day asked for.
+FixedClock clockOf(const CliContext& context)
+{
+    return FixedClock(QDateTime(context.today, QTime::currentTime()));
+}
 
 int diskFile(CliContext& context, CliArgs& args)
 {
     const bool current = args.flag(QStringLiteral("--current"));
     const bool history = args.flag(QStringLiteral("--history"));
     const bool overwrite = args.flag(QStringLiteral("--overwrite"));
+    const bool again = args.flag(QStringLiteral("--again"));
     const auto path = args.option(QStringLiteral("--out"));
     const QStringList filenos = args.remainingPositionals();
     args.finish();
@@ -29,9 +40,34 @@ int diskFile(CliContext& context, CliArgs& args)
     if (target.isFile() && !overwrite)
         throw Failure(DiskTexts::kOverwrite);
     Connection connection(context.strConn());
-    const DiskFileResult result = DiskFileWriter(connection.db())
-                                      .write(current ? DiskFileSource::Current : DiskFileSource::History, filenos, *path);
+    const DiskFileSource source = current ? DiskFileSource::Current : DiskFileSource::History;
+    const FixedClock clock = clockOf(context);
+    const DiskFileKeeper keeper(connection.db(), context.strConn(), clock);
+    if (const auto earlier = keeper.earlierWrite(source, filenos); earlier && !again)
+        throw Failure(DiskTexts::kAgainRefused.arg(DiskFileKeeper::describe(*earlier)));
+    const DiskFileResult result = DiskFileWriter(connection.db()).write(source, filenos, *path);
     context.out << "records\t" << result.records << '\n' << "total\t" << result.total << '\n';
+    // The bank file is complete: a record that cannot be kept does not undo it.
+    try {
+        keeper.keep(source, filenos, *path, result);
+    } catch (const Failure& failure) {
+        context.err << DiskTexts::kNotRecorded.arg(failure.message()) << '\n';
+    }
+    return 0;
+}
+
+int diskLog(CliContext& context, CliArgs& args)
+{
+    args.finish();
+    Connection connection(context.strConn());
+    const DiskFileLog log(connection.db());
+    if (!log.isAvailable())
+        throw Failure(DiskTexts::kNoLog);
+    for (const DiskFileLogEntry& entry : log.newestFirst()) {
+        context.out << entry.written.toString(Qt::ISODate) << '\t' << DiskFileLog::modeText(entry.source) << '\t'
+                    << entry.filenos.join(u',') << '\t' << entry.records << '\t' << entry.total << '\t'
+                    << entry.sha256 << '\t' << entry.target << '\t' << entry.copy << '\n';
+    }
     return 0;
 }
 
@@ -40,5 +76,7 @@ int diskFile(CliContext& context, CliArgs& args)
 void addDiskCommands(CliCommandList& commands)
 {
     commands << CliCommand{QStringLiteral("disk-file"),
-                           QStringLiteral("disk-file (--current|--history) KEY... --out PATH [--overwrite]"), diskFile};
+                           QStringLiteral("disk-file (--current|--history) KEY... --out PATH [--overwrite] [--again]"),
+                           diskFile}
+             << CliCommand{QStringLiteral("disk-log"), QStringLiteral("disk-log"), diskLog};
 }

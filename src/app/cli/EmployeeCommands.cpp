@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "employees/EmployeeListFile.h"
 #include "employees/EmployeeStore.h"
+#include "employees/ListAccountCheck.h"
 
 namespace {
 
@@ -47,8 +48,21 @@ int importEmployees(CliContext& context, CliArgs& args)
     args.finish();
     Connection connection(context.strConn());
     EmployeeStore store(connection.db());
-    context.out << EmployeeListFile::importFrom(store, file) << '\n';
+    context.out << EmployeeListFile::importFrom(store, file).size() << '\n';
     return 0;
+}
+
+int checkList(CliContext& context, CliArgs& args)
+{
+    const QString file = args.positional(QStringLiteral("FILE"));
+    args.finish();
+    const QList<AccountFailure> failures = ListAccountCheck::failures(EmployeeListFile::read(file));
+    for (const AccountFailure& failure : failures) {
+        const ListedEmployee& listed = failure.listed;
+        context.out << listed.line << '\t' << listed.employee.id << '\t' << listed.employee.acno << '\t'
+                    << failure.reason << '\n';
+    }
+    return failures.isEmpty() ? 0 : 1;
 }
 
 } // namespace
@@ -60,5 +74,6 @@ void addEmployeeCommands(CliCommandList& commands)
              << CliCommand{QStringLiteral("export-employees"), QStringLiteral("export-employees DIR"),
                            exportEmployees}
              << CliCommand{QStringLiteral("import-employees"), QStringLiteral("import-employees FILE"),
-                           importEmployees};
+                           importEmployees}
+             << CliCommand{QStringLiteral("check-list"), QStringLiteral("check-list FILE"), checkList};
 }

@@ -1,0 +1,78 @@
+#include "output/DiskFileLog.h"
+
+#include "db/Sql.h"
+#include "platform/Failure.h"
+
+#include <QSqlError>
+#include <algorithm>
+#include <QSqlQuery>
+
+namespace {
+
+const QString kTable = QStringLiteral("diskfile_log");
+const QChar kFilenoSeparator = u' ';
+
+QList<DiskFileLogEntry> readEntries(QSqlQuery& query)
+{
+    QList<DiskFileLogEntry> entries;
+    while (query.next()) {
+        const bool history = query.value(1).toString() == DiskFileLog::modeText(DiskFileSource::History);
+        entries << DiskFileLogEntry{QDateTime::fromString(query.value(0).toString(), Qt::ISODateWithMs),
+                                    history ? DiskFileSource::History : DiskFileSource::Current,
+                                    query.value(2).toString().split(kFilenoSeparator, Qt::SkipEmptyParts),
+                                    query.value(3).toString(),
+                                    query.value(4).toInt(),
+                                    query.value(5).toLongLong(),
+                                    query.value(6).toString(),
+                                    query.value(7).toString()};
+    }
+    if (query.lastError().isValid())
+        throw Failure(query.lastError().text());
+    return entries;
+}
+
+} // namespace
+
+QString DiskFileLog::modeText(DiskFileSource source)
+{
+    return source == DiskFileSource::History ? QStringLiteral("history") : QStringLiteral("current");
+}
+
+bool DiskFileLog::isAvailable() const
+{
+    return m_db.tables().contains(kTable, Qt::CaseInsensitive);
+}
+
+void DiskFileLog::add(const DiskFileLogEntry& entry) const
+{
+    // The number is taken in the same statement, so two writers never share one.
+    Sql::exec(m_db,
+              QStringLiteral("insert into diskfile_log (dl_id,dl_written,dl_mode,dl_filenos,dl_target,dl_records,"
+                             "dl_total,dl_sha256,dl_copy) "
+                             "select coalesce(max(dl_id),0)+1,?,?,?,?,?,?,?,? from diskfile_log"),
+              {entry.written.toString(Qt::ISODateWithMs), modeText(entry.source),
+               entry.filenos.join(kFilenoSeparator), entry.target, entry.records, entry.total, entry.sha256,
+               entry.copy});
+}
+
+QList<DiskFileLogEntry> DiskFileLog::newestFirst() const
+{
+    QSqlQuery query = Sql::exec(m_db, QStringLiteral("select dl_written,dl_mode,dl_filenos,dl_target,dl_records,"
+                                                     "dl_total,dl_sha256,dl_copy from diskfile_log "
+                                                     "order by dl_id desc"));
+    return readEntries(query);
+}
+
+QList<DiskFileLogEntry> DiskFileLog::writesOf(DiskFileSource source, const QStringList& filenos) const
+{
+    // The record is a few lines a month: the file lists are matched here
+    // rather than taken apart in SQL.
+    QList<DiskFileLogEntry> writes;
+    for (const DiskFileLogEntry& entry : newestFirst()) {
+        const bool shared = std::any_of(filenos.begin(), filenos.end(),
+                                        [&](const QString& fileno) { return entry.filenos.contains(fileno); });
+        if (entry.source == source && shared)
+            writes << entry;
+    }
+    return writes;
+}

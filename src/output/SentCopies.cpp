@@ -1,0 +1,44 @@
+#include "output/SentCopies.h"
+
+#include "db/ConnectionString.h"
+#include "output/diskTexts.h"
+#include "platform/Failure.h"
+#include "settings/CompanySettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+std::optional<SentCopies> SentCopies::ofConnection(const QString& strConn)
+{
+    const QFileInfo database(ConnectionString::parse(strConn).database);
+    const auto company = CompanySettings::companyOfDatabase(database.fileName());
+    if (!company)
+        return std::nullopt;
+    return SentCopies(database.path(), *company);
+}
+
+QString SentCopies::folder() const
+{
+    return joinPath(joinPath(m_programFolder, QStringLiteral("sent")), QString::number(m_company));
+}
+
+QString SentCopies::keep(const QDateTime& written, const QString& name, const QByteArray& bytes) const
+{
+    const QString dir = folder();
+    if (!QDir().mkpath(dir))
+        throw Failure(DiskTexts::kCopyNotKept.arg(dir, QString()));
+    // Two files written within one second (or on the batch tool's fixed
+    // clock) each keep a copy of their own.
+    const QString stamp = written.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // Only the name itself: a name typed with a folder in it stays in here.
+    const QString fileName = QFileInfo(name).fileName();
+    QString path = joinPath(dir, stamp + u'-' + fileName);
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = joinPath(dir, stamp + u'.' + QString::number(n) + u'-' + fileName);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Failure(DiskTexts::kCopyNotKept.arg(path, file.errorString()));
+    return path;
+}

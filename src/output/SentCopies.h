@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+// The copies of the bank files as written, kept in the program folder under
+// sent/<company index>/<timestamp>-<name>: what went to the bank, byte for
+// byte, whatever later happens to the diskette.
+class SentCopies {
+public:
+    SentCopies(QString programFolder, int company) : m_programFolder(std::move(programFolder)), m_company(company) {}
+
+    // The copies of the company whose database strConn names; nothing when
+    // the file is not a company database of a program folder.
+    static std::optional<SentCopies> ofConnection(const QString& strConn);
+
+    QString folder() const;
+    // Writes the copy whole or not at all, never over an earlier one, and
+    // returns its path. Throws Failure.
+    QString keep(const QDateTime& written, const QString& name, const QByteArray& bytes) const;
+
+private:
+    QString m_programFolder;
+    int m_company;
+};

@@ -1,0 +1,140 @@
+#include "CliRunner.h"
+#include "DiskFixture.h"
+
+#include "db/Connection.h"
+#include "db/ConnectionString.h"
+#include "db/Sql.h"
+#include "output/DiskFileKeeper.h"
+#include "output/diskTexts.h"
+#include "platform/Clock.h"
+#include "platform/Failure.h"
+
+#include <QCryptographicHash>
+#include <QTest>
+
+namespace {
+
+const QDateTime kMorning(QDate(2009, 10, 20), QTime(9, 30, 15));
+
+QString sha256(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+QStringList tablesOf(const QString& strConn)
+{
+    Connection connection(strConn);
+    QStringList tables = connection.db().tables();
+    tables.sort();
+    return tables;
+}
+
+QMap<QString, QByteArray> databaseBytes(const TestProgramFolder& folder)
+{
+    QMap<QString, QByteArray> bytes;
+    for (const QString& name : QDir(folder.path()).entryList({u"*.mdb"_qs}, QDir::Files))
+        bytes[name] = folder.readBytes(name);
+    return bytes;
+}
+
+DiskFileResult resultOf(int records, qint64 total, const QByteArray& bytes)
+{
+    return DiskFileResult{records, total, bytes.size(), bytes};
+}
+
+} // namespace
+
+class tst_DiskFileLog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initAddsTheRecordTableToOlderDatabasesOnce()
+    {
+        TestProgramFolder folder({u"甲"_qs, u"乙"_qs});
+        const QString templateConn = ConnectionString::build(folder.path(), u"template.mdb"_qs);
+        for (const QString& strConn : {templateConn, folder.strConn(0), folder.strConn(1)}) {
+            Connection connection(strConn);
+            Sql::exec(connection.db(), u"DROP TABLE diskfile_log"_qs);
+        }
+        // A company file from before the record table still opens.
+        QCOMPARE(tablesOf(folder.strConn(1)), QStringList({u"employee"_qs, u"hfile"_qs, u"mfile"_qs}));
+
+        const CliResult first = runCli(folder.path(), {u"init"_qs});
+        QCOMPARE(first.err, QString());
+        QCOMPARE(first.exitCode, 0);
+        QCOMPARE(first.out, u"template.mdb\tdiskfile_log\nravarivo0.mdb\tdiskfile_log\nravarivo1.mdb\tdiskfile_log\n"_qs);
+        for (const QString& strConn : {templateConn, folder.strConn(0), folder.strConn(1)})
+            QVERIFY(tablesOf(strConn).contains(u"diskfile_log"_qs));
+
+        const auto before = databaseBytes(folder);
+        const CliResult second = runCli(folder.path(), {u"init"_qs});
+        QCOMPARE(second.exitCode, 0);
+        QCOMPARE(second.out, QString());
+        QCOMPARE(databaseBytes(folder), before);
+    }
+
+    void keepsTheCopyAndTheRecordOfEachWrite()
+    {
+        TestProgramFolder folder;
+        Connection connection(folder.strConn());
+        const FixedClock clock(kMorning);
+        const DiskFileKeeper keeper(connection.db(), folder.strConn(), clock);
+        const QByteArray first = diskLine("1234567893", "0000036500", "");
+        const QByteArray second = first + first;
+        QVERIFY(!keeper.earlierWrite(DiskFileSource::Current, {u"0910200001"_qs}));
+
+        keeper.keep(DiskFileSource::Current, {u"0910200001"_qs}, u"/a/salary"_qs, resultOf(1, 36500, first));
+        keeper.keep(DiskFileSource::Current, {u"0910200002"_qs, u"0910200001"_qs}, u"/b/salary"_qs,
+                    resultOf(2, 73000, second));
+
+        const QList<DiskFileLogEntry> log = DiskFileLog(connection.db()).newestFirst();
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log.at(0).filenos, QStringList({u"0910200002"_qs, u"0910200001"_qs}));
+        QCOMPARE(log.at(0).target, u"/b/salary"_qs);
+        QCOMPARE(log.at(0).records, 2);
+        QCOMPARE(log.at(0).total, 73000);
+        QCOMPARE(log.at(0).written, kMorning);
+        QCOMPARE(log.at(0).source, DiskFileSource::Current);
+        // Written in the same second, yet each has a copy of its own bytes.
+        const QString sent = folder.file(u"sent/0"_qs);
+        QCOMPARE(filesIn(sent), QStringList({u"20091020-093015-salary"_qs, u"20091020-093015.2-salary"_qs}));
+        QCOMPARE(log.at(1).copy, sent + u"/20091020-093015-salary"_qs);
+        for (const DiskFileLogEntry& entry : log)
+            QCOMPARE(sha256(fileBytes(entry.copy)), entry.sha256);
+        QCOMPARE(log.at(1).sha256, sha256(first));
+
+        QCOMPARE(keeper.earlierWrite(DiskFileSource::Current, {u"0910200001"_qs})->target, u"/b/salary"_qs);
+        // History numbers are a series of their own.
+        QVERIFY(!keeper.earlierWrite(DiskFileSource::History, {u"0910200001"_qs}));
+        QVERIFY(!keeper.earlierWrite(DiskFileSource::Current, {u"0910200003"_qs}));
+    }
+
+    void aCompanyFileWithoutTheTableKeepsNothing()
+    {
+        TestProgramFolder folder;
+        folder.exec(u"DROP TABLE diskfile_log"_qs);
+        Connection connection(folder.strConn());
+        const DiskFileKeeper keeper(connection.db(), folder.strConn(), Clock::system());
+        const QByteArray bytes = diskLine("1234567893", "0000036500", "");
+        keeper.keep(DiskFileSource::History, {u"0910200001"_qs}, u"/a/salary"_qs, resultOf(1, 36500, bytes));
+        QVERIFY(!keeper.earlierWrite(DiskFileSource::History, {u"0910200001"_qs}));
+        QVERIFY(!QFileInfo::exists(folder.file(u"sent"_qs)));
+        QCOMPARE(tablesOf(folder.strConn()), QStringList({u"employee"_qs, u"hfile"_qs, u"mfile"_qs}));
+    }
+
+    void aRecordThatCannotBeAddedKeepsNoCopy()
+    {
+        TestProgramFolder folder;
+        folder.exec(u"DROP TABLE diskfile_log"_qs);
+        folder.exec(u"CREATE TABLE diskfile_log (dl_id INTEGER)"_qs);
+        Connection connection(folder.strConn());
+        const DiskFileKeeper keeper(connection.db(), folder.strConn(), Clock::system());
+        const QByteArray bytes = diskLine("1234567893", "0000036500", "");
+        QVERIFY_THROWS_EXCEPTION(Failure, keeper.keep(DiskFileSource::Current, {u"0910200001"_qs}, u"/a/salary"_qs,
+                                                      resultOf(1, 36500, bytes)));
+        QCOMPARE(filesIn(folder.file(u"sent/0"_qs)), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_DiskFileLog)
+#include "tst_DiskFileLog.moc"

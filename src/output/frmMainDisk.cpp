@@ -6,19 +6,11 @@
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
 
-#include <QApplication>
-#include <QTableView>
-
 void frmMain::SaveToDiskCommand()
 {
-    // The grid is read again, so it shows the file as the bank file will carry
-    // it. An amount or memo still being typed is written first: taking the
-    // focus from its editor commits it, where the re-read would drop it.
-    if (fun == 2 && fileEntries) {
-        if (QWidget* typing = QApplication::focusWidget(); typing && DataGrid1->isAncestorOf(typing))
-            DataGrid1->setFocus();
+    // The grid is read again, so it shows the file as the bank file will carry it.
+    if (fun == 2 && fileEntries)
         bindFileGrid();
-    }
     try {
         // In history mode the dialog offers the files of the last history query.
         frmSaveToDisk dialog(strConn, fun, frmQuery::startDate(), frmQuery::endDate(), this);

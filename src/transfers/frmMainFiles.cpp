@@ -70,6 +70,7 @@ void frmMain::cmdAddFile_Click()
 
 void frmMain::bindFileGrid()
 {
+    commitGridEdit();  // a new model would drop what is being typed
     auto* model = new FileEntryModel(strConn, fileno, this);
     connect(model, &FileEntryModel::entryWritten, this, [this] {
         showFileTotal();

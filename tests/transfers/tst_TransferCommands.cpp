@@ -66,7 +66,7 @@ private slots:
                                        << NothingToDelete;
         QTest::newRow("no such file") << QStringList{"delete-file", "0910200009"} << 1 << NothingToDelete;
         QTest::newRow("description missing") << QStringList{"copy-file", "0910200001"} << 2
-                                             << "copy-file needs --desc";
+                                             << "missing --desc D";
     }
 
     void refusals()

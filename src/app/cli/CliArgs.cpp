@@ -28,6 +28,21 @@ bool CliArgs::flag(const QString& name)
     return m_args.removeOne(name);
 }
 
+bool CliArgs::firstOf(const QString& first, const QString& second)
+{
+    const bool isFirst = flag(first);
+    if (isFirst == flag(second))
+        throw UsageError(QStringLiteral("give one of %1 and %2").arg(first, second));
+    return isFirst;
+}
+
+QString CliArgs::requiredOption(const QString& name, const QString& what)
+{
+    if (auto value = option(name))
+        return *value;
+    throw UsageError(QStringLiteral("missing %1 %2").arg(name, what));
+}
+
 std::optional<QString> CliArgs::optionalPositional()
 {
     for (int i = 0; i < m_args.size(); ++i) {

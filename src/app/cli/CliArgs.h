@@ -23,6 +23,10 @@ public:
     std::optional<QString> option(const QString& name);
     QStringList options(const QString& name);  // every occurrence
     bool flag(const QString& name);
+    // Which of the two flags was given; exactly one must be.
+    bool firstOf(const QString& first, const QString& second);
+    // A required option.
+    QString requiredOption(const QString& name, const QString& what);
     QString positional(const QString& what);   // required
     std::optional<QString> optionalPositional();
     QStringList remainingPositionals();

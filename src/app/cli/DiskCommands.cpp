@@ -20,21 +20,16 @@ FixedClock clockOf(const CliContext& context)
 
 int diskFile(CliContext& context, CliArgs& args)
 {
-    const bool current = args.flag(QStringLiteral("--current"));
-    const bool history = args.flag(QStringLiteral("--history"));
+    const bool current = args.firstOf(QStringLiteral("--current"), QStringLiteral("--history"));
     const bool overwrite = args.flag(QStringLiteral("--overwrite"));
     const bool again = args.flag(QStringLiteral("--again"));
-    const auto path = args.option(QStringLiteral("--out"));
+    const QString path = args.requiredOption(QStringLiteral("--out"), QStringLiteral("PATH"));
     const QStringList filenos = args.remainingPositionals();
     args.finish();
-    if (current == history)
-        throw UsageError(QStringLiteral("give one of --current and --history"));
-    if (!path)
-        throw UsageError(QStringLiteral("missing --out PATH"));
     if (filenos.isEmpty())
         throw UsageError(QStringLiteral("missing KEY"));
 
-    const QFileInfo target(*path);
+    const QFileInfo target(path);
     if (!QFileInfo(target.path()).isDir())
         throw Failure(DiskTexts::kPathNotFound);
     if (target.isFile() && !overwrite)
@@ -45,11 +40,11 @@ int diskFile(CliContext& context, CliArgs& args)
     const DiskFileKeeper keeper(connection.db(), context.strConn(), clock);
     if (const auto earlier = keeper.earlierWrite(source, filenos); earlier && !again)
         throw Failure(DiskTexts::kAgainRefused.arg(DiskFileKeeper::describe(*earlier)));
-    const DiskFileResult result = DiskFileWriter(connection.db()).write(source, filenos, *path);
+    const DiskFileResult result = DiskFileWriter(connection.db()).write(source, filenos, path);
     context.out << "records\t" << result.records << '\n' << "total\t" << result.total << '\n';
     // The bank file is complete: a record that cannot be kept does not undo it.
     try {
-        keeper.keep(source, filenos, *path, result);
+        keeper.keep(source, filenos, path, result);
     } catch (const Failure& failure) {
         context.err << DiskTexts::kNotRecorded.arg(failure.message()) << '\n';
     }

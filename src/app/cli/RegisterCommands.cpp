@@ -9,20 +9,15 @@ namespace {
 
 int printRegister(CliContext& context, CliArgs& args)
 {
-    const bool current = args.flag(QStringLiteral("--current"));
-    const bool history = args.flag(QStringLiteral("--history"));
-    const auto pdf = args.option(QStringLiteral("--pdf"));
+    const bool current = args.firstOf(QStringLiteral("--current"), QStringLiteral("--history"));
+    const QString pdf = args.requiredOption(QStringLiteral("--pdf"), QStringLiteral("OUT"));
     const QString key = args.positional(QStringLiteral("KEY"));
     args.finish();
-    if (current == history)
-        throw UsageError(QStringLiteral("give one of --current and --history"));
-    if (!pdf)
-        throw UsageError(QStringLiteral("missing --pdf OUT"));
 
     Connection connection(context.strConn());
     const RegisterStore store(connection.db());
     const RegisterData data = current ? store.currentFile(key) : store.historyFile(key);
-    const int pages = DataReport1(data, context.today).writePdf(*pdf);
+    const int pages = DataReport1(data, context.today).writePdf(pdf);
     context.out << "lines\t" << data.rows.size() << '\n'
                 << "persons\t" << data.headCount << '\n'
                 << "total\t" << RegisterFormat::sum(data.total()) << '\n'

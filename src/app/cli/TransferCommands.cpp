@@ -64,20 +64,18 @@ int newFile(CliContext& context, CliArgs& args)
 int copyFile(CliContext& context, CliArgs& args)
 {
     const FileSource source = args.flag(QStringLiteral("--history")) ? FileSource::History : FileSource::Current;
-    const auto description = args.option(QStringLiteral("--desc"));
+    const QString description = args.requiredOption(QStringLiteral("--desc"), QStringLiteral("D"));
     const auto memo = args.option(QStringLiteral("--memo"));
     const QString key = args.positional(QStringLiteral("KEY"));
     args.finish();
-    if (!description)
-        throw UsageError(QStringLiteral("copy-file needs --desc"));
     if (memo)
-        refuseIf(TransferFileStore::checkDescription(*description, *memo));
-    else if (description->trimmed().isEmpty())
+        refuseIf(TransferFileStore::checkDescription(description, *memo));
+    else if (description.trimmed().isEmpty())
         throw Failure(TransferTexts::DescriptionBlank);
     Connection connection(context.strConn());
     const FixedClock clock = clockOf(context);
     const auto fileno =
-        TransferFileStore(connection.db(), clock).copyFile(source, key, *description, memo.value_or(QString()));
+        TransferFileStore(connection.db(), clock).copyFile(source, key, description, memo.value_or(QString()));
     if (!fileno)
         throw Failure(TransferTexts::CopyFailed);
     context.out << *fileno << '\n';

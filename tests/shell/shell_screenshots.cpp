@@ -2,11 +2,11 @@
 // splash on a throw-away folder and saves what they look like as PNGs, for a
 // look under a real X server (xvfb-run).
 #include "employees/frmAddEmp.h"
-#include "shell/Fonts.h"
 #include "shell/frmEn.h"
 #include "shell/frmGetDB.h"
 #include "shell/frmMain.h"
 
+#include "Screenshots.h"
 #include "ScriptedPrompts.h"
 #include "StartedMainWindow.h"
 #include "TestProgramFolder.h"
@@ -21,13 +21,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    installFontSubstitutions();
-    QApplication::setFont(QFont(QStringLiteral("新細明體"), 9));
-    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
-    const auto save = [&out](QWidget& w, const char* name) {
-        QTest::qWait(200);
-        w.grab().save(out.filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
-    };
+    const Screenshots shots(argc, argv);
+    const auto save = [&shots](QWidget& w, const char* name) { shots.save(w, name); };
 
     TestProgramFolder folder({"台北總公司", "新竹分公司", "台中實業", "高雄貿易", "花蓮觀光"});
     folder.addEmployee("A001", "王小明", "1234567893");

@@ -1,13 +1,13 @@
 // Not a test: lays out file mode of the main window and the dialogs of
 // transfer files on a throw-away folder and saves what they look like as
 // PNGs, for a look under a real X server (xvfb-run transfers_screenshots DIR).
-#include "shell/Fonts.h"
 #include "shell/frmMain.h"
 #include "transfers/frmAddFile.h"
 #include "transfers/frmDelete.h"
 #include "transfers/frmDesrc.h"
 #include "transfers/frmFileAdd.h"
 
+#include "Screenshots.h"
 #include "ScriptedPrompts.h"
 #include "StartedMainWindow.h"
 #include "TestProgramFolder.h"
@@ -21,13 +21,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    installFontSubstitutions();
-    QApplication::setFont(QFont(QStringLiteral("新細明體"), 9));
-    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
-    const auto save = [&out](QWidget& w, const char* name) {
-        QTest::qWait(200);
-        w.grab().save(out.filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
-    };
+    const Screenshots shots(argc, argv);
+    const auto save = [&shots](QWidget& w, const char* name) { shots.save(w, name); };
 
     TestProgramFolder folder;
     folder.addEmployee("A001", "王小明", "1234567893");

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "shell/Fonts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QTest>
+#include <QWidget>
+
+// The screenshot tools: windows in the fonts the program uses, each saved
+// as NAME.png into the folder given on the command line.
+class Screenshots {
+public:
+    Screenshots(int argc, char* argv[])
+        : m_out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath())
+    {
+        installFontSubstitutions();
+        QApplication::setFont(QFont(QStringLiteral("新細明體"), 9));
+    }
+
+    void save(QWidget& window, const char* name) const
+    {
+        QTest::qWait(200);
+        window.grab().save(m_out.filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+    }
+
+private:
+    QDir m_out;
+};

@@ -56,7 +56,8 @@ int setCompany(CliContext& context, CliArgs& args)
 
 int addCompany(CliContext& context, CliArgs& args)
 {
-    const CompanyDetails details{given(args, QStringLiteral("--name")).value_or(QString())};
+    CompanyDetails details;
+    details.name = given(args, QStringLiteral("--name")).value_or(QString());
     args.finish();
     context.out << CompanySettings(context.folder).add(details) << '\n';
     return 0;

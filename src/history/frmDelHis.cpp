@@ -39,6 +39,8 @@ frmDelHis::frmDelHis(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindows
         box->setEnabled(false);  // the single file is chosen first
         box->installEventFilter(this);
     }
+    Option1->installEventFilter(this);
+    Option2->installEventFilter(this);
     const QList<QWidget*> tabOrder{Option1, Option2, Text1, Text2, cmdOK, cmdCancel};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
@@ -55,9 +57,15 @@ frmDelHis::frmDelHis(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindows
 
 bool frmDelHis::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || (watched != Text1 && watched != Text2))
+    if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
+    // Enter on an option would reach the dialog's default button and delete
+    // at once; a deletion waits for OK itself.
+    if (watched == Option1 || watched == Option2)
+        return key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (watched != Text1 && watched != Text2)
+        return QDialog::eventFilter(watched, event);
     QWidget* next = watched == Text1 ? static_cast<QWidget*>(Text2) : cmdOK;
     QWidget* previous = watched == Text1 ? static_cast<QWidget*>(cmdOK) : Text1;
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {

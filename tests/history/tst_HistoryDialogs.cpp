@@ -148,6 +148,32 @@ private slots:
         QVERIFY(!dialog.bln);
     }
 
+    // The dialog opens on the single file with Option1 focused: an Enter
+    // there must not delete it. Enter on OK itself does.
+    void deleteWaitsForOKWhenEnterIsPressedOnAnOption()
+    {
+        ScriptedPrompts prompts;
+        frmDelHis dialog(nullptr);
+        run<frmDelHis>(dialog, prompts, [&prompts](frmDelHis& d) {
+            QTest::keyClick(d.Option1, Qt::Key_Return);
+            QTest::keyClick(d.Option1, Qt::Key_Enter);
+            QVERIFY(d.isVisible());
+            QTest::mouseClick(d.Option2, Qt::LeftButton);
+            QTest::keyClick(d.Option2, Qt::Key_Return);
+            QVERIFY(d.isVisible());
+            QVERIFY(prompts.shown.isEmpty());
+            QTest::keyClicks(d.Text1, QStringLiteral("2002/1/1"));
+            QTest::keyClick(d.Text1, Qt::Key_Return);
+            QTest::keyClicks(d.Text2, QStringLiteral("2002/1/31"));
+            QTest::keyClick(d.Text2, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), d.cmdOK);
+            QTest::keyClick(d.cmdOK, Qt::Key_Return);
+        });
+        QVERIFY(dialog.bln);
+        QCOMPARE(dialog.iDelType, 2);
+        QCOMPARE(dialog.EDate, QStringLiteral("2002/1/31"));
+    }
+
     void deleteCancelledDeletesNothing()
     {
         ScriptedPrompts prompts;

@@ -1,8 +1,8 @@
 #include "transfers/GridEnterWalk.h"
 
 #include <QKeyEvent>
-#include <algorithm>
 #include <QTableView>
+#include <algorithm>
 
 GridEnterWalk::GridEnterWalk(QTableView* grid) : QObject(grid), m_grid(grid) {}
 

@@ -53,9 +53,8 @@ frmAddEmp::frmAddEmp(frmMain& main)
     cmdCancel = new QPushButton(cancel, this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setGeometry(twips(2760), twips(buttonTop), twips(1215), twips(375));
-    // Enter in a field moves on instead of pressing a default button.
-    for (QPushButton* button : {cmdOK, cmdCancel})
-        button->setAutoDefault(false);
+    // Enter in a field only moves on (the key moves take it first); Enter on
+    // a focused button presses it, so the clerk confirms from the keyboard.
     connect(cmdOK, &QPushButton::clicked, this, &frmAddEmp::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmAddEmp::cmdCancel_Click);
 

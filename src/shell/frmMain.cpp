@@ -11,6 +11,7 @@
 #include "shell/ToolbarButtons.h"
 #include "shell/frmHelp.h"
 #include "shell/texts.h"
+#include "transfers/GridEnterWalk.h"
 
 #include <QAction>
 #include <QEvent>
@@ -156,6 +157,7 @@ void frmMain::createViews()
         member->setVisible(false);
     };
     grid(DataGrid1, "DataGrid1", placed(240, 1320, 10095, 5535));
+    GridEnterWalk::install(DataGrid1);  // in every mode, employees as well as a file
     grid(dghis1, "dghis1", placed(240, 1320, 10095, 2655));
     grid(dghis2, "dghis2", placed(240, 3960, 10095, 2895));
 }

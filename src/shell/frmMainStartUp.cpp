@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QPushButton>
 #include <cerrno>
 
 using namespace Qt::StringLiterals;
@@ -88,6 +89,10 @@ void frmMain::startUpFailed(const QString& description, int step)
     for (QAction* button : std::as_const(tbrButtons))
         button->setEnabled(false);
     setButtons({u"setSys"_s, u"help"_s, u"exit"_s}, true);
+    // The file buttons are visible until the sequence hides them; their
+    // commands would act on a connection that never opened.
+    cmdAddFile->hide();
+    cmdDelFile->hide();
     Prompts::instance().tell(description);
 }
 

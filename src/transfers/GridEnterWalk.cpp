@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QTableView>
+#include <algorithm>
 
 GridEnterWalk::GridEnterWalk(QTableView* grid) : QObject(grid), m_grid(grid) {}
 
@@ -22,6 +23,7 @@ bool GridEnterWalk::eventFilter(QObject*, QEvent* event)
         return false;
     const QModelIndex current = m_grid->currentIndex();
     if (!current.isValid()) {
+        m_column = std::min(m_column, model->columnCount() - 1);  // the last grid may have had more columns
         while (m_grid->isColumnHidden(m_column) && m_column + 1 < model->columnCount())
             ++m_column;  // never onto a hidden column
         m_grid->setCurrentIndex(model->index(0, m_column));

@@ -42,9 +42,9 @@ frmAddFile::frmAddFile(frmMain& owner)
     txtMemo = placed(new QLineEdit(this), QStringLiteral("txtMemo"), 1440, 1800, 3372, 372);
     cmdOK = placed(new QPushButton(OkButtonSpaced, this), QStringLiteral("cmdOK"), 720, 2400, 1215, 375);
     cmdCancel = placed(new QPushButton(CancelButtonSpaced, this), QStringLiteral("cmdCancel"), 2880, 2400, 1215, 375);
-    cmdOK->setAutoDefault(false);
-    cmdCancel->setAutoDefault(false);
 
+    // The fields take Enter themselves (on to the next one); on a button it
+    // presses that button, so the clerk confirms without the mouse.
     new EntryKeyMoves({txtID, txtAmt, txtMemo}, cmdOK);
     txtID->installEventFilter(this);
     connect(txtMemo, &QLineEdit::textChanged, this, &frmAddFile::txtMemo_Change);

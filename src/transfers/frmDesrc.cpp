@@ -27,9 +27,9 @@ frmDesrc::frmDesrc(frmFileAdd& owner)
     cmdOK = placed(new QPushButton(TransferTexts::OkButtonSpaced, this), QStringLiteral("cmdOK"), 840, 2280, 1215, 375);
     cmdCancel = placed(new QPushButton(TransferTexts::CancelButtonSpaced, this), QStringLiteral("cmdCancel"),
                        3000, 2280, 1215, 375);
-    cmdOK->setAutoDefault(false);
-    cmdCancel->setAutoDefault(false);
 
+    // The fields take Enter themselves (on to the next one); on a button it
+    // presses that button, so the clerk confirms without the mouse.
     new EntryKeyMoves({txtDesrc, txtMemo}, cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, &frmDesrc::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmDesrc::cmdCancel_Click);

@@ -9,7 +9,6 @@
 #include "transfers/EmployeeDeletionStore.h"
 #include "transfers/FileEntryModel.h"
 #include "transfers/FileEntryStore.h"
-#include "transfers/GridEnterWalk.h"
 #include "transfers/TransferFileStore.h"
 #include "transfers/frmAddFile.h"
 #include "transfers/frmDelete.h"
@@ -80,7 +79,6 @@ void frmMain::bindFileGrid()
     delete fileEntries;
     fileEntries = model;
     SetFileColumns();
-    GridEnterWalk::install(DataGrid1);
     showFileTotal();
 }
 

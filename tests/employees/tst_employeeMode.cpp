@@ -230,6 +230,29 @@ private slots:
         QVERIFY(stored(folder).isEmpty());
     }
 
+    void enterAllTheWayAddsTheEmployee()
+    {
+        TestProgramFolder folder;
+        ScriptedPrompts prompts;
+        frmMain w(folder.path());
+        startMainWindow(w);
+        w.tbr_ButtonClick(QStringLiteral("employee"));
+        prompts.dialogHandlers << [](QDialog& dialog) {
+            auto& add = dynamic_cast<frmAddEmp&>(dialog);
+            dialog.show();
+            for (const char* typed : {"7", "Lin", "1234567893"}) {
+                QTest::keyClicks(add.focusWidget(), QString::fromLatin1(typed));
+                QTest::keyClick(add.focusWidget(), Qt::Key_Return);
+            }
+            QCOMPARE(add.focusWidget(), add.cmdOK);
+            QTest::keyClick(add.focusWidget(), Qt::Key_Return);  // the focused OK
+            QCOMPARE(add.result(), int(QDialog::Accepted));
+        };
+        w.tbr_ButtonClick(QStringLiteral("add"));
+        QVERIFY(prompts.shown.isEmpty());
+        QCOMPARE(stored(folder), QList<Employee>({{"7", "Lin", "1234567893"}}));
+    }
+
     void keyMoves_data()
     {
         QTest::addColumn<QString>("from");

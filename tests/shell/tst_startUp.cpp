@@ -207,6 +207,8 @@ private slots:
         QVERIFY(lines.at(1).endsWith(QStringLiteral(" 4")));
         QVERIFY(w.strConn.isEmpty());
         QCOMPARE(enabledKeys(w), afterFailure);
+        QVERIFY(!w.cmdAddFile->isVisible());
+        QVERIFY(!w.cmdDelFile->isVisible());
     }
 
     void missingDatabaseFailsAfterSetConnect()
@@ -227,6 +229,10 @@ private slots:
         // the toolbar's own way in is closed, and so is a direct click
         w.tbr_ButtonClick(QStringLiteral("add"));
         QCOMPARE(prompts.shown.size(), 1);
+        // nor do the file buttons stay in reach: without a connection their
+        // commands have no database to act on
+        QVERIFY(!w.cmdAddFile->isVisible());
+        QVERIFY(!w.cmdDelFile->isVisible());
     }
 
     void unwritableLogStillShowsTheError()

@@ -214,24 +214,42 @@ private slots:
         QCOMPARE(f.rows(mfileRows).at(1), "0910200001|00002|E01|100|加班");
     }
 
+    // The walk serves the grid in every mode, also when no file was shown
+    // yet and after a file with more columns than the employee list.
+    void enterWalksPastTheEndAndBackToTheFirst_data()
+    {
+        QTest::addColumn<QStringList>("modes");
+        QTest::newRow("file") << QStringList{"file"};
+        QTest::newRow("employees") << QStringList{"employee"};
+        QTest::newRow("employees after a file") << QStringList{"file", "employee"};
+    }
+
     void enterWalksPastTheEndAndBackToTheFirst()
     {
+        QFETCH(QStringList, modes);
         FileModeFixture f;
-        f.open("0910200001");
         QTableView* grid = f.w.DataGrid1;
-        grid->setFocus();
-        grid->selectionModel()->clear();
-        QTest::keyClick(grid, Qt::Key_Return);  // from nowhere: the first row, on a column that shows
-        QCOMPARE(grid->currentIndex().row(), 0);
-        QVERIFY(!grid->isColumnHidden(grid->currentIndex().column()));
-        grid->setCurrentIndex(f.grid()->index(0, FileEntryModel::Amount));
-        QList<int> rows;
-        for (int i = 0; i < 4; ++i) {
-            QTest::keyClick(grid, Qt::Key_Return);
-            rows << (grid->currentIndex().isValid() ? grid->currentIndex().row() : -1);
+        for (const QString& mode : modes) {
+            if (mode == "file")
+                f.open("0910200001");
+            else
+                f.w.tbr_ButtonClick(mode);
+            grid->setFocus();
+            grid->selectionModel()->clear();
+            QTest::keyClick(grid, Qt::Key_Return);  // from nowhere: the first row, on a column that shows
+            QCOMPARE(grid->currentIndex().row(), 0);
+            QVERIFY(!grid->isColumnHidden(grid->currentIndex().column()));
+            const int column = f.grid()->columnCount() - 1 - (mode == "file" ? 3 : 0);  // amount, or account
+            grid->setCurrentIndex(f.grid()->index(0, column));
+            QList<int> rows, expected;
+            for (int i = 0; i <= f.grid()->rowCount(); ++i) {
+                QTest::keyClick(grid, Qt::Key_Return);
+                rows << (grid->currentIndex().isValid() ? grid->currentIndex().row() : -1);
+                expected << (i + 1 < f.grid()->rowCount() ? i + 1 : i + 1 == f.grid()->rowCount() ? -1 : 0);
+            }
+            QCOMPARE(rows, expected);
+            QCOMPARE(grid->currentIndex().column(), column);
         }
-        QCOMPARE(rows, (QList<int>{1, 2, -1, 0}));
-        QCOMPARE(grid->currentIndex().column(), int(FileEntryModel::Amount));
     }
 
     void openFileButtonKeepsOrReplacesTheFile()

@@ -280,6 +280,7 @@ private slots:
             QCOMPARE(keyAfter(d.txtDesrc, Qt::Key_Up), "cmdOK");
             QCOMPARE(keyAfter(d.txtMemo, Qt::Key_Return), "cmdOK");
             QCOMPARE(keyAfter(d.txtMemo, Qt::Key_Up), "txtDesrc");
+            QTest::keyClick(d.cmdOK, Qt::Key_Return);  // Enter on OK confirms: here refused
         });
         frmDesrc desrc(owner);
         f.prompts.run(desrc);
@@ -290,10 +291,11 @@ private slots:
             QCOMPARE(keyAfter(d.txtAmt, Qt::Key_Up), "txtID");
             QCOMPARE(keyAfter(d.txtMemo, Qt::Key_Enter), "cmdOK");
             QCOMPARE(keyAfter(d.txtMemo, Qt::Key_Up), "txtAmt");
+            QTest::keyClick(d.cmdOK, Qt::Key_Return);
         });
         frmAddFile add(f.window);
         f.prompts.run(add);
-        QVERIFY(f.prompts.shown.isEmpty());
+        QCOMPARE(f.prompts.texts(), (QStringList{DescriptionBlank, EnterEmployeeId}));
     }
 
     void entryRefusalsTitleAndFocus_data()

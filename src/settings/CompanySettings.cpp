@@ -137,6 +137,12 @@ int CompanySettings::add(const std::optional<CompanyDetails>& details)
     const QString templatePath = joinPath(m_folder, ProgramFolder::templateFileName());
     if (!QFileInfo(templatePath).isFile())
         throw Failure(SettingsTexts::missingTemplate.arg(templatePath));
+    // A file beyond the count is normally what a removal left behind. One whose
+    // section still names a company belongs to a company the count no longer
+    // reaches (a broken or hand-edited count): replacing it would lose it.
+    const QString hiddenName = m_registry.companyValue(index, QStringLiteral("name"));
+    if (QFileInfo::exists(databasePath(index)) && !hiddenName.isEmpty())
+        throw Failure(SettingsTexts::hiddenCompany.arg(CompanyRegistry::databaseFileName(index), hiddenName));
     ProgramFolder::copyWhole(templatePath, databasePath(index));
     if (details)
         writeDetails(index, *details);

@@ -22,6 +22,8 @@ inline const QString cannotRemove = QStringLiteral("不可刪除!!");
 inline const QString cannotRemoveOpen =
     QStringLiteral("不可刪除使用中的公司或排在它之前的公司!!\n請重新啟動並選擇排在前面的公司後再刪除。");
 inline const QString missingTemplate = QStringLiteral("找不到範本資料庫 %1，無法新增公司。");
+inline const QString hiddenCompany =
+    QStringLiteral("%1 仍是公司「%2」的資料庫，但登錄檔的公司數目沒有算到它，無法新增。\n請先修正 ravarivo.ini 的 comps。");
 inline const QString noSuchCompany = QStringLiteral("公司 %1 不存在（共 %2 家公司）");
 inline const QString unencodable = QStringLiteral("公司資料含有無法儲存的字元：%1");
 inline const QString registryNotWritten = QStringLiteral("無法寫入 %1");

@@ -32,6 +32,7 @@ private slots:
     void failingCopyDuringRemovalChangesNothing();
     void addCopiesTemplateThenRaisesCount();
     void addWithMissingTemplateChangesNothing();
+    void addNeverReplacesACompanyTheCountHides();
     void brokenCountReadsAsOneAndIsRepaired_data();
     void brokenCountReadsAsOneAndIsRepaired();
     void detailsRoundTripAndUnstorableTextIsRefused();
@@ -152,6 +153,19 @@ void tst_CompanySettings::addWithMissingTemplateChangesNothing()
 
     CompanySettings settings(fixture.folder.path());
     QCOMPARE(failureOf([&] { settings.add(); }), SettingsTexts::missingTemplate.arg(templatePath));
+    QCOMPARE(fixture.snapshot(), before);
+}
+
+void tst_CompanySettings::addNeverReplacesACompanyTheCountHides()
+{
+    CompanyFixture fixture(2);
+    CompanyRegistry(fixture.folder.path()).write(QStringLiteral("var"), QStringLiteral("comps"), QString());
+    const auto before = fixture.snapshot();
+
+    CompanySettings settings(fixture.folder.path());
+    QCOMPARE(settings.count(), 1);
+    QCOMPARE(failureOf([&] { settings.add(); }),
+             SettingsTexts::hiddenCompany.arg(CompanyRegistry::databaseFileName(1), fixture.companies.at(1).name));
     QCOMPARE(fixture.snapshot(), before);
 }
 

@@ -3,6 +3,7 @@
 #include "db/FixQuotes.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
+#include "history/HistoryDate.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "transfers/RunningNumber.h"
@@ -100,7 +101,7 @@ QList<TransferFileItem> TransferFileStore::historyFiles() const
     QList<TransferFileItem> files;
     while (query.next())
         files << TransferFileItem{query.value(0).toString(), query.value(1).toString(),
-                                  QDate::fromString(query.value(2).toString(), Qt::ISODate)};
+                                  HistoryDate::fromIso(query.value(2).toString())};
     return files;
 }
 
@@ -214,7 +215,7 @@ std::optional<QString> TransferFileStore::cutOff(const QString& fileno)
         Sql::exec(m_db,
                   QStringLiteral("INSERT INTO hfile (hf_date, hf_fileno, hf_seqno, hf_id, hf_name, hf_acno, "
                                  "hf_amt, hf_memo, hf_description) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  QVariantList{today.toString(Qt::ISODate), *historyNumber} + row);
+                  QVariantList{HistoryDate::isoText(today), *historyNumber} + row);
     }
     Sql::exec(m_db, QStringLiteral("DELETE FROM mfile WHERE mf_fileno = ?"), {fileno});
     transaction.commit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/Failure.h"
 
 #include <QDate>
@@ -45,5 +46,8 @@ struct CliContext {
     QTextStream& err;
 
     QString databaseFileName() const;
+    // The day of --date at the moment of the run: dated rules act on the day
+    // asked for, and records of one day keep their order.
+    FixedClock clock() const { return FixedClock(QDateTime(today, QTime::currentTime())); }
     QString strConn() const;
 };

@@ -5,18 +5,9 @@
 #include "output/DiskFileWriter.h"
 #include "output/diskTexts.h"
 
-#include "platform/Clock.h"
-
 #include <QFileInfo>
 
 namespace {
-
-// The day of --date at the moment of the run, so the record orders runs of
-// one day and still carries the day asked for.
-FixedClock clockOf(const CliContext& context)
-{
-    return FixedClock(QDateTime(context.today, QTime::currentTime()));
-}
 
 int diskFile(CliContext& context, CliArgs& args)
 {
@@ -36,7 +27,7 @@ int diskFile(CliContext& context, CliArgs& args)
         throw Failure(DiskTexts::kOverwrite);
     Connection connection(context.strConn());
     const DiskFileSource source = current ? DiskFileSource::Current : DiskFileSource::History;
-    const FixedClock clock = clockOf(context);
+    const FixedClock clock = context.clock();
     const DiskFileKeeper keeper(connection.db(), context.strConn(), clock);
     if (const auto earlier = keeper.earlierWrite(source, filenos); earlier && !again)
         throw Failure(DiskTexts::kAgainRefused.arg(DiskFileKeeper::describe(*earlier)));

@@ -2,7 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/TransactionGuard.h"
-#include "platform/Clock.h"
+#include "history/HistoryDate.h"
 #include "transfers/Amount.h"
 #include "transfers/EmployeeDeletionStore.h"
 #include "transfers/FileEntryStore.h"
@@ -10,11 +10,6 @@
 #include "transfers/texts.h"
 
 namespace {
-
-FixedClock clockOf(const CliContext& context)
-{
-    return FixedClock(QDateTime(context.today, QTime(12, 0)));
-}
 
 void refuseIf(const std::optional<Refusal>& refusal)
 {
@@ -44,7 +39,7 @@ int historyFiles(CliContext& context, CliArgs& args)
     args.finish();
     Connection connection(context.strConn());
     for (const TransferFileItem& file : TransferFileStore(connection.db(), Clock::system()).historyFiles())
-        context.out << file.fileno << '\t' << file.date.toString(QStringLiteral("yyyy/M/d")) << '\t'
+        context.out << file.fileno << '\t' << HistoryDate::shortText(file.date) << '\t'
                     << file.description << '\n';
     return 0;
 }
@@ -56,7 +51,7 @@ int newFile(CliContext& context, CliArgs& args)
     args.finish();
     refuseIf(TransferFileStore::checkDescription(description, memo));
     Connection connection(context.strConn());
-    const FixedClock clock = clockOf(context);
+    const FixedClock clock = context.clock();
     context.out << TransferFileStore(connection.db(), clock).createFile(description, memo) << '\n';
     return 0;
 }
@@ -73,7 +68,7 @@ int copyFile(CliContext& context, CliArgs& args)
     else if (description.trimmed().isEmpty())
         throw Failure(TransferTexts::DescriptionBlank);
     Connection connection(context.strConn());
-    const FixedClock clock = clockOf(context);
+    const FixedClock clock = context.clock();
     const auto fileno =
         TransferFileStore(connection.db(), clock).copyFile(source, key, description, memo.value_or(QString()));
     if (!fileno)
@@ -177,7 +172,7 @@ int cutOff(CliContext& context, CliArgs& args)
     const QString fileno = args.positional(QStringLiteral("FILENO"));
     args.finish();
     Connection connection(context.strConn());
-    const FixedClock clock = clockOf(context);
+    const FixedClock clock = context.clock();
     context.out << TransferFileStore(connection.db(), clock).cutOff(fileno).value_or(QStringLiteral("-")) << '\n';
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "DiskFixture.h"
+#include "FailureOf.h"
 
 #include "db/Connection.h"
 #include "output/DiskFileWriter.h"
@@ -18,17 +19,6 @@ namespace {
 
 const QString kFileA = QStringLiteral("0910200001");
 const QString kFileB = QStringLiteral("0910200002");
-
-// Throws the writer's Failure on; returns its message.
-QString refusal(const std::function<void()>& write)
-{
-    try {
-        write();
-    } catch (const Failure& failure) {
-        return failure.message();
-    }
-    return {};
-}
 
 // Lowers the file size limit of this process while it lives, so a write
 // fails part of the way as on a full diskette.
@@ -128,7 +118,7 @@ private slots:
         addEntry(*folder, kFileA, u"00001"_qs, u"E01"_qs, 100, QVariant());
         Connection conn(folder->strConn());
         for (const DiskFileSource source : {DiskFileSource::Current, DiskFileSource::History}) {
-            QCOMPARE(refusal([&] { DiskFileWriter(conn.db()).write(source, {}, target()); }),
+            QCOMPARE(failureOf([&] { DiskFileWriter(conn.db()).write(source, {}, target()); }),
                      DiskTexts::kNoFileSelected);
         }
         QCOMPARE(filesIn(out->path()), QStringList());
@@ -143,7 +133,7 @@ private slots:
         writeBytes(target(), "old file\r\n");
 
         Connection conn(folder->strConn());
-        QCOMPARE(refusal([&] { DiskFileWriter(conn.db()).write(DiskFileSource::Current, {kFileA, kFileB}, target()); }),
+        QCOMPARE(failureOf([&] { DiskFileWriter(conn.db()).write(DiskFileSource::Current, {kFileA, kFileB}, target()); }),
                  DiskTexts::kAmountRefused.arg(kFileB, u"E02"_qs, u"-500"_qs));
         QCOMPARE(fileBytes(target()), QByteArray("old file\r\n"));
         QCOMPARE(filesIn(out->path()), QStringList{u"salary"_qs});
@@ -159,7 +149,7 @@ private slots:
         QString message;
         {
             const FileSizeLimit limit(2 * DiskRecord::kLineBytes + 7);
-            message = refusal([&] { DiskFileWriter(conn.db()).write(DiskFileSource::Current, {kFileA}, target()); });
+            message = failureOf([&] { DiskFileWriter(conn.db()).write(DiskFileSource::Current, {kFileA}, target()); });
         }
         QCOMPARE(message, QString::fromLocal8Bit(std::strerror(EFBIG)));
         QCOMPARE(fileBytes(target()), QByteArray("old file\r\n"));
@@ -170,7 +160,7 @@ private slots:
     {
         addEntry(*folder, kFileA, u"00001"_qs, u"E01"_qs, 100, QVariant());
         Connection conn(folder->strConn());
-        const QString message = refusal([&] {
+        const QString message = failureOf([&] {
             DiskFileWriter(conn.db()).write(DiskFileSource::Current, {kFileA}, out->filePath(u"no/such/salary"_qs));
         });
         QVERIFY(!message.isEmpty());

@@ -1,24 +1,11 @@
 #include "CompanyFixture.h"
+#include "FailureOf.h"
 #include "platform/Failure.h"
 #include "settings/texts.h"
 #include "shell/ProgramFolder.h"
 
 #include <QFile>
 #include <QTest>
-
-namespace {
-
-QString failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Failure& failure) {
-        return failure.message();
-    }
-    return {};
-}
-
-} // namespace
 
 class tst_CompanySettings : public QObject {
     Q_OBJECT

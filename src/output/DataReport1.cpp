@@ -1,11 +1,12 @@
 #include "output/DataReport1.h"
 
-#include "db/ConnectionString.h"
-#include "history/HistoryDate.h"
 #include "output/RegisterFormat.h"
 #include "output/registerTexts.h"
 #include "platform/Failure.h"
+#include "platform/JoinPath.h"
 #include "platform/Prompts.h"
+#include "platform/SharedTexts.h"
+#include "rules/HistoryDate.h"
 #include "shell/Fonts.h"
 
 #include <QAction>
@@ -24,7 +25,7 @@ constexpr qreal bodyPoints = 12;
 
 QFont bodyTextFont()
 {
-    return BandedReport::font({RegisterTexts::bodyFont}, bodyPoints);
+    return BandedReport::font({SharedTexts::mingFont}, bodyPoints);
 }
 
 ReportControl text(const QString& name, int left, int top, int width, const QString& value,
@@ -42,10 +43,10 @@ ReportBand pageHeader(const QDate& printed)
 {
     using namespace RegisterTexts;
     ReportControl label1 = text(QStringLiteral("Label1"), 1850, 0, 4500, title);
-    label1.font = BandedReport::font({titleFont}, 14.4);
+    label1.font = BandedReport::font({SharedTexts::kaiFont}, 14.4);
     // Verdana has no Chinese; the Ming face draws what it lacks.
     ReportControl label3 = text(QStringLiteral("Label3"), 6480, 500, 795, pageLabel);
-    label3.font = BandedReport::font({pageLabelFont, bodyFont}, bodyPoints);
+    label3.font = BandedReport::font({SharedTexts::verdanaFont, SharedTexts::mingFont}, bodyPoints);
     return ReportBand{1545, {
         label1,
         label3,
@@ -156,17 +157,17 @@ void DataReport1::SavePdf(QWidget* parent) const
     const QString folder = prompts.chooseFolder(parent, pdfFolderTitle);
     if (folder.isEmpty())
         return;
-    const auto name = prompts.input(pdfNamePrompt, inputTitle, pdfDefaultName);
+    const auto name = prompts.input(pdfNamePrompt, SharedTexts::inputTitle, pdfDefaultName);
     if (!name || name->trimmed().isEmpty())
         return;
     const QString path = joinPath(folder, *name);
-    if (QFileInfo(path).isFile() && !prompts.ask(pdfOverwrite, questionTitle))
+    if (QFileInfo(path).isFile() && !prompts.ask(pdfOverwrite, SharedTexts::questionTitle))
         return;
     try {
         writePdf(path);
     } catch (const Failure& failure) {
-        prompts.tell(failure.message(), errorTitle);
+        prompts.tell(failure.message(), SharedTexts::errorTitle);
         return;
     }
-    prompts.tell(pdfSaved.arg(path), messageTitle);
+    prompts.tell(pdfSaved.arg(path), SharedTexts::messageTitle);
 }

@@ -3,19 +3,12 @@
 #include "output/RegisterFormat.h"
 #include "output/registerTexts.h"
 #include "platform/Failure.h"
-#include "platform/JoinPath.h"
-#include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
 #include "rules/HistoryDate.h"
 #include "shell/Fonts.h"
 
-#include <QAction>
-#include <QFileInfo>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QSaveFile>
-#include <QToolBar>
 
 namespace {
 
@@ -130,44 +123,4 @@ int DataReport1::writePdf(const QString& path) const
     if (!file.commit())
         throw Failure(RegisterTexts::cannotWrite.arg(path, file.errorString()));
     return pages;
-}
-
-void DataReport1::Show(QWidget* owner) const
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(BandedReport::pageLayout());
-    QPrintPreviewDialog preview(&printer, owner);
-    preview.setObjectName(QStringLiteral("DataReport1"));
-    preview.setWindowTitle(RegisterTexts::previewCaption);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [this](QPrinter* target) { render(*target); });
-    if (auto* toolBar = preview.findChild<QToolBar*>()) {
-        toolBar->addSeparator();
-        QAction* savePdf = toolBar->addAction(RegisterTexts::savePdf);
-        savePdf->setObjectName(QStringLiteral("cmdSavePdf"));
-        QObject::connect(savePdf, &QAction::triggered, &preview, [this, &preview] { SavePdf(&preview); });
-    }
-    Prompts::instance().run(preview);
-}
-
-void DataReport1::SavePdf(QWidget* parent) const
-{
-    using namespace RegisterTexts;
-    Prompts& prompts = Prompts::instance();
-    const QString folder = prompts.chooseFolder(parent, pdfFolderTitle);
-    if (folder.isEmpty())
-        return;
-    const auto name = prompts.input(pdfNamePrompt, SharedTexts::inputTitle, pdfDefaultName);
-    if (!name || name->trimmed().isEmpty())
-        return;
-    const QString path = joinPath(folder, *name);
-    if (QFileInfo(path).isFile() && !prompts.ask(pdfOverwrite, SharedTexts::questionTitle))
-        return;
-    try {
-        writePdf(path);
-    } catch (const Failure& failure) {
-        prompts.tell(failure.message(), SharedTexts::errorTitle);
-        return;
-    }
-    prompts.tell(pdfSaved.arg(path), SharedTexts::messageTitle);
 }

@@ -5,6 +5,8 @@
 #include "db/TransactionGuard.h"
 #include "employees/AccountNumber.h"
 #include "employees/texts.h"
+#include "platform/Failure.h"
+#include "platform/FieldLimits.h"
 
 QList<Employee> EmployeeStore::select(const QString& statement) const
 {
@@ -33,10 +35,14 @@ bool EmployeeStore::contains(const QString& id) const
 std::optional<EmployeeRefusal> EmployeeStore::add(const QString& id, const QString& name, const QString& acno)
 {
     using namespace EmployeeTexts;
+    if (!FieldLimits::fitsOneLine(id))
+        return EmployeeRefusal{FieldLimits::lineBreakRefused.arg(idField), titleWarning, EmployeeRefusal::Id};
     if (contains(FixQuotes(id)))
         return EmployeeRefusal{duplicateId, titleError, EmployeeRefusal::Id};
     if (name.trimmed().isEmpty())
         return EmployeeRefusal{missingName, titleWarning, EmployeeRefusal::Name};
+    if (!FieldLimits::fitsOneLine(name))
+        return EmployeeRefusal{FieldLimits::lineBreakRefused.arg(nameField), titleWarning, EmployeeRefusal::Name};
     if (acno.trimmed().isEmpty())
         return EmployeeRefusal{missingAcno, titleWarning, EmployeeRefusal::Acno};
     if (!CheckAccountNumber(acno))
@@ -54,6 +60,8 @@ void EmployeeStore::insert(const Employee& employee)
 
 void EmployeeStore::setName(const QString& id, const QString& name)
 {
+    if (!FieldLimits::fitsOneLine(name))
+        throw Failure(FieldLimits::lineBreakRefused.arg(EmployeeTexts::nameField));
     Sql::exec(m_db, QStringLiteral("UPDATE employee SET em_name = ? WHERE em_id = ?"), {name, id});
 }
 

@@ -4,6 +4,7 @@
 #include "employees/EmployeeStore.h"
 #include "employees/texts.h"
 #include "platform/Failure.h"
+#include "platform/FieldLimits.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 #include "shell/EntryKeyMoves.h"
@@ -42,9 +43,9 @@ frmAddEmp::frmAddEmp(frmMain& main)
     row(0, Label1, "Label1", labelId, txtEmpID, "txtEmpID");
     row(1, Label3, "Label3", labelName, txtEmpName, "txtEmpName");
     row(2, Label2, "Label2", labelAcno, txtEmpAcno, "txtEmpAcno");
-    txtEmpID->setMaxLength(10);
+    txtEmpID->setMaxLength(FieldLimits::idLength);
     txtEmpName->setFont(QFont(QStringLiteral("新細明體"), 12));
-    txtEmpAcno->setMaxLength(10);
+    txtEmpAcno->setMaxLength(FieldLimits::acnoLength);
 
     const int buttonTop = firstRow + 3 * rowStep + 120;
     cmdOK = new QPushButton(ok, this);

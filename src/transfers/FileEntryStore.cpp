@@ -4,6 +4,7 @@
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
 #include "platform/Failure.h"
+#include "platform/FieldLimits.h"
 #include "transfers/Amount.h"
 #include "transfers/RunningNumber.h"
 #include "transfers/texts.h"
@@ -60,10 +61,12 @@ std::optional<Refusal> FileEntryStore::check(const EntryDraft& draft) const
         return Refusal{NoSuchEmployee, Error, QStringLiteral("txtID")};
     if (draft.memo.trimmed().isEmpty())
         return Refusal{EnterMemo, Warning, QStringLiteral("txtMemo")};
+    if (!FieldLimits::fitsOneLine(draft.memo))
+        return Refusal{FieldLimits::lineBreakRefused.arg(MemoField), Warning, QStringLiteral("txtMemo")};
     if (draft.amount.trimmed().isEmpty())
         return Refusal{EnterAmount, Warning, QStringLiteral("txtAmt")};
-    if (!parseAmount(draft.amount))
-        return Refusal{BadAmount, Warning, QStringLiteral("txtAmt")};
+    if (const auto refusal = amountRefusal(draft.amount))
+        return Refusal{*refusal, Warning, QStringLiteral("txtAmt")};
     return std::nullopt;
 }
 
@@ -88,12 +91,16 @@ QString FileEntryStore::add(const QString& fileno, const EntryDraft& draft, cons
 
 void FileEntryStore::setAmount(const QString& fileno, const QString& seqno, qint64 amount)
 {
+    if (amount < 0 || amount > FieldLimits::maxAmount)
+        throw Failure(TransferTexts::AmountOutOfRange);
     update(QStringLiteral("UPDATE mfile SET mf_amt = ? WHERE mf_fileno = ? AND mf_seqno = ?"),
            {amount, fileno, seqno});
 }
 
 void FileEntryStore::setMemo(const QString& fileno, const QString& seqno, const QString& memo)
 {
+    if (!FieldLimits::fitsOneLine(memo))
+        throw Failure(FieldLimits::lineBreakRefused.arg(TransferTexts::MemoField));
     update(QStringLiteral("UPDATE mfile SET mf_memo = ? WHERE mf_fileno = ? AND mf_seqno = ?"),
            {FixQuotes(memo), fileno, seqno});
 }

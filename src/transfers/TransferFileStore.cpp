@@ -6,6 +6,7 @@
 #include "history/HistoryDate.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "platform/FieldLimits.h"
 #include "transfers/RunningNumber.h"
 #include "transfers/texts.h"
 
@@ -118,8 +119,14 @@ std::optional<Refusal> TransferFileStore::checkDescription(const QString& descri
 {
     if (description.trimmed().isEmpty())
         return Refusal{TransferTexts::DescriptionBlank, TransferTexts::Warning, QStringLiteral("txtDesrc")};
+    if (!FieldLimits::fitsOneLine(description))
+        return Refusal{FieldLimits::lineBreakRefused.arg(TransferTexts::DescriptionField), TransferTexts::Warning,
+                       QStringLiteral("txtDesrc")};
     if (memo.trimmed().isEmpty())
         return Refusal{TransferTexts::MemoBlank, TransferTexts::Warning, QStringLiteral("txtMemo")};
+    if (!FieldLimits::fitsOneLine(memo))
+        return Refusal{FieldLimits::lineBreakRefused.arg(TransferTexts::MemoField), TransferTexts::Warning,
+                       QStringLiteral("txtMemo")};
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include "employees/EmployeeListFile.h"
 #include "employees/EmployeeStore.h"
 #include "employees/ListAccountCheck.h"
+#include "platform/FieldLimits.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ int addEmployee(CliContext& context, CliArgs& args)
     const QString acno = args.positional(QStringLiteral("ACNO"));
     args.finish();
     // The dialog's box takes no more than ten characters.
-    if (id.size() > 10)
-        throw UsageError(QStringLiteral("ID holds at most 10 characters"));
+    if (id.size() > FieldLimits::idLength)
+        throw UsageError(QStringLiteral("ID holds at most %1 characters").arg(FieldLimits::idLength));
     Connection connection(context.strConn());
     if (const auto refusal = EmployeeStore(connection.db()).add(id, name, acno)) {
         context.err << refusal->text << '\n';

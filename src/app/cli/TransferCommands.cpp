@@ -19,10 +19,9 @@ void refuseIf(const std::optional<Refusal>& refusal)
 
 qint64 amountOf(const QString& text)
 {
-    const auto amount = parseAmount(text);
-    if (!amount)
-        throw Failure(TransferTexts::BadAmount);
-    return *amount;
+    if (const auto refusal = amountRefusal(text))
+        throw Failure(*refusal);
+    return *parseAmount(text);
 }
 
 int files(CliContext& context, CliArgs& args)

@@ -1,3 +1,4 @@
+#include "platform/SharedTexts.h"
 #include "shell/Fonts.h"
 #include "shell/ProgramFolder.h"
 #include "shell/frmMain.h"
@@ -8,7 +9,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     installFontSubstitutions();
-    QApplication::setFont(QFont(QStringLiteral("新細明體"), 9));
+    QApplication::setFont(QFont(SharedTexts::mingFont, 9));
     frmMain window(ProgramFolder::ofExecutable());
     window.show();
     window.Form_Load();

@@ -6,6 +6,7 @@
 #include "employees/texts.h"
 #include "platform/Failure.h"
 #include "platform/FieldLimits.h"
+#include "platform/SharedTexts.h"
 
 namespace {
 constexpr int nameColumn = 1;
@@ -62,7 +63,7 @@ QVariant EmployeeGridModel::data(const QModelIndex& index, int role) const
 std::optional<CellRefusal> EmployeeGridModel::refusal(const QModelIndex& index, const QString& typed) const
 {
     if (index.column() == nameColumn && !FieldLimits::fitsOneLine(typed))
-        return CellRefusal{FieldLimits::lineBreakRefused.arg(EmployeeTexts::nameField), EmployeeTexts::titleWarning};
+        return CellRefusal{FieldLimits::lineBreakRefused.arg(EmployeeTexts::nameField), SharedTexts::warningTitle};
     return std::nullopt;
 }
 
@@ -90,7 +91,7 @@ bool EmployeeGridModel::setData(const QModelIndex& index, const QVariant& value,
     try {
         EmployeeStore(m_connection->db()).setName(e.id, name);
     } catch (const Failure& failure) {
-        emit writeFailed(failure.message(), EmployeeTexts::titleError);
+        emit writeFailed(failure.message(), SharedTexts::errorTitle);
         return false;
     }
     e.name = name;

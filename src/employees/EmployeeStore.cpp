@@ -7,6 +7,7 @@
 #include "employees/texts.h"
 #include "platform/Failure.h"
 #include "platform/FieldLimits.h"
+#include "platform/SharedTexts.h"
 
 QList<Employee> EmployeeStore::select(const QString& statement) const
 {
@@ -36,17 +37,17 @@ std::optional<EmployeeRefusal> EmployeeStore::add(const QString& id, const QStri
 {
     using namespace EmployeeTexts;
     if (!FieldLimits::fitsOneLine(id))
-        return EmployeeRefusal{FieldLimits::lineBreakRefused.arg(idField), titleWarning, EmployeeRefusal::Id};
+        return EmployeeRefusal{FieldLimits::lineBreakRefused.arg(idField), SharedTexts::warningTitle, EmployeeRefusal::Id};
     if (contains(FixQuotes(id)))
-        return EmployeeRefusal{duplicateId, titleError, EmployeeRefusal::Id};
+        return EmployeeRefusal{duplicateId, SharedTexts::errorTitle, EmployeeRefusal::Id};
     if (name.trimmed().isEmpty())
-        return EmployeeRefusal{missingName, titleWarning, EmployeeRefusal::Name};
+        return EmployeeRefusal{missingName, SharedTexts::warningTitle, EmployeeRefusal::Name};
     if (!FieldLimits::fitsOneLine(name))
-        return EmployeeRefusal{FieldLimits::lineBreakRefused.arg(nameField), titleWarning, EmployeeRefusal::Name};
+        return EmployeeRefusal{FieldLimits::lineBreakRefused.arg(nameField), SharedTexts::warningTitle, EmployeeRefusal::Name};
     if (acno.trimmed().isEmpty())
-        return EmployeeRefusal{missingAcno, titleWarning, EmployeeRefusal::Acno};
+        return EmployeeRefusal{missingAcno, SharedTexts::warningTitle, EmployeeRefusal::Acno};
     if (!CheckAccountNumber(acno))
-        return EmployeeRefusal{wrongAcno, titleWarning, EmployeeRefusal::Acno};
+        return EmployeeRefusal{wrongAcno, SharedTexts::warningTitle, EmployeeRefusal::Acno};
     insert({FixQuotes(id), FixQuotes(name), acno});
     return std::nullopt;
 }

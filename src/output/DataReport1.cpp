@@ -1,20 +1,14 @@
 #include "output/DataReport1.h"
 
-#include "db/ConnectionString.h"
-#include "history/HistoryDate.h"
 #include "output/RegisterFormat.h"
 #include "output/registerTexts.h"
 #include "platform/Failure.h"
-#include "platform/Prompts.h"
+#include "platform/SharedTexts.h"
+#include "rules/HistoryDate.h"
 #include "shell/Fonts.h"
 
-#include <QAction>
-#include <QFileInfo>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QSaveFile>
-#include <QToolBar>
 
 namespace {
 
@@ -24,7 +18,7 @@ constexpr qreal bodyPoints = 12;
 
 QFont bodyTextFont()
 {
-    return BandedReport::font({RegisterTexts::bodyFont}, bodyPoints);
+    return BandedReport::font({SharedTexts::mingFont}, bodyPoints);
 }
 
 ReportControl text(const QString& name, int left, int top, int width, const QString& value,
@@ -42,10 +36,10 @@ ReportBand pageHeader(const QDate& printed)
 {
     using namespace RegisterTexts;
     ReportControl label1 = text(QStringLiteral("Label1"), 1850, 0, 4500, title);
-    label1.font = BandedReport::font({titleFont}, 14.4);
+    label1.font = BandedReport::font({SharedTexts::kaiFont}, 14.4);
     // Verdana has no Chinese; the Ming face draws what it lacks.
     ReportControl label3 = text(QStringLiteral("Label3"), 6480, 500, 795, pageLabel);
-    label3.font = BandedReport::font({pageLabelFont, bodyFont}, bodyPoints);
+    label3.font = BandedReport::font({SharedTexts::verdanaFont, SharedTexts::mingFont}, bodyPoints);
     return ReportBand{1545, {
         label1,
         label3,
@@ -129,44 +123,4 @@ int DataReport1::writePdf(const QString& path) const
     if (!file.commit())
         throw Failure(RegisterTexts::cannotWrite.arg(path, file.errorString()));
     return pages;
-}
-
-void DataReport1::Show(QWidget* owner) const
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(BandedReport::pageLayout());
-    QPrintPreviewDialog preview(&printer, owner);
-    preview.setObjectName(QStringLiteral("DataReport1"));
-    preview.setWindowTitle(RegisterTexts::previewCaption);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [this](QPrinter* target) { render(*target); });
-    if (auto* toolBar = preview.findChild<QToolBar*>()) {
-        toolBar->addSeparator();
-        QAction* savePdf = toolBar->addAction(RegisterTexts::savePdf);
-        savePdf->setObjectName(QStringLiteral("cmdSavePdf"));
-        QObject::connect(savePdf, &QAction::triggered, &preview, [this, &preview] { SavePdf(&preview); });
-    }
-    Prompts::instance().run(preview);
-}
-
-void DataReport1::SavePdf(QWidget* parent) const
-{
-    using namespace RegisterTexts;
-    Prompts& prompts = Prompts::instance();
-    const QString folder = prompts.chooseFolder(parent, pdfFolderTitle);
-    if (folder.isEmpty())
-        return;
-    const auto name = prompts.input(pdfNamePrompt, inputTitle, pdfDefaultName);
-    if (!name || name->trimmed().isEmpty())
-        return;
-    const QString path = joinPath(folder, *name);
-    if (QFileInfo(path).isFile() && !prompts.ask(pdfOverwrite, questionTitle))
-        return;
-    try {
-        writePdf(path);
-    } catch (const Failure& failure) {
-        prompts.tell(failure.message(), errorTitle);
-        return;
-    }
-    prompts.tell(pdfSaved.arg(path), messageTitle);
 }

@@ -4,7 +4,8 @@
 #include "db/FixQuotes.h"
 #include "platform/Failure.h"
 #include "platform/FieldLimits.h"
-#include "transfers/Amount.h"
+#include "platform/SharedTexts.h"
+#include "rules/Amount.h"
 #include "transfers/texts.h"
 
 FileEntryModel::FileEntryModel(const QString& strConn, QString fileno, QObject* parent)
@@ -76,9 +77,9 @@ std::optional<CellRefusal> FileEntryModel::refusal(const QModelIndex& index, con
 {
     if (index.column() == Amount) {
         if (const auto refusal = amountRefusal(typed))
-            return CellRefusal{*refusal, TransferTexts::Warning};
+            return CellRefusal{*refusal, SharedTexts::warningTitle};
     } else if (index.column() == Memo && !FieldLimits::fitsOneLine(typed)) {
-        return CellRefusal{FieldLimits::lineBreakRefused.arg(TransferTexts::MemoField), TransferTexts::Warning};
+        return CellRefusal{FieldLimits::lineBreakRefused.arg(TransferTexts::MemoField), SharedTexts::warningTitle};
     }
     return std::nullopt;
 }
@@ -100,7 +101,7 @@ bool FileEntryModel::write(int row, int column, const QString& text)
             entry.memo = FixQuotes(text);
         }
     } catch (const Failure& failure) {
-        emit writeFailed(failure.message(), TransferTexts::Error);
+        emit writeFailed(failure.message(), SharedTexts::errorTitle);
         return false;
     }
     return true;

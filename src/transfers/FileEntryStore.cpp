@@ -5,7 +5,8 @@
 #include "db/TransactionGuard.h"
 #include "platform/Failure.h"
 #include "platform/FieldLimits.h"
-#include "transfers/Amount.h"
+#include "platform/SharedTexts.h"
+#include "rules/Amount.h"
 #include "transfers/RunningNumber.h"
 #include "transfers/texts.h"
 
@@ -56,17 +57,17 @@ std::optional<Refusal> FileEntryStore::check(const EntryDraft& draft) const
 {
     using namespace TransferTexts;
     if (draft.id.trimmed().isEmpty())
-        return Refusal{EnterEmployeeId, Warning, QStringLiteral("txtID")};
+        return Refusal{EnterEmployeeId, SharedTexts::warningTitle, QStringLiteral("txtID")};
     if (!employeeName(draft.id))
-        return Refusal{NoSuchEmployee, Error, QStringLiteral("txtID")};
+        return Refusal{NoSuchEmployee, SharedTexts::errorTitle, QStringLiteral("txtID")};
     if (draft.memo.trimmed().isEmpty())
-        return Refusal{EnterMemo, Warning, QStringLiteral("txtMemo")};
+        return Refusal{EnterMemo, SharedTexts::warningTitle, QStringLiteral("txtMemo")};
     if (!FieldLimits::fitsOneLine(draft.memo))
-        return Refusal{FieldLimits::lineBreakRefused.arg(MemoField), Warning, QStringLiteral("txtMemo")};
+        return Refusal{FieldLimits::lineBreakRefused.arg(MemoField), SharedTexts::warningTitle, QStringLiteral("txtMemo")};
     if (draft.amount.trimmed().isEmpty())
-        return Refusal{EnterAmount, Warning, QStringLiteral("txtAmt")};
+        return Refusal{EnterAmount, SharedTexts::warningTitle, QStringLiteral("txtAmt")};
     if (const auto refusal = amountRefusal(draft.amount))
-        return Refusal{*refusal, Warning, QStringLiteral("txtAmt")};
+        return Refusal{*refusal, SharedTexts::warningTitle, QStringLiteral("txtAmt")};
     return std::nullopt;
 }
 

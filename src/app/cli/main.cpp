@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -37,21 +38,50 @@ void printUsage(QTextStream& err, const CliCommandList& commands)
         err << "  " << command.usage << '\n';
 }
 
+// The command named on the command line paints: read before any application
+// exists, past the global options, as the parsing below reads it.
+bool commandPaints(int argc, char* argv[], const CliCommandList& commands)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    CliArgs args(arguments);
+    try {
+        for (const char* global : {"--folder", "--company", "--date"})
+            args.option(QString::fromLatin1(global));
+        const auto name = args.optionalPositional();
+        for (const CliCommand& command : commands) {
+            if (name && command.name == *name)
+                return command.paints;
+        }
+    } catch (const UsageError&) {
+        // Reported by the parsing below.
+    }
+    return false;
+}
+
+std::unique_ptr<QCoreApplication> startApplication(int& argc, char* argv[], bool paints)
+{
+    if (!paints)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    // Painting the register to PDF needs a GUI application, never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    // Painting the register to PDF needs a GUI application, never a display.
     qInstallMessageHandler(quietMessages);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    const CliCommandList commands = allCommands();
+    const auto app = startApplication(argc, argv, commandPaints(argc, argv, commands));
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const CliCommandList commands = allCommands();
 
-    CliArgs args(app.arguments().mid(1));
+    CliArgs args(QCoreApplication::arguments().mid(1));
     CliContext context{ProgramFolder::ofExecutable(), 0, Clock::system().today(), out, err};
     try {
         if (const auto folder = args.option(QStringLiteral("--folder")))

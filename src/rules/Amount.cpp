@@ -1,4 +1,4 @@
-#include "transfers/Amount.h"
+#include "rules/Amount.h"
 
 #include "platform/FieldLimits.h"
 #include "transfers/texts.h"

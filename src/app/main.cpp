@@ -1,3 +1,4 @@
+#include "platform/Application.h"
 #include "shell/Fonts.h"
 #include "shell/ProgramFolder.h"
 #include "shell/frmMain.h"
@@ -7,6 +8,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    Application::setUp();
     installFontSubstitutions();
     QApplication::setFont(QFont(QStringLiteral("新細明體"), 9));
     frmMain window(ProgramFolder::ofExecutable());

@@ -32,5 +32,5 @@ int printRegister(CliContext& context, CliArgs& args)
 void addRegisterCommands(CliCommandList& commands)
 {
     commands << CliCommand{QStringLiteral("register"),
-                           QStringLiteral("register (--current|--history) KEY --pdf OUT"), printRegister};
+                           QStringLiteral("register (--current|--history) KEY --pdf OUT"), printRegister, true};
 }

@@ -8,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -87,25 +88,51 @@ void applyGlobals(const QCommandLineParser& parser, const GlobalOptions& options
         context.style = CliStyle::Json;
 }
 
+// Whether the command named on the command line paints: known before any
+// application exists, so the globals are read here as below.
+bool commandPaints(int argc, char* argv[], const CliCommandList& commands)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    GlobalOptions().addTo(parser);
+    if (!parser.parse(arguments) || parser.positionalArguments().isEmpty())
+        return false;  // reported once the application runs
+    const QString name = parser.positionalArguments().constFirst();
+    for (const CliCommand& command : commands) {
+        if (command.name == name)
+            return command.paints;
+    }
+    return false;
+}
+
+std::unique_ptr<QCoreApplication> startApplication(int& argc, char* argv[], bool paints)
+{
+    if (!paints)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    // Painting the register to PDF needs a GUI application, never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    // Painting the register to PDF needs a GUI application, never a display.
     qInstallMessageHandler(quietMessages);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    const CliCommandList commands = allCommands();
+    const auto app = startApplication(argc, argv, commandPaints(argc, argv, commands));
     Application::setUp();
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const CliCommandList commands = allCommands();
 
     QCommandLineParser parser;
     const GlobalOptions options;
     options.addTo(parser);
-    if (!parser.parse(app.arguments())) {
+    if (!parser.parse(QCoreApplication::arguments())) {
         err << parser.errorText() << '\n';
         printUsage(err, commands);
         return 2;

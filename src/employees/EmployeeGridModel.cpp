@@ -6,6 +6,7 @@
 #include "employees/texts.h"
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
+#include "platform/SharedTexts.h"
 
 namespace {
 constexpr int nameColumn = 1;
@@ -83,7 +84,7 @@ bool EmployeeGridModel::setData(const QModelIndex& index, const QVariant& value,
     try {
         EmployeeStore(m_connection->db()).setName(e.id, name);
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), EmployeeTexts::titleError);
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
         return false;
     }
     e.name = name;

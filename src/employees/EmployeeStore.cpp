@@ -5,6 +5,7 @@
 #include "db/TransactionGuard.h"
 #include "employees/AccountNumber.h"
 #include "employees/texts.h"
+#include "platform/SharedTexts.h"
 
 QList<Employee> EmployeeStore::select(const QString& statement) const
 {
@@ -34,13 +35,13 @@ std::optional<EmployeeRefusal> EmployeeStore::add(const QString& id, const QStri
 {
     using namespace EmployeeTexts;
     if (contains(FixQuotes(id)))
-        return EmployeeRefusal{duplicateId, titleError, EmployeeRefusal::Id};
+        return EmployeeRefusal{duplicateId, SharedTexts::errorTitle, EmployeeRefusal::Id};
     if (name.trimmed().isEmpty())
-        return EmployeeRefusal{missingName, titleWarning, EmployeeRefusal::Name};
+        return EmployeeRefusal{missingName, SharedTexts::warningTitle, EmployeeRefusal::Name};
     if (acno.trimmed().isEmpty())
-        return EmployeeRefusal{missingAcno, titleWarning, EmployeeRefusal::Acno};
+        return EmployeeRefusal{missingAcno, SharedTexts::warningTitle, EmployeeRefusal::Acno};
     if (!CheckAccountNumber(acno))
-        return EmployeeRefusal{wrongAcno, titleWarning, EmployeeRefusal::Acno};
+        return EmployeeRefusal{wrongAcno, SharedTexts::warningTitle, EmployeeRefusal::Acno};
     insert({FixQuotes(id), FixQuotes(name), acno});
     return std::nullopt;
 }

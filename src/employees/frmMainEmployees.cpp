@@ -9,6 +9,7 @@
 #include "employees/texts.h"
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
+#include "platform/SharedTexts.h"
 #include "shell/texts.h"
 
 #include <QAction>
@@ -80,7 +81,7 @@ void frmMain::cmdExport_Click()
         Connection connection(strConn);
         EmployeeListFile::exportTo(EmployeeStore(connection.db()), folder);
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), EmployeeTexts::titleError);
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
         return;
     }
     Prompts::instance().tell(EmployeeTexts::exportDone);
@@ -108,5 +109,5 @@ void frmMain::cmdImport_Click()
     // Over the new list, so the clerk sees whom to correct.
     const QString warning = ListAccountCheck::warning(ListAccountCheck::failures(imported));
     if (!warning.isEmpty())
-        Prompts::instance().tell(warning, titleWarning);
+        Prompts::instance().tell(warning, SharedTexts::warningTitle);
 }

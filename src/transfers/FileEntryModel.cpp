@@ -4,7 +4,8 @@
 #include "db/FixQuotes.h"
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
-#include "transfers/Amount.h"
+#include "platform/SharedTexts.h"
+#include "rules/Amount.h"
 #include "transfers/texts.h"
 
 FileEntryModel::FileEntryModel(const QString& strConn, QString fileno, QObject* parent)
@@ -81,7 +82,7 @@ bool FileEntryModel::write(int row, int column, const QString& text)
         if (column == Amount) {
             const auto amount = parseAmount(text);
             if (!amount) {
-                Prompts::instance().tell(TransferTexts::BadAmount, TransferTexts::Warning);
+                Prompts::instance().tell(TransferTexts::BadAmount, SharedTexts::warningTitle);
                 return false;
             }
             m_store->setAmount(m_fileno, entry.seqno, *amount);
@@ -91,7 +92,7 @@ bool FileEntryModel::write(int row, int column, const QString& text)
             entry.memo = FixQuotes(text);
         }
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), TransferTexts::Error);
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
         return false;
     }
     return true;

@@ -4,7 +4,8 @@
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
 #include "platform/Failure.h"
-#include "transfers/Amount.h"
+#include "platform/SharedTexts.h"
+#include "rules/Amount.h"
 #include "transfers/RunningNumber.h"
 #include "transfers/texts.h"
 
@@ -55,15 +56,15 @@ std::optional<Refusal> FileEntryStore::check(const EntryDraft& draft) const
 {
     using namespace TransferTexts;
     if (draft.id.trimmed().isEmpty())
-        return Refusal{EnterEmployeeId, Warning, QStringLiteral("txtID")};
+        return Refusal{EnterEmployeeId, SharedTexts::warningTitle, QStringLiteral("txtID")};
     if (!employeeName(draft.id))
-        return Refusal{NoSuchEmployee, Error, QStringLiteral("txtID")};
+        return Refusal{NoSuchEmployee, SharedTexts::errorTitle, QStringLiteral("txtID")};
     if (draft.memo.trimmed().isEmpty())
-        return Refusal{EnterMemo, Warning, QStringLiteral("txtMemo")};
+        return Refusal{EnterMemo, SharedTexts::warningTitle, QStringLiteral("txtMemo")};
     if (draft.amount.trimmed().isEmpty())
-        return Refusal{EnterAmount, Warning, QStringLiteral("txtAmt")};
+        return Refusal{EnterAmount, SharedTexts::warningTitle, QStringLiteral("txtAmt")};
     if (!parseAmount(draft.amount))
-        return Refusal{BadAmount, Warning, QStringLiteral("txtAmt")};
+        return Refusal{BadAmount, SharedTexts::warningTitle, QStringLiteral("txtAmt")};
     return std::nullopt;
 }
 

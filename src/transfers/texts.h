@@ -7,11 +7,6 @@
 namespace TransferTexts {
 
 // Titles of message boxes.
-inline const QString Warning = QStringLiteral("警告");
-inline const QString Error = QStringLiteral("錯誤");
-inline const QString Message = QStringLiteral("訊息");
-inline const QString Question = QStringLiteral("詢問");
-inline const QString Input = QStringLiteral("輸入");
 
 // frmFileAdd
 inline const QString FileAddCaption = QStringLiteral("開啟檔案");

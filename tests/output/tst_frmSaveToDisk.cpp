@@ -1,14 +1,15 @@
 #include "DiskFixture.h"
 #include "ScriptedPrompts.h"
 
-#include "history/frmQuery.h"
 #include "db/Connection.h"
+#include "history/frmQuery.h"
 #include "output/DiskFileKeeper.h"
 #include "output/diskTexts.h"
 #include "output/frmSaveToDisk.h"
 #include "platform/AnsiText.h"
+#include "platform/SharedTexts.h"
+#include "rules/Amount.h"
 #include "shell/frmMain.h"
-#include "transfers/Amount.h"
 #include "transfers/FileEntryModel.h"
 
 #include <QApplication>
@@ -293,9 +294,9 @@ private slots:
         QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
 
         QCOMPARE(shownAsText(prompts->shown),
-                 (QStringList{shown(u"input"_qs, DiskTexts::kNamePrompt, DiskTexts::kInputTitle),
-                              shown(u"ask"_qs, DiskTexts::kOverwrite, DiskTexts::kQuestionTitle),
-                              shown(u"tell"_qs, DiskTexts::kDone, DiskTexts::kMessageTitle)}));
+                 (QStringList{shown(u"input"_qs, DiskTexts::kNamePrompt, SharedTexts::inputTitle),
+                              shown(u"ask"_qs, DiskTexts::kOverwrite, SharedTexts::questionTitle),
+                              shown(u"tell"_qs, DiskTexts::kDone, SharedTexts::messageTitle)}));
         QCOMPARE(prompts->presets, QStringList{u"salary"_qs});
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QCOMPARE(fileBytes(target()), diskLine("1234567890", "0000000100", AnsiText::encode(u"一月"_qs))
@@ -372,9 +373,9 @@ private slots:
         prompts->askAnswers << true << false;  // overwrite, then Cancel
         const auto cancelled = writeFirstFile();
         QCOMPARE(shownAsText(prompts->shown),
-                 (QStringList{shown(u"input"_qs, DiskTexts::kNamePrompt, DiskTexts::kInputTitle),
-                              shown(u"ask"_qs, DiskTexts::kOverwrite, DiskTexts::kQuestionTitle),
-                              shown(u"ask"_qs, again, DiskTexts::kQuestionTitle)}));
+                 (QStringList{shown(u"input"_qs, DiskTexts::kNamePrompt, SharedTexts::inputTitle),
+                              shown(u"ask"_qs, DiskTexts::kOverwrite, SharedTexts::questionTitle),
+                              shown(u"ask"_qs, again, SharedTexts::questionTitle)}));
         QVERIFY(cancelled->isVisible());
         QCOMPARE(fileBytes(target()), firstBytes);
         QCOMPARE(logOf(*folder).size(), 1);
@@ -402,7 +403,7 @@ private slots:
         addFiles(1);
         const auto dialog = writeFirstFile(u"no/salary"_qs);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(prompts->shown.constLast().title, DiskTexts::kErrorTitle);
+        QCOMPARE(prompts->shown.constLast().title, SharedTexts::errorTitle);
         QCOMPARE(logOf(*folder).size(), 0);
         QVERIFY(!QFileInfo::exists(folder->file(u"sent"_qs)));
         QCOMPARE(filesIn(out->path()), QStringList());
@@ -416,12 +417,12 @@ private slots:
         QTest::addColumn<QString>("table");  // the diskfile_log the company file has, empty for none
         QTest::addColumn<QStringList>("titles");
         QTest::newRow("older company file") << QString()
-                                            << QStringList{DiskTexts::kInputTitle, DiskTexts::kMessageTitle};
+                                            << QStringList{SharedTexts::inputTitle, SharedTexts::messageTitle};
         QTest::newRow("record refused") << u"CREATE TABLE diskfile_log (dl_id INTEGER CHECK (dl_id < 0), dl_written TEXT, "
                                            "dl_mode TEXT, dl_filenos TEXT, dl_target TEXT, dl_records INTEGER, "
                                            "dl_total INTEGER, dl_sha256 TEXT, dl_copy TEXT)"_qs
-                                        << QStringList{DiskTexts::kInputTitle, DiskTexts::kWarningTitle,
-                                                       DiskTexts::kMessageTitle};
+                                        << QStringList{SharedTexts::inputTitle, SharedTexts::warningTitle,
+                                                       SharedTexts::messageTitle};
     }
 
     void bankFileWithoutItsRecord()
@@ -455,21 +456,21 @@ private slots:
         QTest::addColumn<int>("amount");
         QTest::addColumn<QStringList>("expected");
 
-        const QString input = shown(u"input"_qs, DiskTexts::kNamePrompt, DiskTexts::kInputTitle);
-        const QString ask = shown(u"ask"_qs, DiskTexts::kOverwrite, DiskTexts::kQuestionTitle);
+        const QString input = shown(u"input"_qs, DiskTexts::kNamePrompt, SharedTexts::inputTitle);
+        const QString ask = shown(u"ask"_qs, DiskTexts::kOverwrite, SharedTexts::questionTitle);
         QTest::newRow("nothing chosen") << false << true << QVariant(u"salary"_qs) << 100
                                         << QStringList{shown(u"tell"_qs, DiskTexts::kNoFileSelected,
-                                                             DiskTexts::kWarningTitle)};
+                                                             SharedTexts::warningTitle)};
         QTest::newRow("name cancelled") << true << true << QVariant() << 100 << QStringList{input};
         QTest::newRow("blank name") << true << true << QVariant(u"   "_qs) << 100 << QStringList{input};
         QTest::newRow("no folder browsed")
             << true << false << QVariant(u"salary"_qs) << 100
-            << QStringList{input, shown(u"tell"_qs, DiskTexts::kPathNotFound, DiskTexts::kWarningTitle)};
+            << QStringList{input, shown(u"tell"_qs, DiskTexts::kPathNotFound, SharedTexts::warningTitle)};
         QTest::newRow("overwrite declined") << true << true << QVariant(u"old"_qs) << 100 << QStringList{input, ask};
         QTest::newRow("entry refused")
             << true << true << QVariant(u"salary"_qs) << -5
             << QStringList{input, shown(u"tell"_qs, DiskTexts::kAmountRefused.arg(fileno(0), u"E01"_qs, u"-5"_qs),
-                                        DiskTexts::kErrorTitle)};
+                                        SharedTexts::errorTitle)};
     }
 
     void refusedWritesKeepTheDialogOpen()
@@ -565,7 +566,7 @@ private slots:
         w.fun = 2;
         w.SaveToDiskCommand();
         QCOMPARE(prompts->shown.size(), 1);
-        QCOMPARE(prompts->shown.at(0).title, DiskTexts::kErrorTitle);
+        QCOMPARE(prompts->shown.at(0).title, SharedTexts::errorTitle);
         QVERIFY(!prompts->shown.at(0).text.isEmpty());
     }
 

@@ -1,9 +1,9 @@
 #include "app/cli/CliCommands.h"
 
 #include "db/Connection.h"
-#include "history/HistoryDate.h"
 #include "history/HistoryStore.h"
 #include "history/texts.h"
+#include "rules/HistoryDate.h"
 
 namespace {
 

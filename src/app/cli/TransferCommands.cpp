@@ -2,8 +2,8 @@
 
 #include "db/Connection.h"
 #include "db/TransactionGuard.h"
-#include "history/HistoryDate.h"
-#include "transfers/Amount.h"
+#include "rules/Amount.h"
+#include "rules/HistoryDate.h"
 #include "transfers/EmployeeDeletionStore.h"
 #include "transfers/FileEntryStore.h"
 #include "transfers/TransferFileStore.h"

@@ -1,4 +1,4 @@
-#include "transfers/Amount.h"
+#include "rules/Amount.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -12,8 +12,10 @@ int employees(CliContext& context, CliArgs& args)
 {
     args.finish();
     Connection connection(context.strConn());
+    CliTable table = context.table({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("acno")});
     for (const Employee& e : EmployeeStore(connection.db()).all())
-        context.out << e.id << '\t' << e.name << '\t' << e.acno << '\n';
+        table.row({e.id, e.name, e.acno});
+    table.finish();
     return 0;
 }
 
@@ -39,7 +41,7 @@ int exportEmployees(CliContext& context, CliArgs& args)
     const QString folder = args.positional(QStringLiteral("DIR"));
     args.finish();
     Connection connection(context.strConn());
-    context.out << EmployeeListFile::exportTo(EmployeeStore(connection.db()), folder) << '\n';
+    printValue(context, QStringLiteral("file"), EmployeeListFile::exportTo(EmployeeStore(connection.db()), folder));
     return 0;
 }
 
@@ -49,7 +51,7 @@ int importEmployees(CliContext& context, CliArgs& args)
     args.finish();
     Connection connection(context.strConn());
     EmployeeStore store(connection.db());
-    context.out << EmployeeListFile::importFrom(store, file).size() << '\n';
+    printValue(context, QStringLiteral("imported"), EmployeeListFile::importFrom(store, file).size());
     return 0;
 }
 
@@ -58,11 +60,13 @@ int checkList(CliContext& context, CliArgs& args)
     const QString file = args.positional(QStringLiteral("FILE"));
     args.finish();
     const QList<AccountFailure> failures = ListAccountCheck::failures(EmployeeListFile::read(file));
+    CliTable table = context.table(
+        {QStringLiteral("line"), QStringLiteral("id"), QStringLiteral("acno"), QStringLiteral("reason")});
     for (const AccountFailure& failure : failures) {
         const ListedEmployee& listed = failure.listed;
-        context.out << listed.line << '\t' << listed.employee.id << '\t' << listed.employee.acno << '\t'
-                    << failure.reason << '\n';
+        table.row({listed.line, listed.employee.id, listed.employee.acno, failure.reason});
     }
+    table.finish();
     return failures.isEmpty() ? 0 : 1;
 }
 

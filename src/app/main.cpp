@@ -1,3 +1,4 @@
+#include "platform/Application.h"
 #include "platform/SharedTexts.h"
 #include "shell/Fonts.h"
 #include "shell/ProgramFolder.h"
@@ -8,6 +9,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    Application::setUp();
     installFontSubstitutions();
     QApplication::setFont(QFont(SharedTexts::mingFont, 9));
     frmMain window(ProgramFolder::ofExecutable());

@@ -5,6 +5,7 @@
 #include "employees/texts.h"
 #include "platform/EntryKeyMoves.h"
 #include "platform/Failure.h"
+#include "platform/FieldLimits.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
@@ -38,9 +39,9 @@ frmAddEmp::frmAddEmp(QWidget* owner, const QString& strConn)
     row(0, Label1, "Label1", labelId, txtEmpID, "txtEmpID");
     row(1, Label3, "Label3", labelName, txtEmpName, "txtEmpName");
     row(2, Label2, "Label2", labelAcno, txtEmpAcno, "txtEmpAcno");
-    txtEmpID->setMaxLength(10);
+    txtEmpID->setMaxLength(FieldLimits::idLength);
     txtEmpName->setFont(QFont(SharedTexts::mingFont, 12));
-    txtEmpAcno->setMaxLength(10);
+    txtEmpAcno->setMaxLength(FieldLimits::acnoLength);
 
     const int buttonTop = firstRow + 3 * rowStep + 120;
     cmdOK = placed(new QPushButton(ok, this), QStringLiteral("cmdOK"), 840, buttonTop, 1215, 375);

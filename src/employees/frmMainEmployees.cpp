@@ -36,10 +36,18 @@ void frmMain::ShowEmployees()
         w->hide();
     DataGrid1->show();
     if (!m_employeeModel)
-        m_employeeModel = new EmployeeGridModel(strConn, this);
+        createEmployeeModel();
     m_employeeModel->requery();
     DataGrid1->setModel(m_employeeModel);
     SetEmployeeColumns();
+}
+
+void frmMain::createEmployeeModel()
+{
+    m_employeeModel = new EmployeeGridModel(strConn, this);
+    // Told once the grid has finished with its editor.
+    connect(m_employeeModel, &EmployeeGridModel::writeFailed, this, &frmMain::tellGridFailure,
+            Qt::QueuedConnection);
 }
 
 void frmMain::SetEmployeeColumns()
@@ -52,7 +60,7 @@ void frmMain::SetEmployeeColumns()
 void frmMain::RequeryEmployees()
 {
     if (!m_employeeModel)
-        m_employeeModel = new EmployeeGridModel(strConn, this);
+        createEmployeeModel();
     m_employeeModel->requery();
     DataGrid1->setModel(nullptr);
     DataGrid1->setModel(m_employeeModel);

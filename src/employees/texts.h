@@ -18,6 +18,8 @@ inline const QString duplicateId = QStringLiteral("編號重複!!");
 inline const QString missingName = QStringLiteral("員工姓名未填寫!!");
 inline const QString missingAcno = QStringLiteral("帳號未填寫!!");
 inline const QString wrongAcno = QStringLiteral("帳號錯誤!!");
+inline const QString idField = QStringLiteral("員工編號");
+inline const QString nameField = QStringLiteral("員工姓名");
 
 inline const QString exportFileName = QStringLiteral("EmpData.csv");
 inline const QString exportFolderTitle = QStringLiteral("Select your Windows\\System\\ directory");

@@ -13,6 +13,7 @@
 #include "shell/frmHelp.h"
 #include "shell/texts.h"
 #include "transfers/GridEnterWalk.h"
+#include "platform/CheckedCellDelegate.h"
 
 #include <QAction>
 #include <QEvent>
@@ -159,6 +160,7 @@ void frmMain::createViews()
     };
     grid(DataGrid1, "DataGrid1", belowToolbar(240, 1320, 10095, 5535));
     GridEnterWalk::install(DataGrid1);  // in every mode, employees as well as a file
+    DataGrid1->setItemDelegate(new CheckedCellDelegate(DataGrid1));
     grid(dghis1, "dghis1", belowToolbar(240, 1320, 10095, 2655));
     grid(dghis2, "dghis2", belowToolbar(240, 3960, 10095, 2895));
 }

@@ -4,6 +4,7 @@
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
 #include "platform/Failure.h"
+#include "platform/FieldLimits.h"
 #include "platform/SharedTexts.h"
 #include "rules/Amount.h"
 #include "transfers/RunningNumber.h"
@@ -61,10 +62,12 @@ std::optional<Refusal> FileEntryStore::check(const EntryDraft& draft) const
         return Refusal{NoSuchEmployee, SharedTexts::errorTitle, QStringLiteral("txtID")};
     if (draft.memo.trimmed().isEmpty())
         return Refusal{EnterMemo, SharedTexts::warningTitle, QStringLiteral("txtMemo")};
+    if (!FieldLimits::fitsOneLine(draft.memo))
+        return Refusal{FieldLimits::lineBreakRefused.arg(MemoField), SharedTexts::warningTitle, QStringLiteral("txtMemo")};
     if (draft.amount.trimmed().isEmpty())
         return Refusal{EnterAmount, SharedTexts::warningTitle, QStringLiteral("txtAmt")};
-    if (!parseAmount(draft.amount))
-        return Refusal{BadAmount, SharedTexts::warningTitle, QStringLiteral("txtAmt")};
+    if (const auto refusal = amountRefusal(draft.amount))
+        return Refusal{*refusal, SharedTexts::warningTitle, QStringLiteral("txtAmt")};
     return std::nullopt;
 }
 
@@ -89,12 +92,16 @@ QString FileEntryStore::add(const QString& fileno, const EntryDraft& draft, cons
 
 void FileEntryStore::setAmount(const QString& fileno, const QString& seqno, qint64 amount)
 {
+    if (amount < 0 || amount > FieldLimits::maxAmount)
+        throw Failure(TransferTexts::AmountOutOfRange);
     update(QStringLiteral("UPDATE mfile SET mf_amt = ? WHERE mf_fileno = ? AND mf_seqno = ?"),
            {amount, fileno, seqno});
 }
 
 void FileEntryStore::setMemo(const QString& fileno, const QString& seqno, const QString& memo)
 {
+    if (!FieldLimits::fitsOneLine(memo))
+        throw Failure(FieldLimits::lineBreakRefused.arg(TransferTexts::MemoField));
     update(QStringLiteral("UPDATE mfile SET mf_memo = ? WHERE mf_fileno = ? AND mf_seqno = ?"),
            {FixQuotes(memo), fileno, seqno});
 }

@@ -5,6 +5,7 @@
 #include "db/TransactionGuard.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "platform/FieldLimits.h"
 #include "platform/SharedTexts.h"
 #include "rules/HistoryDate.h"
 #include "transfers/RunningNumber.h"
@@ -119,8 +120,14 @@ std::optional<Refusal> TransferFileStore::checkDescription(const QString& descri
 {
     if (description.trimmed().isEmpty())
         return Refusal{TransferTexts::DescriptionBlank, SharedTexts::warningTitle, QStringLiteral("txtDesrc")};
+    if (!FieldLimits::fitsOneLine(description))
+        return Refusal{FieldLimits::lineBreakRefused.arg(TransferTexts::DescriptionField), SharedTexts::warningTitle,
+                       QStringLiteral("txtDesrc")};
     if (memo.trimmed().isEmpty())
         return Refusal{TransferTexts::MemoBlank, SharedTexts::warningTitle, QStringLiteral("txtMemo")};
+    if (!FieldLimits::fitsOneLine(memo))
+        return Refusal{FieldLimits::lineBreakRefused.arg(TransferTexts::MemoField), SharedTexts::warningTitle,
+                       QStringLiteral("txtMemo")};
     return std::nullopt;
 }
 

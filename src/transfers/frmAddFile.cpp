@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "platform/EntryKeyMoves.h"
 #include "platform/Failure.h"
+#include "platform/FieldLimits.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
@@ -35,11 +36,11 @@ frmAddFile::frmAddFile(QWidget* owner, const QString& strConn, QString fileno, Q
     Label2 = label(AmountLabel, "Label2", 1200);
     Label3 = label(MemoLabel, "Label3", 1800);
     txtID = placed(new QLineEdit(this), QStringLiteral("txtID"), 1440, 600, 1575, 375);
-    txtID->setMaxLength(10);
+    txtID->setMaxLength(FieldLimits::idLength);
     txtID->setFont(QFont(SharedTexts::sansFont, 12));
     lbName = placed(new QLabel(this), QStringLiteral("lbName"), 3240, 600, 1548, 372);
     txtAmt = placed(new QLineEdit(QStringLiteral("0"), this), QStringLiteral("txtAmt"), 1440, 1200, 2055, 375);
-    txtAmt->setMaxLength(9);
+    txtAmt->setMaxLength(FieldLimits::amountBoxLength);
     txtAmt->setAlignment(Qt::AlignRight);
     txtMemo = placed(new QLineEdit(this), QStringLiteral("txtMemo"), 1440, 1800, 3372, 372);
     cmdOK = placed(new QPushButton(OkButtonSpaced, this), QStringLiteral("cmdOK"), 720, 2400, 1215, 375);

@@ -77,6 +77,8 @@ void frmMain::bindFileGrid()
         showFileTotal();
         DataGrid1->resizeColumnToContents(FileEntryModel::Amount);
     });
+    // Told once the grid has finished with its editor.
+    connect(model, &FileEntryModel::writeFailed, this, &frmMain::tellGridFailure, Qt::QueuedConnection);
     DataGrid1->setModel(model);
     delete fileEntries;
     fileEntries = model;
@@ -137,6 +139,11 @@ void frmMain::commitGridEdit()
     QAbstractItemDelegate* delegate = DataGrid1->itemDelegateForIndex(index);
     emit delegate->commitData(editor);
     emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void frmMain::tellGridFailure(const QString& text, const QString& title)
+{
+    Prompts::instance().tell(text, title);
 }
 
 void frmMain::AddFileEntry()

@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(f.rows(mfileRows).at(0), "0910200001|00001|E02|3000|it’s");
 
         f.typeIntoCell(0, FileEntryModel::Amount, "12a");
-        QCOMPARE(f.prompts.texts(), QStringList{BadAmount});
+        QTRY_COMPARE(f.prompts.texts(), QStringList{BadAmount});  // once the grid is done with its editor
         QCOMPARE(f.prompts.shown.at(0).title, SharedTexts::warningTitle);
         QCOMPARE(f.cell(0, FileEntryModel::Amount), "100");
         QCOMPARE(f.rows(mfileRows).at(1), "0910200001|00002|E01|100|m");

@@ -3,7 +3,7 @@
 #include "output/DataReport1.h"
 
 #include "output/registerTexts.h"
-#include "platform/Failure.h"
+#include "platform/FailureReport.h"
 #include "platform/JoinPath.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
@@ -45,11 +45,7 @@ void DataReport1::SavePdf(QWidget* parent) const
     const QString path = joinPath(folder, *name);
     if (QFileInfo(path).isFile() && !prompts.ask(pdfOverwrite, SharedTexts::questionTitle))
         return;
-    try {
-        writePdf(path);
-    } catch (const Failure& failure) {
-        prompts.tell(failure.message(), SharedTexts::errorTitle);
+    if (!reportingFailure([&] { writePdf(path); }))
         return;
-    }
     prompts.tell(pdfSaved.arg(path), SharedTexts::messageTitle);
 }

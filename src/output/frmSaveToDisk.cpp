@@ -6,6 +6,7 @@
 #include "output/diskTexts.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "platform/FailureReport.h"
 #include "platform/JoinPath.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
@@ -214,14 +215,14 @@ bool frmSaveToDisk::WriteDiskFile()
     const QString path = joinPath(folder, *name);
     if (QFileInfo(path).isFile() && !prompts.ask(DiskTexts::kOverwrite, SharedTexts::questionTitle))
         return false;
-    try {
-        if (!confirmAgain(keys))
-            return false;
-        m_lastResult = DiskFileWriter(conn->db()).write(source(), keys, path);
-    } catch (const Failure& failure) {
-        prompts.tell(failure.message(), SharedTexts::errorTitle);
+    bool confirmed = false;
+    if (!reportingFailure([&] {
+            confirmed = confirmAgain(keys);
+            if (confirmed)
+                m_lastResult = DiskFileWriter(conn->db()).write(source(), keys, path);
+        })
+        || !confirmed)
         return false;
-    }
     // The bank file is complete: a record that cannot be kept does not undo it.
     try {
         keeper().keep(source(), keys, path, *m_lastResult);

@@ -6,14 +6,16 @@
 #include "output/registerTexts.h"
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
+#include "platform/WholeFile.h"
+#include "shell/OutputTarget.h"
 #include "shell/Fonts.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QToolBar>
 
 namespace {
@@ -116,22 +118,20 @@ int DataReport1::render(QPagedPaintDevice& device) const
 
 int DataReport1::writePdf(const QString& path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Failure(RegisterTexts::cannotWrite.arg(path, file.errorString()));
+    // Painted in memory and written whole: a full disk leaves the old file.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     int pages = 0;
     {
-        // The writer lets go of the file before it is committed.
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setTitle(RegisterTexts::title);
         pages = render(writer);
     }
-    if (!file.commit())
-        throw Failure(RegisterTexts::cannotWrite.arg(path, file.errorString()));
+    WholeFile::write(path, pdf.data());
     return pages;
 }
 
-void DataReport1::Show(QWidget* owner) const
+void DataReport1::Show(QWidget* owner, const QString& programFolder) const
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(BandedReport::pageLayout());
@@ -144,12 +144,12 @@ void DataReport1::Show(QWidget* owner) const
         toolBar->addSeparator();
         QAction* savePdf = toolBar->addAction(RegisterTexts::savePdf);
         savePdf->setObjectName(QStringLiteral("cmdSavePdf"));
-        QObject::connect(savePdf, &QAction::triggered, &preview, [this, &preview] { SavePdf(&preview); });
+        QObject::connect(savePdf, &QAction::triggered, &preview, [this, &preview, programFolder] { SavePdf(&preview, programFolder); });
     }
     Prompts::instance().run(preview);
 }
 
-void DataReport1::SavePdf(QWidget* parent) const
+void DataReport1::SavePdf(QWidget* parent, const QString& programFolder) const
 {
     using namespace RegisterTexts;
     Prompts& prompts = Prompts::instance();
@@ -160,6 +160,12 @@ void DataReport1::SavePdf(QWidget* parent) const
     if (!name || name->trimmed().isEmpty())
         return;
     const QString path = joinPath(folder, *name);
+    try {
+        OutputTarget::check(path, programFolder);
+    } catch (const Failure& failure) {
+        prompts.tell(failure.message(), errorTitle);
+        return;
+    }
     if (QFileInfo(path).isFile() && !prompts.ask(pdfOverwrite, questionTitle))
         return;
     try {

@@ -9,6 +9,7 @@
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
+#include "shell/OutputTarget.h"
 #include "transfers/Amount.h"
 
 #include <QFileInfo>
@@ -221,21 +222,23 @@ bool frmSaveToDisk::WriteDiskFile()
         return false;
     }
     const QString path = joinPath(folder, *name);
+    try {
+        OutputTarget::check(path, QFileInfo(ConnectionString::parse(conn->strConn()).database).absolutePath());
+    } catch (const Failure& failure) {
+        prompts.tell(failure.message(), DiskTexts::kErrorTitle);
+        return false;
+    }
     if (QFileInfo(path).isFile() && !prompts.ask(DiskTexts::kOverwrite, DiskTexts::kQuestionTitle))
         return false;
     try {
         if (!confirmAgain(keys))
             return false;
-        m_lastResult = DiskFileWriter(conn->db()).write(source(), keys, path);
+        const DiskFileResult result = DiskFileWriter(conn->db()).compose(source(), keys);
+        keeper().write(source(), keys, path, result);
+        m_lastResult = result;
     } catch (const Failure& failure) {
         prompts.tell(failure.message(), DiskTexts::kErrorTitle);
         return false;
-    }
-    // The bank file is complete: a record that cannot be kept does not undo it.
-    try {
-        keeper().keep(source(), keys, path, *m_lastResult);
-    } catch (const Failure& failure) {
-        prompts.tell(DiskTexts::kNotRecorded.arg(failure.message()), DiskTexts::kWarningTitle);
     }
     return true;
 }

@@ -38,7 +38,7 @@ int exportEmployees(CliContext& context, CliArgs& args)
     const QString folder = args.positional(QStringLiteral("DIR"));
     args.finish();
     Connection connection(context.strConn());
-    context.out << EmployeeListFile::exportTo(EmployeeStore(connection.db()), folder) << '\n';
+    context.out << EmployeeListFile::exportTo(EmployeeStore(connection.db()), folder, context.folder) << '\n';
     return 0;
 }
 

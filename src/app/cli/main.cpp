@@ -2,7 +2,9 @@
 // windows over a program folder and one company.
 #include "app/cli/CliCommands.h"
 #include "platform/Clock.h"
+#include "shell/FolderRecovery.h"
 #include "shell/ProgramFolder.h"
+#include "shell/RunLog.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -68,6 +70,9 @@ int main(int argc, char* argv[])
                 throw UsageError(QStringLiteral("--date needs YYYY-MM-DD"));
         }
         const auto name = args.optionalPositional();
+        // Before any command reads the folder, a change a kill left behind
+        // is put right.
+        FolderRecovery::run(context.folder, RunLog(context.folder));
         if (!name) {
             printUsage(err, commands);
             return 2;

@@ -2,7 +2,6 @@
 
 #include "db/Connection.h"
 #include "history/AmountDelegate.h"
-#include "history/HistoryDate.h"
 #include "history/HistoryEntryModel.h"
 #include "history/HistoryStore.h"
 #include "history/HistorySummaryModel.h"
@@ -12,8 +11,10 @@
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
+#include "platform/SharedTexts.h"
 #include "platform/Twips.h"
-#include "transfers/Amount.h"
+#include "rules/Amount.h"
+#include "rules/HistoryDate.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -32,7 +33,7 @@ bool reportingFailure(Action action)
         action();
         return true;
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), HistoryTexts::Error);
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
         return false;
     }
 }
@@ -104,7 +105,7 @@ void frmMain::ShowHistory()
         }
         if (found)
             return;
-        Prompts::instance().tell(HistoryTexts::NoData, HistoryTexts::Message);
+        Prompts::instance().tell(HistoryTexts::NoData, SharedTexts::messageTitle);
     }
 }
 

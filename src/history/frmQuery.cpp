@@ -1,9 +1,10 @@
 #include "history/frmQuery.h"
 
-#include "history/HistoryDate.h"
-#include "history/Placement.h"
 #include "history/texts.h"
+#include "platform/Placement.h"
+#include "platform/SharedTexts.h"
 #include "platform/Twips.h"
+#include "rules/HistoryDate.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -25,7 +26,7 @@ frmQuery::frmQuery(const QDate& today, QWidget* owner) : QDialog(owner, Qt::Dial
     setObjectName(QStringLiteral("frmQuery"));
     setWindowTitle(HistoryTexts::QueryCaption);
     setFixedSize(twips(4008), twips(2220));
-    setFont(QFont(QStringLiteral("新細明體"), 12));
+    setFont(QFont(SharedTexts::mingFont, 12));
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(224, 224, 224));
     setPalette(grey);

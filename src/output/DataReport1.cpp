@@ -1,22 +1,15 @@
 #include "output/DataReport1.h"
 
-#include "db/ConnectionString.h"
-#include "history/HistoryDate.h"
 #include "output/RegisterFormat.h"
 #include "output/registerTexts.h"
 #include "platform/Failure.h"
-#include "platform/Prompts.h"
+#include "platform/SharedTexts.h"
 #include "platform/WholeFile.h"
-#include "shell/OutputTarget.h"
+#include "rules/HistoryDate.h"
 #include "shell/Fonts.h"
 
-#include <QAction>
 #include <QBuffer>
-#include <QFileInfo>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QToolBar>
 
 namespace {
 
@@ -26,7 +19,7 @@ constexpr qreal bodyPoints = 12;
 
 QFont bodyTextFont()
 {
-    return BandedReport::font({RegisterTexts::bodyFont}, bodyPoints);
+    return BandedReport::font({SharedTexts::mingFont}, bodyPoints);
 }
 
 ReportControl text(const QString& name, int left, int top, int width, const QString& value,
@@ -44,10 +37,10 @@ ReportBand pageHeader(const QDate& printed)
 {
     using namespace RegisterTexts;
     ReportControl label1 = text(QStringLiteral("Label1"), 1850, 0, 4500, title);
-    label1.font = BandedReport::font({titleFont}, 14.4);
+    label1.font = BandedReport::font({SharedTexts::kaiFont}, 14.4);
     // Verdana has no Chinese; the Ming face draws what it lacks.
     ReportControl label3 = text(QStringLiteral("Label3"), 6480, 500, 795, pageLabel);
-    label3.font = BandedReport::font({pageLabelFont, bodyFont}, bodyPoints);
+    label3.font = BandedReport::font({SharedTexts::verdanaFont, SharedTexts::mingFont}, bodyPoints);
     return ReportBand{1545, {
         label1,
         label3,
@@ -129,50 +122,4 @@ int DataReport1::writePdf(const QString& path) const
     }
     WholeFile::write(path, pdf.data());
     return pages;
-}
-
-void DataReport1::Show(QWidget* owner, const QString& programFolder) const
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(BandedReport::pageLayout());
-    QPrintPreviewDialog preview(&printer, owner);
-    preview.setObjectName(QStringLiteral("DataReport1"));
-    preview.setWindowTitle(RegisterTexts::previewCaption);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [this](QPrinter* target) { render(*target); });
-    if (auto* toolBar = preview.findChild<QToolBar*>()) {
-        toolBar->addSeparator();
-        QAction* savePdf = toolBar->addAction(RegisterTexts::savePdf);
-        savePdf->setObjectName(QStringLiteral("cmdSavePdf"));
-        QObject::connect(savePdf, &QAction::triggered, &preview, [this, &preview, programFolder] { SavePdf(&preview, programFolder); });
-    }
-    Prompts::instance().run(preview);
-}
-
-void DataReport1::SavePdf(QWidget* parent, const QString& programFolder) const
-{
-    using namespace RegisterTexts;
-    Prompts& prompts = Prompts::instance();
-    const QString folder = prompts.chooseFolder(parent, pdfFolderTitle);
-    if (folder.isEmpty())
-        return;
-    const auto name = prompts.input(pdfNamePrompt, inputTitle, pdfDefaultName);
-    if (!name || name->trimmed().isEmpty())
-        return;
-    const QString path = joinPath(folder, *name);
-    try {
-        OutputTarget::check(path, programFolder);
-    } catch (const Failure& failure) {
-        prompts.tell(failure.message(), errorTitle);
-        return;
-    }
-    if (QFileInfo(path).isFile() && !prompts.ask(pdfOverwrite, questionTitle))
-        return;
-    try {
-        writePdf(path);
-    } catch (const Failure& failure) {
-        prompts.tell(failure.message(), errorTitle);
-        return;
-    }
-    prompts.tell(pdfSaved.arg(path), messageTitle);
 }

@@ -2,13 +2,13 @@
 
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
-#include "history/HistoryDate.h"
 #include "output/diskTexts.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/FileChange.h"
 #include "platform/FolderLock.h"
 #include "platform/WholeFile.h"
+#include "rules/HistoryDate.h"
 
 #include <QCryptographicHash>
 #include <QFile>

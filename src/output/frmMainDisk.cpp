@@ -5,6 +5,7 @@
 #include "output/frmSaveToDisk.h"
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
+#include "platform/SharedTexts.h"
 
 void frmMain::SaveToDiskCommand()
 {
@@ -16,6 +17,6 @@ void frmMain::SaveToDiskCommand()
         frmSaveToDisk dialog(strConn, fun, frmQuery::startDate(), frmQuery::endDate(), this);
         Prompts::instance().run(dialog);
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), DiskTexts::kErrorTitle);
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
+#include "platform/SharedTexts.h"
 
 void frmMain::PrintRegister()
 {
@@ -20,6 +21,6 @@ void frmMain::PrintRegister()
         RegisterData data = fun == 2 ? store.currentFile(fileno) : store.historyFile(selectedHistoryFileno());
         DataReport1(std::move(data), clock().today()).Show(this, programFolder());
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), RegisterTexts::errorTitle);
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
     }
 }

@@ -19,7 +19,6 @@ inline const QString headingMemo = QStringLiteral("摘                 要");
 inline const QString totalLabel = QStringLiteral("合計：");
 inline const QString persons = QStringLiteral("人");
 inline const QString signature = QStringLiteral("委託單位簽章：");
-inline const QString errorTitle = QStringLiteral("錯誤");
 
 // Saving the register as PDF from the preview.
 inline const QString savePdf = QStringLiteral("存成 PDF");
@@ -31,13 +30,4 @@ inline const QString pdfOverwrite = QStringLiteral("檔案已存在，是否要�
 inline const QString pdfExists = QStringLiteral("檔案 %1 已存在；要覆蓋請加上 --overwrite。");
 // %1 the file's path.
 inline const QString pdfSaved = QStringLiteral("PDF 檔已存檔：%1");
-inline const QString inputTitle = QStringLiteral("輸入");
-inline const QString questionTitle = QStringLiteral("詢問");
-inline const QString messageTitle = QStringLiteral("訊息");
-
-// The faces the register names; font substitution maps them to the
-// installed Ming and Kai faces.
-inline const QString bodyFont = QStringLiteral("新細明體");
-inline const QString titleFont = QStringLiteral("標楷體");
-inline const QString pageLabelFont = QStringLiteral("Verdana");
 }

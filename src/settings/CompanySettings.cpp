@@ -1,11 +1,11 @@
 #include "settings/CompanySettings.h"
 
-#include "db/ConnectionString.h"
 #include "db/DatabaseCopy.h"
 #include "platform/AnsiText.h"
 #include "platform/Failure.h"
 #include "platform/FileChange.h"
 #include "platform/FolderLock.h"
+#include "platform/JoinPath.h"
 #include "settings/texts.h"
 #include "shell/ProgramFolder.h"
 

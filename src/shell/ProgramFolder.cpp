@@ -6,6 +6,7 @@
 #include "db/Schema.h"
 #include "platform/Failure.h"
 #include "platform/FolderLock.h"
+#include "platform/JoinPath.h"
 #include "shell/CompanyRegistry.h"
 
 #include <QCoreApplication>

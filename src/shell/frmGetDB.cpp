@@ -1,6 +1,7 @@
 #include "shell/frmGetDB.h"
 
-#include "platform/Twips.h"
+#include "platform/Placement.h"
+#include "platform/SharedTexts.h"
 #include "shell/CompanyRegistry.h"
 #include "shell/frmMain.h"
 #include "shell/texts.h"
@@ -25,7 +26,7 @@ frmGetDB::frmGetDB(frmMain& main, const CompanyRegistry& registry)
 {
     setObjectName(QStringLiteral("frmGetDB"));
     setWindowTitle(ShellTexts::chooserCaption);
-    setFont(QFont(QStringLiteral("新細明體"), 12));
+    setFont(QFont(SharedTexts::mingFont, 12));
 
     Frame1 = new QGroupBox(ShellTexts::chooserFrame, this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -45,13 +46,12 @@ void frmGetDB::addOption(int index, const QString& name)
 {
     auto* option = new QRadioButton(name, Frame1);
     option->setObjectName(QStringLiteral("Option1_%1").arg(index));
-    option->setGeometry(twips(optionLeft), twips(optionStep * (index + 1)), twips(optionWidth),
-                        twips(optionHeight));
+    option->setGeometry(twipsRect(optionLeft, optionStep * (index + 1), optionWidth, optionHeight));
     Option1 << option;
 
     const int extra = growth * std::max(0, index + 1 - designedOptions);
-    Frame1->setGeometry(twips(frameLeft), twips(frameTop), twips(frameWidth), twips(frameHeight + extra));
-    cmdOK->setGeometry(twips(okLeft), twips(okTop + extra), twips(okWidth), twips(okHeight));
+    Frame1->setGeometry(twipsRect(frameLeft, frameTop, frameWidth, frameHeight + extra));
+    cmdOK->setGeometry(twipsRect(okLeft, okTop + extra, okWidth, okHeight));
     resize(twips(windowWidth), twips(windowHeight + extra));
 }
 

@@ -1,17 +1,19 @@
 #include "shell/frmMain.h"
 
 #include "db/Connection.h"
-#include "db/ConnectionString.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "platform/JoinPath.h"
+#include "platform/Placement.h"
 #include "platform/Prompts.h"
-#include "platform/Twips.h"
+#include "platform/SharedTexts.h"
 #include "shell/Pictures.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ToolbarButtons.h"
 #include "shell/frmHelp.h"
 #include "shell/texts.h"
 #include "transfers/GridEnterWalk.h"
+#include "platform/CheckedCellDelegate.h"
 
 #include <QAction>
 #include <QEvent>
@@ -31,9 +33,9 @@ namespace {
 // edge; the central widget starts under the toolbar.
 constexpr int toolbarHeight = 720;
 
-QRect placed(int left, int top, int width, int height)
+QRect belowToolbar(int left, int top, int width, int height)
 {
-    return QRect(twips(left), twips(top - toolbarHeight), twips(width), twips(height));
+    return twipsRect(left, top - toolbarHeight, width, height);
 }
 
 // Keeps a button without a tool tip silent: Qt would otherwise show the caption.
@@ -48,10 +50,10 @@ frmMain::frmMain(QString programFolder, QWidget* parent)
     : QMainWindow(parent), m_programFolder(std::move(programFolder)), m_clock(&Clock::system())
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(ShellTexts::appTitle);
+    setWindowTitle(SharedTexts::appTitle);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setContextMenuPolicy(Qt::PreventContextMenu);  // the toolbar cannot be hidden
-    setFont(QFont(QStringLiteral("新細明體"), 12));
+    setFont(QFont(SharedTexts::mingFont, 12));
     resize(twips(10608), twips(7380));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -71,7 +73,7 @@ void frmMain::createToolbar()
     tbr->setFloatable(false);
     tbr->setFixedHeight(twips(toolbarHeight));
     tbr->setIconSize(QSize(20, 20));
-    tbr->setFont(QFont(QStringLiteral("新細明體"), 9));  // fourteen buttons fit the designed width
+    tbr->setFont(QFont(SharedTexts::mingFont, 9));  // fourteen buttons fit the designed width
     tbr->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     auto* silent = new NoToolTip(tbr);
     for (const ToolbarButton& button : toolbarButtons()) {
@@ -119,7 +121,7 @@ void frmMain::createViews()
                                   int left, bool visible) {
         member = new QPushButton(caption, central);
         member->setObjectName(QString::fromLatin1(name));
-        member->setGeometry(placed(left, 880, 1215, 375));
+        member->setGeometry(belowToolbar(left, 880, 1215, 375));
         member->setVisible(visible);
     };
     button(cmdExport, "cmdExport", ShellTexts::cmdExport, 240, false);
@@ -142,11 +144,11 @@ void frmMain::createViews()
         member->setGeometry(place);
         member->setVisible(visible);
     };
-    label(Label4, "Label4", ShellTexts::label4, placed(120, 960, 5175, 255), false);
-    label(label2, "label2", ShellTexts::label2, placed(2880, 960, 1215, 255), true);
-    label(labFDesrc, "labFDesrc", QString(), placed(4080, 960, 2412, 252), true);
-    label(Label1, "Label1", ShellTexts::label1, placed(6720, 960, 3375, 255), false);
-    label(lbTotal, "lbTotal", QString(), placed(8040, 960, 1575, 255), false);
+    label(Label4, "Label4", ShellTexts::label4, belowToolbar(120, 960, 5175, 255), false);
+    label(label2, "label2", ShellTexts::label2, belowToolbar(2880, 960, 1215, 255), true);
+    label(labFDesrc, "labFDesrc", QString(), belowToolbar(4080, 960, 2412, 252), true);
+    label(Label1, "Label1", ShellTexts::label1, belowToolbar(6720, 960, 3375, 255), false);
+    label(lbTotal, "lbTotal", QString(), belowToolbar(8040, 960, 1575, 255), false);
     lbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbTotal->raise();  // drawn inside the blanks of Label1
 
@@ -156,10 +158,11 @@ void frmMain::createViews()
         member->setGeometry(place);
         member->setVisible(false);
     };
-    grid(DataGrid1, "DataGrid1", placed(240, 1320, 10095, 5535));
+    grid(DataGrid1, "DataGrid1", belowToolbar(240, 1320, 10095, 5535));
     GridEnterWalk::install(DataGrid1);  // in every mode, employees as well as a file
-    grid(dghis1, "dghis1", placed(240, 1320, 10095, 2655));
-    grid(dghis2, "dghis2", placed(240, 3960, 10095, 2895));
+    DataGrid1->setItemDelegate(new CheckedCellDelegate(DataGrid1));
+    grid(dghis1, "dghis1", belowToolbar(240, 1320, 10095, 2655));
+    grid(dghis2, "dghis2", belowToolbar(240, 3960, 10095, 2895));
 }
 
 QString frmMain::statusText() const
@@ -256,7 +259,7 @@ void frmMain::guarded(const std::function<void()>& routine)
     try {
         routine();
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), ShellTexts::titleError);
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
     }
 }
 
@@ -280,7 +283,7 @@ void frmMain::showHelp()
 {
     const QString page = joinPath(m_programFolder, ProgramFolder::helpFileName());
     if (!QFileInfo::exists(page)) {
-        Prompts::instance().tell(ShellTexts::noHelpPage.arg(page), ShellTexts::titleError);
+        Prompts::instance().tell(ShellTexts::noHelpPage.arg(page), SharedTexts::errorTitle);
         return;
     }
     if (!m_help)

@@ -95,6 +95,8 @@ public:
     void deleteCurrentEntry();
     void deleteEmployees();
     void commitGridEdit();                    // writes a cell of DataGrid1 the clerk is still typing in
+    void createEmployeeModel();
+    void tellGridFailure(const QString& text, const QString& title);  // after the grid is done with its editor
 
     // ---- history (history/frmMainHistory.cpp) ------------------------------
     void ShowHistory();

@@ -3,9 +3,11 @@
 #include "db/FixQuotes.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
-#include "history/HistoryDate.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "platform/FieldLimits.h"
+#include "platform/SharedTexts.h"
+#include "rules/HistoryDate.h"
 #include "transfers/RunningNumber.h"
 #include "transfers/texts.h"
 
@@ -117,9 +119,15 @@ QString TransferFileStore::NextFileNumber() const
 std::optional<Refusal> TransferFileStore::checkDescription(const QString& description, const QString& memo)
 {
     if (description.trimmed().isEmpty())
-        return Refusal{TransferTexts::DescriptionBlank, TransferTexts::Warning, QStringLiteral("txtDesrc")};
+        return Refusal{TransferTexts::DescriptionBlank, SharedTexts::warningTitle, QStringLiteral("txtDesrc")};
+    if (!FieldLimits::fitsOneLine(description))
+        return Refusal{FieldLimits::lineBreakRefused.arg(TransferTexts::DescriptionField), SharedTexts::warningTitle,
+                       QStringLiteral("txtDesrc")};
     if (memo.trimmed().isEmpty())
-        return Refusal{TransferTexts::MemoBlank, TransferTexts::Warning, QStringLiteral("txtMemo")};
+        return Refusal{TransferTexts::MemoBlank, SharedTexts::warningTitle, QStringLiteral("txtMemo")};
+    if (!FieldLimits::fitsOneLine(memo))
+        return Refusal{FieldLimits::lineBreakRefused.arg(TransferTexts::MemoField), SharedTexts::warningTitle,
+                       QStringLiteral("txtMemo")};
     return std::nullopt;
 }
 

@@ -1,10 +1,12 @@
 #include "transfers/frmAddFile.h"
 
 #include "db/Connection.h"
-#include "history/Placement.h"
+#include "platform/EntryKeyMoves.h"
 #include "platform/Failure.h"
+#include "platform/FieldLimits.h"
+#include "platform/Placement.h"
 #include "platform/Prompts.h"
-#include "shell/EntryKeyMoves.h"
+#include "platform/SharedTexts.h"
 #include "shell/frmMain.h"
 #include "transfers/FileEntryStore.h"
 #include "transfers/texts.h"
@@ -22,7 +24,7 @@ frmAddFile::frmAddFile(frmMain& owner)
     setObjectName(QStringLiteral("frmAddFile"));
     setWindowTitle(AddFileCaption);
     setFixedSize(twips(5052), twips(3000));
-    setFont(QFont(QStringLiteral("新細明體"), 12));
+    setFont(QFont(SharedTexts::mingFont, 12));
 
     const auto label = [this](const QString& caption, const char* name, int top) {
         auto* l = placed(new QLabel(caption, this), QString::fromLatin1(name), 120, top, 1215, 375);
@@ -33,11 +35,11 @@ frmAddFile::frmAddFile(frmMain& owner)
     Label2 = label(AmountLabel, "Label2", 1200);
     Label3 = label(MemoLabel, "Label3", 1800);
     txtID = placed(new QLineEdit(this), QStringLiteral("txtID"), 1440, 600, 1575, 375);
-    txtID->setMaxLength(10);
-    txtID->setFont(QFont(QStringLiteral("MS Sans Serif"), 12));
+    txtID->setMaxLength(FieldLimits::idLength);
+    txtID->setFont(QFont(SharedTexts::sansFont, 12));
     lbName = placed(new QLabel(this), QStringLiteral("lbName"), 3240, 600, 1548, 372);
     txtAmt = placed(new QLineEdit(QStringLiteral("0"), this), QStringLiteral("txtAmt"), 1440, 1200, 2055, 375);
-    txtAmt->setMaxLength(9);
+    txtAmt->setMaxLength(FieldLimits::amountBoxLength);
     txtAmt->setAlignment(Qt::AlignRight);
     txtMemo = placed(new QLineEdit(this), QStringLiteral("txtMemo"), 1440, 1800, 3372, 372);
     cmdOK = placed(new QPushButton(OkButtonSpaced, this), QStringLiteral("cmdOK"), 720, 2400, 1215, 375);
@@ -71,7 +73,7 @@ void frmAddFile::txtID_LostFocus()
         if (const auto name = m_store->employeeName(txtID->text()))
             lbName->setText(*name);
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), Error);
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
     }
 }
 
@@ -79,7 +81,7 @@ void frmAddFile::txtMemo_Change()
 {
     if (!txtMemo->text().trimmed().isEmpty())
         return;
-    Prompts::instance().tell(MayNotBeBlank, Message);
+    Prompts::instance().tell(MayNotBeBlank, SharedTexts::messageTitle);
     txtMemo->setFocus();
 }
 
@@ -94,7 +96,7 @@ void frmAddFile::cmdOK_Click()
         }
         m_store->add(m_owner.fileno, draft, m_owner.labFDesrc->text());
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), Error);
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
         return;
     }
     m_owner.bln = true;

@@ -1,6 +1,7 @@
 #include "transfers/frmDelete.h"
 
-#include "history/Placement.h"
+#include "platform/Placement.h"
+#include "platform/SharedTexts.h"
 #include "shell/frmMain.h"
 #include "transfers/texts.h"
 
@@ -16,7 +17,7 @@ frmDelete::frmDelete(frmMain& owner) : QDialog(&owner, Qt::Dialog | Qt::MSWindow
     setObjectName(QStringLiteral("frmDelete"));
     setWindowTitle(DeleteCaption);
     setFixedSize(twips(3840), twips(2520));
-    setFont(QFont(QStringLiteral("新細明體"), 12));
+    setFont(QFont(SharedTexts::mingFont, 12));
 
     Label1 = placed(new QLabel(DeleteSure, this), QStringLiteral("Label1"), 240, 120, 3375, 375);
     Frame1 = placed(new QGroupBox(this), QStringLiteral("Frame1"), 240, 540, 3375, 1095);

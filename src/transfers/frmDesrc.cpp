@@ -1,9 +1,10 @@
 #include "transfers/frmDesrc.h"
 
 #include "db/FixQuotes.h"
-#include "history/Placement.h"
+#include "platform/EntryKeyMoves.h"
+#include "platform/Placement.h"
 #include "platform/Prompts.h"
-#include "shell/EntryKeyMoves.h"
+#include "platform/SharedTexts.h"
 #include "transfers/TransferFileStore.h"
 #include "transfers/frmFileAdd.h"
 #include "transfers/texts.h"
@@ -18,7 +19,7 @@ frmDesrc::frmDesrc(frmFileAdd& owner)
     setObjectName(QStringLiteral("frmDesrc"));
     setWindowTitle(TransferTexts::DesrcCaption);
     setFixedSize(twips(5244), twips(2868));
-    setFont(QFont(QStringLiteral("新細明體"), 12));
+    setFont(QFont(SharedTexts::mingFont, 12));
 
     Label1 = placed(new QLabel(TransferTexts::DescriptionLabel, this), QStringLiteral("Label1"), 240, 240, 1335, 375);
     Label2 = placed(new QLabel(TransferTexts::DesrcMemoLabel, this), QStringLiteral("Label2"), 240, 1200, 1335, 375);

@@ -2,9 +2,10 @@
 
 #include "db/Connection.h"
 #include "db/FixQuotes.h"
-#include "history/Placement.h"
 #include "platform/Failure.h"
+#include "platform/Placement.h"
 #include "platform/Prompts.h"
+#include "platform/SharedTexts.h"
 #include "shell/frmMain.h"
 #include "transfers/TransferFileStore.h"
 #include "transfers/frmDesrc.h"
@@ -36,7 +37,7 @@ frmFileAdd::frmFileAdd(frmMain& owner)
     setObjectName(QStringLiteral("frmFileAdd"));
     setWindowTitle(FileAddCaption);
     setFixedSize(twips(6168), twips(7428));
-    const QFont ming(QStringLiteral("新細明體"), 12);
+    const QFont ming(SharedTexts::mingFont, 12);
 
     Option1 = placed(new QRadioButton(CurrentOption, this), QStringLiteral("Option1"), 360, 240, 5295, 375);
     Frame1 = placed(new QGroupBox(this), QStringLiteral("Frame1"), 360, 600, 5295, 2775);
@@ -119,7 +120,7 @@ void frmFileAdd::cmdLoad_Click()
 {
     const QString key = selectedKey(lstCurr, lstCurrKey);
     if (key.isEmpty()) {
-        Prompts::instance().tell(NothingToLoad, Warning);
+        Prompts::instance().tell(NothingToLoad, SharedTexts::warningTitle);
         return;
     }
     m_owner.fileno = key;
@@ -131,7 +132,7 @@ void frmFileAdd::opened(const QString& fileno, const QString& message)
 {
     m_owner.fileno = fileno;
     m_owner.bln = true;
-    Prompts::instance().tell(message, Message);
+    Prompts::instance().tell(message, SharedTexts::messageTitle);
     accept();
 }
 
@@ -144,7 +145,7 @@ void frmFileAdd::cmdAdd_Click()
     try {
         opened(m_store->createFile(desrc, memo), Created);
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), Error);
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
     }
 }
 
@@ -152,12 +153,12 @@ void frmFileAdd::cmdAdd_Click()
 // alone from an input box, leaving the memos to the copy's memo rule.
 bool frmFileAdd::askDescriptionForCopy()
 {
-    if (Prompts::instance().ask(ChangeMemo, Question)) {
+    if (Prompts::instance().ask(ChangeMemo, SharedTexts::questionTitle)) {
         frmDesrc desrcDialog(*this);
         Prompts::instance().run(desrcDialog);
         return bln;
     }
-    const auto answer = Prompts::instance().input(EnterDescription, Input, DescriptionPreset);
+    const auto answer = Prompts::instance().input(EnterDescription, SharedTexts::inputTitle, DescriptionPreset);
     if (!answer || answer->trimmed().isEmpty())
         return false;
     desrc = FixQuotes(*answer);
@@ -171,7 +172,7 @@ void frmFileAdd::cmdCopy_Click()
     const bool fromCurrent = Option1->isChecked();
     const QString key = fromCurrent ? selectedKey(lstCurr, lstCurrKey) : selectedKey(lstHis, lstHisKey);
     if (key.isEmpty()) {
-        Prompts::instance().tell(NothingToCopy, Warning);
+        Prompts::instance().tell(NothingToCopy, SharedTexts::warningTitle);
         return;
     }
     if (!askDescriptionForCopy())
@@ -184,10 +185,10 @@ void frmFileAdd::cmdCopy_Click()
             return;
         }
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), Error);
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
         return;
     }
-    Prompts::instance().tell(CopyFailed, Message);
+    Prompts::instance().tell(CopyFailed, SharedTexts::messageTitle);
     m_owner.bln = false;
     reject();
 }

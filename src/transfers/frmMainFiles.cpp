@@ -4,8 +4,9 @@
 #include "employees/EmployeeGridModel.h"
 #include "history/AmountDelegate.h"
 #include "platform/Prompts.h"
+#include "platform/SharedTexts.h"
 #include "platform/Twips.h"
-#include "transfers/Amount.h"
+#include "rules/Amount.h"
 #include "transfers/EmployeeDeletionStore.h"
 #include "transfers/FileEntryModel.h"
 #include "transfers/FileEntryStore.h"
@@ -35,7 +36,7 @@ bool chooseFile(frmMain& window)
 void frmMain::ShowCurrentFile()
 {
     if (!TransferFileStore(conn->db(), clock()).hasEmployees()) {
-        Prompts::instance().tell(NoEmployees, Warning);
+        Prompts::instance().tell(NoEmployees, SharedTexts::warningTitle);
         fun = 1;
         SetToolbarState(QStringLiteral("init"));
         HideAllViews();
@@ -75,6 +76,8 @@ void frmMain::bindFileGrid()
         showFileTotal();
         DataGrid1->resizeColumnToContents(FileEntryModel::Amount);
     });
+    // Told once the grid has finished with its editor.
+    connect(model, &FileEntryModel::writeFailed, this, &frmMain::tellGridFailure, Qt::QueuedConnection);
     DataGrid1->setModel(model);
     delete fileEntries;
     fileEntries = model;
@@ -137,6 +140,11 @@ void frmMain::commitGridEdit()
     emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+void frmMain::tellGridFailure(const QString& text, const QString& title)
+{
+    Prompts::instance().tell(text, title);
+}
+
 void frmMain::AddFileEntry()
 {
     frmAddFile dialog(*this);
@@ -164,7 +172,7 @@ void frmMain::deleteEmployees()
     if (iDelType == 1) {
         const QModelIndex current = DataGrid1->currentIndex();
         if (!m_employeeModel || DataGrid1->model() != m_employeeModel || !current.isValid()) {
-            Prompts::instance().tell(NothingToDelete, Message);
+            Prompts::instance().tell(NothingToDelete, SharedTexts::messageTitle);
             return;
         }
         EmployeeDeletionStore(conn->db()).removeOne(m_employeeModel->employees().at(current.row()).id);
@@ -179,7 +187,7 @@ void frmMain::deleteEmployees()
         DataGrid1->hide();
         HideAllViews();
         SetToolbarState(QStringLiteral("init"));
-        Prompts::instance().tell(TableDeleted, Message);
+        Prompts::instance().tell(TableDeleted, SharedTexts::messageTitle);
     }
 }
 
@@ -188,27 +196,27 @@ void frmMain::deleteCurrentEntry()
     // Without a current record there is nothing to delete, and nothing is.
     const QModelIndex current = DataGrid1->currentIndex();
     if (!fileEntries || DataGrid1->model() != fileEntries || !current.isValid()) {
-        Prompts::instance().tell(NothingToDelete, Message);
+        Prompts::instance().tell(NothingToDelete, SharedTexts::messageTitle);
         return;
     }
-    if (!Prompts::instance().ask(DeleteEntrySure, Question))
+    if (!Prompts::instance().ask(DeleteEntrySure, SharedTexts::questionTitle))
         return;
     FileEntryStore(conn->db()).remove(fileno, fileEntries->entries().at(current.row()).seqno);
     bindFileGrid();
     if (!fileEntries->entries().isEmpty()) {
-        Prompts::instance().tell(Deleted, Message);
+        Prompts::instance().tell(Deleted, SharedTexts::messageTitle);
         return;
     }
     // A file without entries no longer exists.
     dropFileGrid();
     HideAllViews();
     SetToolbarState(QStringLiteral("init"));
-    Prompts::instance().tell(NoDataLeft, Message);
+    Prompts::instance().tell(NoDataLeft, SharedTexts::messageTitle);
 }
 
 void frmMain::cmdDelFile_Click()
 {
-    if (!Prompts::instance().ask(DeleteFileSure, Warning))
+    if (!Prompts::instance().ask(DeleteFileSure, SharedTexts::warningTitle))
         return;
     TransferFileStore(conn->db(), clock()).deleteFile(fileno);
     dropFileGrid();
@@ -220,7 +228,7 @@ void frmMain::cmdDelFile_Click()
 
 void frmMain::CloseFileToHistory()
 {
-    if (!Prompts::instance().ask(CutOffSure, Warning))
+    if (!Prompts::instance().ask(CutOffSure, SharedTexts::warningTitle))
         return;
     TransferFileStore(conn->db(), clock()).cutOff(fileno);
     dropFileGrid();

@@ -14,6 +14,7 @@
 #include "ScriptedPrompts.h"
 #include "StartedMainWindow.h"
 #include "TestProgramFolder.h"
+#include "platform/SharedTexts.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -99,7 +100,7 @@ private slots:
 
         QCOMPARE(m.prompts.shown.size(), 1);
         QCOMPARE(m.prompts.shown.constFirst().text, EmployeeTexts::exportDone);
-        QCOMPARE(m.prompts.shown.constFirst().title, ShellTexts::appTitle);
+        QCOMPARE(m.prompts.shown.constFirst().title, SharedTexts::appTitle);
         QFile file(target.filePath(QStringLiteral("EmpData.csv")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), "E1\t" + big5(QStringLiteral("王小明")) + "\t1234567893\r\nE2\t\t0510100001\r\n");
@@ -122,7 +123,7 @@ private slots:
         QTest::mouseClick(m.w.cmdExport, Qt::LeftButton);
 
         QCOMPARE(m.prompts.shown.size(), 1);
-        QCOMPARE(m.prompts.shown.constFirst().title, EmployeeTexts::titleError);
+        QCOMPARE(m.prompts.shown.constFirst().title, SharedTexts::errorTitle);
         QCOMPARE(m.prompts.shown.constFirst().text, EmployeeTexts::notBig5 + QStringLiteral("\nE3 林😀"));
         QFile file(target.filePath(QStringLiteral("EmpData.csv")));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -137,7 +138,7 @@ private slots:
         QTest::mouseClick(m.w.cmdExport, Qt::LeftButton);
 
         QCOMPARE(m.prompts.shown.size(), 1);
-        QCOMPARE(m.prompts.shown.constFirst().title, EmployeeTexts::titleError);
+        QCOMPARE(m.prompts.shown.constFirst().title, SharedTexts::errorTitle);
         QCOMPARE(m.prompts.shown.constFirst().text,
                  FileTexts::notWritten.arg(missing + QStringLiteral("/EmpData.csv"), WholeFile::reason(ENOENT)));
     }
@@ -189,7 +190,7 @@ private slots:
         m.importFile(path);
 
         QCOMPARE(m.prompts.shown.size(), 1);
-        QCOMPARE(m.prompts.shown.constFirst().title, EmployeeTexts::titleWarning);
+        QCOMPARE(m.prompts.shown.constFirst().title, SharedTexts::warningTitle);
         QCOMPARE(m.prompts.shown.constFirst().text,
                  EmployeeTexts::importedAccountsFail + u'\n' + EmployeeTexts::importedAccountLine.arg("A2", "乙", "1234567890"));
         QCOMPARE(stored(m.folder), QList<Employee>({{"A1", "甲", "1234567893"}, {"A2", "乙", "1234567890"},
@@ -253,7 +254,7 @@ private slots:
         m.importFile(path);
 
         QCOMPARE(m.prompts.shown.size(), 1);
-        QCOMPARE(m.prompts.shown.constFirst().title, ShellTexts::appTitle);
+        QCOMPARE(m.prompts.shown.constFirst().title, SharedTexts::appTitle);
         if (!message.isEmpty())
             QCOMPARE(m.prompts.shown.constFirst().text, message);
         else

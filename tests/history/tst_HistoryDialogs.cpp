@@ -3,6 +3,7 @@
 #include "history/frmDelHis.h"
 #include "history/frmQuery.h"
 #include "history/texts.h"
+#include "platform/SharedTexts.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -103,7 +104,7 @@ private slots:
         });
         QCOMPARE(prompts.shown.size(), 1);
         QCOMPARE(prompts.shown.at(0).text, HistoryTexts::EnterCorrectDate);
-        QCOMPARE(prompts.shown.at(0).title, HistoryTexts::Warning);
+        QCOMPARE(prompts.shown.at(0).title, SharedTexts::warningTitle);
         QVERIFY(stillOpen);
         QCOMPARE(focused, refusedBox);
         QVERIFY(!dialog.bln);

@@ -1,9 +1,9 @@
 #include "HistoryFixture.h"
 
 #include "db/Connection.h"
-#include "history/HistoryDate.h"
 #include "history/HistoryStore.h"
 #include "platform/Failure.h"
+#include "rules/HistoryDate.h"
 
 #include <QTest>
 

@@ -3,11 +3,12 @@
 #include "TestProgramFolder.h"
 #include "history/HistorySummaryModel.h"
 #include "history/frmQuery.h"
-#include "transfers/FileEntryModel.h"
-#include "transfers/frmFileAdd.h"
 #include "output/registerTexts.h"
 #include "platform/Clock.h"
+#include "platform/SharedTexts.h"
 #include "shell/frmMain.h"
+#include "transfers/FileEntryModel.h"
+#include "transfers/frmFileAdd.h"
 
 #include <QAction>
 #include <QApplication>
@@ -228,7 +229,7 @@ private slots:
             QCOMPARE(pdf, existing ? QByteArray("old") : QByteArray());
         }
         if (folderAnswer == u"MISSING")
-            QCOMPARE(prompts.shown.constLast().title, RegisterTexts::errorTitle);
+            QCOMPARE(prompts.shown.constLast().title, SharedTexts::errorTitle);
     }
 
     // A statement the engine refuses is shown with its own text; no preview.
@@ -247,7 +248,7 @@ private slots:
         QCOMPARE(seen.caption, QString());
         QCOMPARE(prompts.shown.size(), 1);
         QVERIFY2(prompts.shown.first().text.contains(u"mfile"_s), qPrintable(prompts.shown.first().text));
-        QCOMPARE(prompts.shown.first().title, RegisterTexts::errorTitle);
+        QCOMPARE(prompts.shown.first().title, SharedTexts::errorTitle);
     }
 
     // In history mode the register is that of the row selected in the

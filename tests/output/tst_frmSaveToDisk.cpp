@@ -1,14 +1,15 @@
 #include "DiskFixture.h"
 #include "ScriptedPrompts.h"
 
-#include "history/frmQuery.h"
 #include "db/Connection.h"
+#include "history/frmQuery.h"
 #include "output/DiskFileKeeper.h"
 #include "output/diskTexts.h"
 #include "output/frmSaveToDisk.h"
 #include "platform/AnsiText.h"
+#include "platform/SharedTexts.h"
+#include "rules/Amount.h"
 #include "shell/frmMain.h"
-#include "transfers/Amount.h"
 #include "transfers/FileEntryModel.h"
 
 #include <QApplication>
@@ -293,9 +294,9 @@ private slots:
         QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
 
         QCOMPARE(shownAsText(prompts->shown),
-                 (QStringList{shown(u"input"_qs, DiskTexts::kNamePrompt, DiskTexts::kInputTitle),
-                              shown(u"ask"_qs, DiskTexts::kOverwrite, DiskTexts::kQuestionTitle),
-                              shown(u"tell"_qs, DiskTexts::kDone, DiskTexts::kMessageTitle)}));
+                 (QStringList{shown(u"input"_qs, DiskTexts::kNamePrompt, SharedTexts::inputTitle),
+                              shown(u"ask"_qs, DiskTexts::kOverwrite, SharedTexts::questionTitle),
+                              shown(u"tell"_qs, DiskTexts::kDone, SharedTexts::messageTitle)}));
         QCOMPARE(prompts->presets, QStringList{u"salary"_qs});
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QCOMPARE(fileBytes(target()), diskLine("1234567890", "0000000100", AnsiText::encode(u"一月"_qs))
@@ -372,9 +373,9 @@ private slots:
         prompts->askAnswers << true << false;  // overwrite, then Cancel
         const auto cancelled = writeFirstFile();
         QCOMPARE(shownAsText(prompts->shown),
-                 (QStringList{shown(u"input"_qs, DiskTexts::kNamePrompt, DiskTexts::kInputTitle),
-                              shown(u"ask"_qs, DiskTexts::kOverwrite, DiskTexts::kQuestionTitle),
-                              shown(u"ask"_qs, again, DiskTexts::kQuestionTitle)}));
+                 (QStringList{shown(u"input"_qs, DiskTexts::kNamePrompt, SharedTexts::inputTitle),
+                              shown(u"ask"_qs, DiskTexts::kOverwrite, SharedTexts::questionTitle),
+                              shown(u"ask"_qs, again, SharedTexts::questionTitle)}));
         QVERIFY(cancelled->isVisible());
         QCOMPARE(fileBytes(target()), firstBytes);
         QCOMPARE(logOf(*folder).size(), 1);
@@ -402,7 +403,7 @@ private slots:
         addFiles(1);
         const auto dialog = writeFirstFile(u"no/salary"_qs);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(prompts->shown.constLast().title, DiskTexts::kErrorTitle);
+        QCOMPARE(prompts->shown.constLast().title, SharedTexts::errorTitle);
         QCOMPARE(logOf(*folder).size(), 0);
         QVERIFY(!QFileInfo::exists(folder->file(u"sent"_qs)));
         QCOMPARE(filesIn(out->path()), QStringList());
@@ -412,7 +413,7 @@ private slots:
     // still writes the bank file.
     void bankFileWithoutItsRecord()
     {
-        const QStringList titles{DiskTexts::kInputTitle, DiskTexts::kMessageTitle};
+        const QStringList titles{SharedTexts::inputTitle, SharedTexts::messageTitle};
         addFiles(1);
         folder->exec(u"DROP TABLE diskfile_log"_qs);
         for (int time = 0; time < 2; ++time) {
@@ -443,7 +444,7 @@ private slots:
         prompts->askAnswers << true;  // overwrite
         const auto dialog = writeFirstFile();
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
-        QCOMPARE(prompts->shown.constLast().title, DiskTexts::kErrorTitle);
+        QCOMPARE(prompts->shown.constLast().title, SharedTexts::errorTitle);
         QCOMPARE(fileBytes(target()), QByteArray("old\r\n"));
         QCOMPARE(filesIn(out->path()), QStringList{u"salary"_qs});
         QCOMPARE(filesIn(folder->file(u"sent/0"_qs)), QStringList());
@@ -457,21 +458,21 @@ private slots:
         QTest::addColumn<int>("amount");
         QTest::addColumn<QStringList>("expected");
 
-        const QString input = shown(u"input"_qs, DiskTexts::kNamePrompt, DiskTexts::kInputTitle);
-        const QString ask = shown(u"ask"_qs, DiskTexts::kOverwrite, DiskTexts::kQuestionTitle);
+        const QString input = shown(u"input"_qs, DiskTexts::kNamePrompt, SharedTexts::inputTitle);
+        const QString ask = shown(u"ask"_qs, DiskTexts::kOverwrite, SharedTexts::questionTitle);
         QTest::newRow("nothing chosen") << false << true << QVariant(u"salary"_qs) << 100
                                         << QStringList{shown(u"tell"_qs, DiskTexts::kNoFileSelected,
-                                                             DiskTexts::kWarningTitle)};
+                                                             SharedTexts::warningTitle)};
         QTest::newRow("name cancelled") << true << true << QVariant() << 100 << QStringList{input};
         QTest::newRow("blank name") << true << true << QVariant(u"   "_qs) << 100 << QStringList{input};
         QTest::newRow("no folder browsed")
             << true << false << QVariant(u"salary"_qs) << 100
-            << QStringList{input, shown(u"tell"_qs, DiskTexts::kPathNotFound, DiskTexts::kWarningTitle)};
+            << QStringList{input, shown(u"tell"_qs, DiskTexts::kPathNotFound, SharedTexts::warningTitle)};
         QTest::newRow("overwrite declined") << true << true << QVariant(u"old"_qs) << 100 << QStringList{input, ask};
         QTest::newRow("entry refused")
             << true << true << QVariant(u"salary"_qs) << -5
             << QStringList{input, shown(u"tell"_qs, DiskTexts::kAmountRefused.arg(fileno(0), u"E01"_qs, u"-5"_qs),
-                                        DiskTexts::kErrorTitle)};
+                                        SharedTexts::errorTitle)};
     }
 
     void refusedWritesKeepTheDialogOpen()
@@ -567,7 +568,7 @@ private slots:
         w.fun = 2;
         w.SaveToDiskCommand();
         QCOMPARE(prompts->shown.size(), 1);
-        QCOMPARE(prompts->shown.at(0).title, DiskTexts::kErrorTitle);
+        QCOMPARE(prompts->shown.at(0).title, SharedTexts::errorTitle);
         QVERIFY(!prompts->shown.at(0).text.isEmpty());
     }
 

@@ -4,6 +4,7 @@
 #include "shell/texts.h"
 
 #include "TestProgramFolder.h"
+#include "platform/SharedTexts.h"
 
 #include <QAction>
 #include <QLabel>
@@ -60,7 +61,7 @@ private slots:
             QCOMPARE(w.tbrButtons.value(a->data().toString()), a);
         }
         QCOMPARE(w.tbr->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
-        QCOMPARE(w.windowTitle(), ShellTexts::appTitle);
+        QCOMPARE(w.windowTitle(), SharedTexts::appTitle);
         QCOMPARE(w.Label1->text(), QStringLiteral("轉帳總金額：") + QString(28, u' ') + QStringLiteral("元"));
     }
 

@@ -4,6 +4,7 @@
 #include "db/ConnectionString.h"
 #include "db/DatabaseCopy.h"
 #include "db/Sql.h"
+#include "platform/JoinPath.h"
 #include "shell/CompanyRegistry.h"
 #include "shell/ProgramFolder.h"
 

@@ -1,5 +1,6 @@
 #include "TransferFixture.h"
 #include "platform/Clock.h"
+#include "platform/SharedTexts.h"
 #include "shell/frmMain.h"
 #include "transfers/frmAddFile.h"
 #include "transfers/frmDelete.h"
@@ -124,7 +125,7 @@ private slots:
         });
         QVERIFY(openAfterRefusal);
         QCOMPARE(f.prompts.shown.at(0).text, NothingToLoad);
-        QCOMPARE(f.prompts.shown.at(0).title, Warning);
+        QCOMPARE(f.prompts.shown.at(0).title, SharedTexts::warningTitle);
         QCOMPARE(result, int(QDialog::Accepted));
         QVERIFY(f.window.bln);
         QCOMPARE(f.window.fileno, "0910190001");
@@ -152,7 +153,7 @@ private slots:
 
         QCOMPARE(refusedFocus, (QStringList{"txtDesrc", "txtMemo"}));
         QCOMPARE(f.prompts.texts(), (QStringList{DescriptionBlank, MemoBlank, Created}));
-        QCOMPARE(f.prompts.shown.at(2).title, Message);
+        QCOMPARE(f.prompts.shown.at(2).title, SharedTexts::messageTitle);
         QCOMPARE(f.window.fileno, "0910200001");
         QVERIFY(f.window.bln);
         const QStringList rows = f.rows(mfileRows);
@@ -206,10 +207,10 @@ private slots:
         });
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(f.prompts.shown.at(0).text, ChangeMemo);
-        QCOMPARE(f.prompts.shown.at(0).title, Question);
+        QCOMPARE(f.prompts.shown.at(0).title, SharedTexts::questionTitle);
         if (!changeMemo) {
             QCOMPARE(f.prompts.shown.at(1).text, EnterDescription);
-            QCOMPARE(f.prompts.shown.at(1).title, Input);
+            QCOMPARE(f.prompts.shown.at(1).title, SharedTexts::inputTitle);
         }
         QCOMPARE(f.prompts.texts().last(), Copied);
         QCOMPARE(f.window.fileno, "0910200001");
@@ -264,7 +265,7 @@ private slots:
         });
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(f.prompts.texts().last(), CopyFailed);
-        QCOMPARE(f.prompts.shown.last().title, Message);
+        QCOMPARE(f.prompts.shown.last().title, SharedTexts::messageTitle);
         QVERIFY(!f.window.bln);
         QCOMPARE(f.window.fileno, "unchanged");
         QVERIFY(f.rows(mfileRows).isEmpty());
@@ -306,11 +307,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("no number") << "" << "" << "" << EnterEmployeeId << Warning << "txtID";
-        QTest::newRow("unknown number") << "E99" << "1" << "m" << NoSuchEmployee << Error << "txtID";
-        QTest::newRow("memo before amount") << "E01" << "" << "" << EnterMemo << Warning << "txtMemo";
-        QTest::newRow("no amount") << "E01" << "" << "m" << EnterAmount << Warning << "txtAmt";
-        QTest::newRow("12a") << "E01" << "12a" << "m" << BadAmount << Warning << "txtAmt";
+        QTest::newRow("no number") << "" << "" << "" << EnterEmployeeId << SharedTexts::warningTitle << "txtID";
+        QTest::newRow("unknown number") << "E99" << "1" << "m" << NoSuchEmployee << SharedTexts::errorTitle << "txtID";
+        QTest::newRow("memo before amount") << "E01" << "" << "" << EnterMemo << SharedTexts::warningTitle << "txtMemo";
+        QTest::newRow("no amount") << "E01" << "" << "m" << EnterAmount << SharedTexts::warningTitle << "txtAmt";
+        QTest::newRow("12a") << "E01" << "12a" << "m" << BadAmount << SharedTexts::warningTitle << "txtAmt";
     }
 
     void entryRefusalsTitleAndFocus()
@@ -374,7 +375,7 @@ private slots:
             QTest::keyClicks(d.txtMemo, "x");
             QTest::keyClick(d.txtMemo, Qt::Key_Backspace);
             QCOMPARE(f.prompts.texts(), QStringList{MayNotBeBlank});
-            QCOMPARE(f.prompts.shown.at(0).title, Message);
+            QCOMPARE(f.prompts.shown.at(0).title, SharedTexts::messageTitle);
             QTest::keyClicks(d.txtMemo, "it's");
             d.txtAmt->setText(" 1500 ");
             QTest::mouseClick(d.cmdOK, Qt::LeftButton);

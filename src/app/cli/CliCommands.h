@@ -11,6 +11,9 @@ struct CliCommand {
     QString name;
     QString usage;
     std::function<int(CliContext&, CliArgs&)> run;
+    // Painting needs fonts, hence a GUI application; every other command
+    // starts faster on a core one.
+    bool paints = false;
 };
 
 using CliCommandList = QList<CliCommand>;

@@ -1,0 +1,62 @@
+// The register on screen and saved by the clerk: the widget side of the
+// register, kept out of the painter library so the batch tool links no widgets.
+#include "output/DataReport1.h"
+
+#include "output/registerTexts.h"
+#include "platform/Failure.h"
+#include "platform/JoinPath.h"
+#include "platform/Prompts.h"
+#include "platform/SharedTexts.h"
+#include "shell/OutputTarget.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QToolBar>
+
+void DataReport1::Show(QWidget* owner, const QString& programFolder) const
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(BandedReport::pageLayout());
+    QPrintPreviewDialog preview(&printer, owner);
+    preview.setObjectName(QStringLiteral("DataReport1"));
+    preview.setWindowTitle(RegisterTexts::previewCaption);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [this](QPrinter* target) { render(*target); });
+    if (auto* toolBar = preview.findChild<QToolBar*>()) {
+        toolBar->addSeparator();
+        QAction* savePdf = toolBar->addAction(RegisterTexts::savePdf);
+        savePdf->setObjectName(QStringLiteral("cmdSavePdf"));
+        QObject::connect(savePdf, &QAction::triggered, &preview, [this, &preview, programFolder] { SavePdf(&preview, programFolder); });
+    }
+    Prompts::instance().run(preview);
+}
+
+void DataReport1::SavePdf(QWidget* parent, const QString& programFolder) const
+{
+    using namespace RegisterTexts;
+    Prompts& prompts = Prompts::instance();
+    const QString folder = prompts.chooseFolder(parent, pdfFolderTitle);
+    if (folder.isEmpty())
+        return;
+    const auto name = prompts.input(pdfNamePrompt, SharedTexts::inputTitle, pdfDefaultName);
+    if (!name || name->trimmed().isEmpty())
+        return;
+    const QString path = joinPath(folder, *name);
+    try {
+        OutputTarget::check(path, programFolder);
+    } catch (const Failure& failure) {
+        prompts.tell(failure.message(), SharedTexts::errorTitle);
+        return;
+    }
+    if (QFileInfo(path).isFile() && !prompts.ask(pdfOverwrite, SharedTexts::questionTitle))
+        return;
+    try {
+        writePdf(path);
+    } catch (const Failure& failure) {
+        prompts.tell(failure.message(), SharedTexts::errorTitle);
+        return;
+    }
+    prompts.tell(pdfSaved.arg(path), SharedTexts::messageTitle);
+}

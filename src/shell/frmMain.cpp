@@ -226,11 +226,11 @@ void frmMain::dispatch(const QString& key)
     if (key == u"employee") {
         EnterEmployeeMode();
     } else if (key == u"file") {
-        fun = 2;
+        fun = Mode::File;
         setStatusText(ShellTexts::modeFile);
         ShowCurrentFile();
     } else if (key == u"history") {
-        fun = 3;
+        fun = Mode::History;
         setStatusText(ShellTexts::modeHistory);
         ShowHistory();
     } else if (key == u"add") {
@@ -265,17 +265,17 @@ void frmMain::guarded(const std::function<void()>& routine)
 
 void frmMain::AddEntryCommand()
 {
-    if (fun == 1)
+    if (fun == Mode::Employees)
         AddEmployee();
-    else if (fun == 2)
+    else if (fun == Mode::File)
         AddFileEntry();
 }
 
 void frmMain::DeleteCommand()
 {
-    if (fun == 1 || fun == 2)
+    if (fun == Mode::Employees || fun == Mode::File)
         DeleteEmployeesOrEntries();
-    else if (fun == 3)
+    else if (fun == Mode::History)
         DeleteHistory();
 }
 

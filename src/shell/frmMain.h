@@ -1,5 +1,8 @@
 #pragma once
 
+#include "history/HistoryRange.h"
+#include "shell/Mode.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
@@ -30,7 +33,7 @@ public:
     ~frmMain() override;
 
     // ---- public state -------------------------------------------------------
-    qint16 fun = 0;             // 1 employees, 2 transfer file, 3 history
+    Mode fun = Mode::None;
     QString strConn;
     QString DBName = QStringLiteral("ravarivo0.mdb");
     QString fileno;             // the open transfer file
@@ -38,6 +41,7 @@ public:
     bool isDelete = false;
     qint16 iDelType = 0;
     QString SDate, EDate;       // range of a history deletion
+    HistoryRange historyRange;  // of the last history query
 
     const QString& programFolder() const { return m_programFolder; }
 
@@ -84,6 +88,7 @@ public:
     void SetFileColumns();
     void AddFileEntry();                      // the add command in mode 2
     void DeleteEmployeesOrEntries();          // the delete command in modes 1 and 2
+    bool chooseFile();                        // the file dialog; fileno and bln from its answer
     void cmdAddFile_Click();
     void cmdDelFile_Click();
     void CloseFileToHistory();

@@ -163,7 +163,7 @@ private slots:
         w.SetToolbarState(QStringLiteral("init"));
         w.HideAllViews();
         w.tbr_ButtonClick(QStringLiteral("employee"));
-        QCOMPARE(w.fun, 1);
+        QCOMPARE(w.fun, Mode::Employees);
         QCOMPARE(w.statusText(), ShellTexts::modeEmployees);
         QVERIFY(w.cmdExport->isVisible());
         QVERIFY(w.cmdImport->isVisible());
@@ -174,7 +174,7 @@ private slots:
         frmMain w(QDir::tempPath());
         w.tbr_ButtonClick(QStringLiteral("Employee"));
         w.tbr_ButtonClick(QStringLiteral("FILE"));
-        QCOMPARE(w.fun, 0);
+        QCOMPARE(w.fun, Mode::None);
     }
 };
 

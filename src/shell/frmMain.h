@@ -4,6 +4,7 @@
 #include "shell/Mode.h"
 
 #include <QHash>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -49,7 +50,15 @@ public:
     void Form_Load();                         // the start-up sequence
     void HideAllViews();
     void SetToolbarState(const QString& key);
-    void tbr_ButtonClick(const QString& key); // the dispatch table
+    void tbr_ButtonClick(const QString& key); // runs the command of the key
+    struct ToolbarCommand {
+        QString key;
+        void (frmMain::*handler)();
+    };
+    static const QList<ToolbarCommand>& toolbarCommands();  // the dispatch, in order
+    void EnterFileMode();                     // fun 2, then the file view
+    void EnterHistoryMode();                  // fun 3, then the history query
+    void exitProgram();
     void AddEntryCommand();                   // by mode: employee or entry
     void DeleteCommand();                     // by mode: employees/entries or history
     void showHelp();
@@ -132,7 +141,6 @@ private:
     void createViews();
     void setButtons(const QStringList& keys, bool enabled);
     void setStatusText(const QString& text);
-    void dispatch(const QString& key);
     void guarded(const std::function<void()>& routine);
     void startUp(int& step);
     void startUpFailed(const QString& description, int step);

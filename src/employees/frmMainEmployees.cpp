@@ -87,7 +87,7 @@ void frmMain::cmdExport_Click()
         return;
     if (!reportingFailure([&] {
             Connection connection(strConn);
-            EmployeeListFile::exportTo(EmployeeStore(connection.db()), folder);
+            EmployeeListFile::exportTo(EmployeeStore(connection.db()), folder, programFolder());
         }))
         return;
     Prompts::instance().tell(EmployeeTexts::exportDone);

@@ -15,5 +15,5 @@ void frmMain::PrintRegister()
         bindFileGrid();
     const RegisterStore store(conn->db());
     RegisterData data = fun == Mode::File ? store.currentFile(fileno) : store.historyFile(selectedHistoryFileno());
-    DataReport1(std::move(data), clock().today()).Show(this);
+    DataReport1(std::move(data), clock().today()).Show(this, programFolder());
 }

@@ -1,6 +1,7 @@
 #include "output/frmSaveToDisk.h"
 
 #include "db/Connection.h"
+#include "db/ConnectionString.h"
 #include "output/DiskFileKeeper.h"
 #include "output/DiskFileListStore.h"
 #include "output/diskTexts.h"
@@ -12,6 +13,7 @@
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
 #include "rules/Amount.h"
+#include "shell/OutputTarget.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -213,22 +215,23 @@ bool frmSaveToDisk::WriteDiskFile()
         return false;
     }
     const QString path = joinPath(folder, *name);
+    if (!reportingFailure([&] {
+            OutputTarget::check(path, QFileInfo(ConnectionString::parse(conn->strConn()).database).absolutePath());
+        }))
+        return false;
     if (QFileInfo(path).isFile() && !prompts.ask(DiskTexts::kOverwrite, SharedTexts::questionTitle))
         return false;
     bool confirmed = false;
     if (!reportingFailure([&] {
             confirmed = confirmAgain(keys);
-            if (confirmed)
-                m_lastResult = DiskFileWriter(conn->db()).write(source(), keys, path);
+            if (!confirmed)
+                return;
+            const DiskFileResult result = DiskFileWriter(conn->db()).compose(source(), keys);
+            keeper().write(source(), keys, path, result);
+            m_lastResult = result;
         })
         || !confirmed)
         return false;
-    // The bank file is complete: a record that cannot be kept does not undo it.
-    try {
-        keeper().keep(source(), keys, path, *m_lastResult);
-    } catch (const Failure& failure) {
-        prompts.tell(DiskTexts::kNotRecorded.arg(failure.message()), SharedTexts::warningTitle);
-    }
     return true;
 }
 

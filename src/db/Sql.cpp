@@ -1,6 +1,6 @@
 #include "db/Sql.h"
 
-#include "platform/Failure.h"
+#include "db/EngineFailure.h"
 
 #include <QSqlError>
 
@@ -9,11 +9,11 @@ QSqlQuery Sql::exec(const QSqlDatabase& db, const QString& statement, const QVar
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(statement))
-        throw Failure(query.lastError().text());
+        throw EngineFailure::of(query.lastError(), EngineFailure::kindOf(statement));
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec())
-        throw Failure(query.lastError().text());
+        throw EngineFailure::of(query.lastError(), EngineFailure::kindOf(statement));
     return query;
 }
 

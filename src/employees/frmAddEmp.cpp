@@ -9,7 +9,6 @@
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
-#include "shell/frmMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,10 +19,9 @@ constexpr int labelLeft = 240, labelWidth = 1455, fieldLeft = 1800, fieldWidth =
 constexpr int firstRow = 240, rowStep = 480;
 }
 
-frmAddEmp::frmAddEmp(frmMain& main)
-    : QDialog(&main, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_main(main),
-      m_connection(std::make_unique<Connection>(main.strConn))
+frmAddEmp::frmAddEmp(QWidget* owner, const QString& strConn)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_connection(std::make_unique<Connection>(strConn))
 {
     using namespace EmployeeTexts;
     setObjectName(QStringLiteral("frmAddEmp"));
@@ -51,7 +49,7 @@ frmAddEmp::frmAddEmp(frmMain& main)
     // Enter in a field only moves on (the key moves take it first); Enter on
     // a focused button presses it, so the clerk confirms from the keyboard.
     connect(cmdOK, &QPushButton::clicked, this, &frmAddEmp::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmAddEmp::cmdCancel_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     new EntryKeyMoves({txtEmpID, txtEmpName, txtEmpAcno}, cmdOK);
     txtEmpID->setFocus();
@@ -76,17 +74,5 @@ void frmAddEmp::cmdOK_Click()
         fields[refusal->field]->setFocus();
         return;
     }
-    m_main.bln = true;
     accept();
-}
-
-void frmAddEmp::cmdCancel_Click()
-{
-    reject();
-}
-
-void frmAddEmp::reject()
-{
-    m_main.bln = false;
-    QDialog::reject();
 }

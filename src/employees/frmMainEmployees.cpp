@@ -19,7 +19,7 @@
 
 void frmMain::EnterEmployeeMode()
 {
-    fun = 1;
+    fun = Mode::Employees;
     setStatusText(ShellTexts::modeEmployees);
     ShowEmployees();
     cmdImport->show();
@@ -74,8 +74,8 @@ void frmMain::RequeryEmployees()
 
 void frmMain::AddEmployee()
 {
-    frmAddEmp dialog(*this);
-    Prompts::instance().run(dialog);
+    frmAddEmp dialog(this, strConn);
+    bln = Prompts::instance().run(dialog) == QDialog::Accepted;
     if (bln)
         RequeryEmployees();
 }

@@ -4,7 +4,6 @@
 #include "platform/Placement.h"
 #include "platform/SharedTexts.h"
 #include "platform/Twips.h"
-#include "rules/HistoryDate.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -43,21 +42,10 @@ frmQuery::frmQuery(const QDate& today, QWidget* owner) : QDialog(owner, Qt::Dial
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QDate frmQuery::startDate()
-{
-    return HistoryDate::parse(SDate);
-}
-
-QDate frmQuery::endDate()
-{
-    return HistoryDate::parse(EDate);
-}
-
 void frmQuery::cmdQuery_Click()
 {
     // No check that the start lies before the end: such a range finds nothing.
-    SDate = HistoryDate::shortText(DTStart->date());
-    EDate = HistoryDate::shortText(DTEnd->date());
+    m_range = HistoryRange{DTStart->date(), DTEnd->date()};
     accept();
 }
 

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr qint16 kFileMode = 2;
-constexpr qint16 kHistoryMode = 3;
 constexpr int kTotalsRoom = 360;  // twips
 
 QFont fontOf(const QString& family, qreal points)
@@ -65,7 +63,7 @@ void showCurrentAsToolTip(QListWidget* list)
 
 } // namespace
 
-frmSaveToDisk::frmSaveToDisk(const QString& strConn, qint16 fun, const QDate& sDate, const QDate& eDate,
+frmSaveToDisk::frmSaveToDisk(const QString& strConn, Mode fun, const QDate& sDate, const QDate& eDate,
                              QWidget* parent)
     : QDialog(parent), conn(std::make_unique<Connection>(strConn)), m_fun(fun), m_sDate(sDate), m_eDate(eDate)
 {
@@ -141,9 +139,9 @@ void frmSaveToDisk::FillOutputLists()
 {
     const DiskFileListStore store(conn->db());
     QList<ListedFile> files;
-    if (m_fun == kFileMode)
+    if (m_fun == Mode::File)
         files = store.currentFiles();
-    else if (m_fun == kHistoryMode)
+    else if (m_fun == Mode::History)
         files = store.historyFiles(m_sDate, m_eDate);
     for (QListWidget* list : {lstCurrent, lstCurrKey, lstSelected, lstSelKey})
         list->clear();
@@ -156,7 +154,7 @@ void frmSaveToDisk::FillOutputLists()
 
 DiskFileSource frmSaveToDisk::source() const
 {
-    return m_fun == kHistoryMode ? DiskFileSource::History : DiskFileSource::Current;
+    return m_fun == Mode::History ? DiskFileSource::History : DiskFileSource::Current;
 }
 
 void frmSaveToDisk::ShowTotals()

@@ -3,7 +3,6 @@
 #include "platform/Placement.h"
 #include "platform/SharedTexts.h"
 #include "shell/CompanyRegistry.h"
-#include "shell/frmMain.h"
 #include "shell/texts.h"
 
 #include <QGroupBox>
@@ -21,8 +20,8 @@ constexpr int growth = 400;
 constexpr int designedOptions = 2;
 }
 
-frmGetDB::frmGetDB(frmMain& main, const CompanyRegistry& registry)
-    : QDialog(&main, Qt::Tool | Qt::WindowCloseButtonHint), m_main(main)
+frmGetDB::frmGetDB(QWidget& owner, const CompanyRegistry& registry)
+    : QDialog(&owner, Qt::Tool | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmGetDB"));
     setWindowTitle(ShellTexts::chooserCaption);
@@ -59,8 +58,7 @@ void frmGetDB::cmdOK_Click()
 {
     for (int i = 0; i < Option1.size(); ++i) {
         if (Option1.at(i)->isChecked()) {
-            m_main.DBName = CompanyRegistry::databaseFileName(i);
-            m_main.setWindowTitle(ShellTexts::titleWithCompany(Option1.at(i)->text()));
+            m_choice = Choice{i, Option1.at(i)->text()};
             break;
         }
     }

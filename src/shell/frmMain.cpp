@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -190,66 +191,67 @@ void frmMain::setButtons(const QStringList& keys, bool enabled)
 
 void frmMain::SetToolbarState(const QString& key)
 {
-    if (key == u"init") {
-        setButtons({u"add"_s, u"delete"_s, u"save"_s, u"stop"_s, u"print"_s}, false);
-        setButtons({u"employee"_s, u"file"_s, u"history"_s}, true);
-        setStatusText(QString());
+    const QList<ToolbarState>& states = toolbarStates();
+    const auto state = std::find_if(states.begin(), states.end(),
+                                    [&key](const ToolbarState& s) { return s.key == key; });
+    if (state == states.end())
+        return;
+    setButtons(state->enables, true);
+    setButtons(state->disables, false);
+    setStatusText(state->status);
+    if (state->hidesFileButtons) {
         cmdAddFile->hide();
         cmdDelFile->hide();
-    } else if (key == u"employee") {
-        setButtons({u"employee"_s}, false);
-        setButtons({u"add"_s, u"delete"_s, u"setSys"_s, u"file"_s, u"history"_s}, true);
-        setStatusText(ShellTexts::modeEmployees);
-    } else if (key == u"mFile") {
-        setButtons({u"file"_s}, false);
-        setButtons({u"add"_s, u"delete"_s, u"save"_s, u"stop"_s, u"print"_s, u"setSys"_s,
-                    u"employee"_s, u"history"_s},
-                   true);
-        setStatusText(ShellTexts::modeFile);
-    } else if (key == u"history") {
-        setButtons({u"save"_s, u"print"_s, u"setSys"_s, u"employee"_s, u"file"_s, u"delete"_s,
-                    u"stop"_s},
-                   true);
-        setButtons({u"stop"_s}, false);
-        setStatusText(ShellTexts::modeHistory);
     }
+}
+
+const QList<frmMain::ToolbarCommand>& frmMain::toolbarCommands()
+{
+    static const QList<ToolbarCommand> commands = {
+        {u"employee"_s, &frmMain::EnterEmployeeMode},
+        {u"file"_s, &frmMain::EnterFileMode},
+        {u"history"_s, &frmMain::EnterHistoryMode},
+        {u"add"_s, &frmMain::AddEntryCommand},
+        {u"delete"_s, &frmMain::DeleteCommand},
+        {u"save"_s, &frmMain::SaveToDiskCommand},
+        {u"stop"_s, &frmMain::CloseFileToHistory},
+        {u"print"_s, &frmMain::PrintRegister},
+        {u"setSys"_s, &frmMain::ShowSettings},
+        {u"help"_s, &frmMain::showHelp},
+        {u"exit"_s, &frmMain::exitProgram},
+    };
+    return commands;
 }
 
 void frmMain::tbr_ButtonClick(const QString& key)
 {
     commitGridEdit();
-    guarded([this, &key] { dispatch(key); });
+    // Keys compare exactly; a key without a command does nothing.
+    for (const ToolbarCommand& command : toolbarCommands()) {
+        if (command.key == key) {
+            guarded([this, &command] { (this->*command.handler)(); });
+            return;
+        }
+    }
 }
 
-void frmMain::dispatch(const QString& key)
+void frmMain::EnterFileMode()
 {
-    if (key == u"employee") {
-        EnterEmployeeMode();
-    } else if (key == u"file") {
-        fun = 2;
-        setStatusText(ShellTexts::modeFile);
-        ShowCurrentFile();
-    } else if (key == u"history") {
-        fun = 3;
-        setStatusText(ShellTexts::modeHistory);
-        ShowHistory();
-    } else if (key == u"add") {
-        AddEntryCommand();
-    } else if (key == u"delete") {
-        DeleteCommand();
-    } else if (key == u"save") {
-        SaveToDiskCommand();
-    } else if (key == u"stop") {
-        CloseFileToHistory();
-    } else if (key == u"print") {
-        PrintRegister();
-    } else if (key == u"setSys") {
-        ShowSettings();
-    } else if (key == u"help") {
-        showHelp();
-    } else if (key == u"exit") {
-        close();
-    }
+    fun = Mode::File;
+    setStatusText(ShellTexts::modeFile);
+    ShowCurrentFile();
+}
+
+void frmMain::EnterHistoryMode()
+{
+    fun = Mode::History;
+    setStatusText(ShellTexts::modeHistory);
+    ShowHistory();
+}
+
+void frmMain::exitProgram()
+{
+    close();
 }
 
 // A routine that fails (a database gone, a file that cannot be written)
@@ -265,17 +267,17 @@ void frmMain::guarded(const std::function<void()>& routine)
 
 void frmMain::AddEntryCommand()
 {
-    if (fun == 1)
+    if (fun == Mode::Employees)
         AddEmployee();
-    else if (fun == 2)
+    else if (fun == Mode::File)
         AddFileEntry();
 }
 
 void frmMain::DeleteCommand()
 {
-    if (fun == 1 || fun == 2)
+    if (fun == Mode::Employees || fun == Mode::File)
         DeleteEmployeesOrEntries();
-    else if (fun == 3)
+    else if (fun == Mode::History)
         DeleteHistory();
 }
 

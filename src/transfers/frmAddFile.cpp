@@ -7,7 +7,6 @@
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
-#include "shell/frmMain.h"
 #include "transfers/FileEntryStore.h"
 #include "transfers/texts.h"
 
@@ -18,8 +17,10 @@
 
 using namespace TransferTexts;
 
-frmAddFile::frmAddFile(frmMain& owner)
-    : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_owner(owner)
+frmAddFile::frmAddFile(QWidget* owner, const QString& strConn, QString fileno, QString description)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      m_fileno(std::move(fileno)),
+      m_description(std::move(description))
 {
     setObjectName(QStringLiteral("frmAddFile"));
     setWindowTitle(AddFileCaption);
@@ -51,9 +52,9 @@ frmAddFile::frmAddFile(frmMain& owner)
     txtID->installEventFilter(this);
     connect(txtMemo, &QLineEdit::textChanged, this, &frmAddFile::txtMemo_Change);
     connect(cmdOK, &QPushButton::clicked, this, &frmAddFile::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmAddFile::cmdCancel_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_connection = std::make_unique<Connection>(m_owner.strConn);
+    m_connection = std::make_unique<Connection>(strConn);
     m_store = std::make_unique<FileEntryStore>(m_connection->db());
     txtID->setFocus();
 }
@@ -94,17 +95,10 @@ void frmAddFile::cmdOK_Click()
             findChild<QWidget*>(refusal->field)->setFocus();
             return;
         }
-        m_store->add(m_owner.fileno, draft, m_owner.labFDesrc->text());
+        m_store->add(m_fileno, draft, m_description);
     } catch (const Failure& failure) {
         Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
         return;
     }
-    m_owner.bln = true;
     accept();
-}
-
-void frmAddFile::cmdCancel_Click()
-{
-    m_owner.bln = false;
-    reject();
 }

@@ -2,7 +2,6 @@
 
 #include "platform/Placement.h"
 #include "platform/SharedTexts.h"
-#include "shell/frmMain.h"
 #include "transfers/texts.h"
 
 #include <QGroupBox>
@@ -12,7 +11,7 @@
 
 using namespace TransferTexts;
 
-frmDelete::frmDelete(frmMain& owner) : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_owner(owner)
+frmDelete::frmDelete(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmDelete"));
     setWindowTitle(DeleteCaption);
@@ -29,21 +28,12 @@ frmDelete::frmDelete(frmMain& owner) : QDialog(&owner, Qt::Dialog | Qt::MSWindow
     cmdOK->setDefault(true);
     Option1->setChecked(true);
     connect(cmdOK, &QPushButton::clicked, this, &frmDelete::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmDelete::cmdCancel_Click);
-
-    m_owner.iDelType = 0;
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     cmdOK->setFocus();
 }
 
 void frmDelete::cmdOK_Click()
 {
-    m_owner.isDelete = true;
-    m_owner.iDelType = Option2->isChecked() ? 2 : Option1->isChecked() ? 1 : 0;
+    m_deleteType = Option2->isChecked() ? 2 : Option1->isChecked() ? 1 : 0;
     accept();
-}
-
-void frmDelete::cmdCancel_Click()
-{
-    m_owner.isDelete = false;
-    reject();
 }

@@ -6,7 +6,6 @@
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
-#include "shell/frmMain.h"
 #include "transfers/TransferFileStore.h"
 #include "transfers/frmDesrc.h"
 #include "transfers/texts.h"
@@ -31,8 +30,8 @@ QString selectedKey(const QListWidget* list, const QListWidget* keys)
 }
 }
 
-frmFileAdd::frmFileAdd(frmMain& owner)
-    : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_owner(owner)
+frmFileAdd::frmFileAdd(QWidget* owner, const QString& strConn, const Clock& clock)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmFileAdd"));
     setWindowTitle(FileAddCaption);
@@ -79,9 +78,8 @@ frmFileAdd::frmFileAdd(frmMain& owner)
     connect(cmdCopy, &QPushButton::clicked, this, &frmFileAdd::cmdCopy_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_owner.bln = false;
-    m_connection = std::make_unique<Connection>(m_owner.strConn);
-    m_store = std::make_unique<TransferFileStore>(m_connection->db(), m_owner.clock());
+    m_connection = std::make_unique<Connection>(strConn);
+    m_store = std::make_unique<TransferFileStore>(m_connection->db(), clock);
     FillFileLists();
 }
 
@@ -123,24 +121,32 @@ void frmFileAdd::cmdLoad_Click()
         Prompts::instance().tell(NothingToLoad, SharedTexts::warningTitle);
         return;
     }
-    m_owner.fileno = key;
-    m_owner.bln = true;
+    m_chosen = key;
     accept();
 }
 
 void frmFileAdd::opened(const QString& fileno, const QString& message)
 {
-    m_owner.fileno = fileno;
-    m_owner.bln = true;
+    m_chosen = fileno;
     Prompts::instance().tell(message, SharedTexts::messageTitle);
     accept();
 }
 
+// The description and memo typed into frmDesrc; bln tells whether they were.
+bool frmFileAdd::askDescription()
+{
+    frmDesrc desrcDialog(this);
+    Prompts::instance().run(desrcDialog);
+    const std::optional<FileDescription> typed = desrcDialog.description();
+    bln = typed.has_value();
+    desrc = typed ? typed->desrc : QString();
+    memo = typed ? typed->memo : QString();
+    return bln;
+}
+
 void frmFileAdd::cmdAdd_Click()
 {
-    frmDesrc desrcDialog(*this);
-    Prompts::instance().run(desrcDialog);
-    if (!bln)
+    if (!askDescription())
         return;
     try {
         opened(m_store->createFile(desrc, memo), Created);
@@ -153,11 +159,8 @@ void frmFileAdd::cmdAdd_Click()
 // alone from an input box, leaving the memos to the copy's memo rule.
 bool frmFileAdd::askDescriptionForCopy()
 {
-    if (Prompts::instance().ask(ChangeMemo, SharedTexts::questionTitle)) {
-        frmDesrc desrcDialog(*this);
-        Prompts::instance().run(desrcDialog);
-        return bln;
-    }
+    if (Prompts::instance().ask(ChangeMemo, SharedTexts::questionTitle))
+        return askDescription();
     const auto answer = Prompts::instance().input(EnterDescription, SharedTexts::inputTitle, DescriptionPreset);
     if (!answer || answer->trimmed().isEmpty())
         return false;
@@ -189,6 +192,5 @@ void frmFileAdd::cmdCopy_Click()
         return;
     }
     Prompts::instance().tell(CopyFailed, SharedTexts::messageTitle);
-    m_owner.bln = false;
     reject();
 }

@@ -23,21 +23,22 @@
 
 using namespace TransferTexts;
 
-namespace {
 // Runs the file dialog; true when a file was loaded, created or copied.
-bool chooseFile(frmMain& window)
+bool frmMain::chooseFile()
 {
-    frmFileAdd dialog(window);
+    frmFileAdd dialog(this, strConn, clock());
     Prompts::instance().run(dialog);
-    return window.bln;
-}
+    bln = dialog.chosenFile().has_value();
+    if (bln)
+        fileno = *dialog.chosenFile();
+    return bln;
 }
 
 void frmMain::ShowCurrentFile()
 {
     if (!TransferFileStore(conn->db(), clock()).hasEmployees()) {
         Prompts::instance().tell(NoEmployees, SharedTexts::warningTitle);
-        fun = 1;
+        fun = Mode::Employees;
         SetToolbarState(QStringLiteral("init"));
         HideAllViews();
         return;
@@ -46,7 +47,7 @@ void frmMain::ShowCurrentFile()
     SetToolbarState(QStringLiteral("init"));
     SetToolbarState(QStringLiteral("mFile"));
     HideAllViews();
-    if (!chooseFile(*this)) {
+    if (!chooseFile()) {
         SetToolbarState(QStringLiteral("init"));
         return;
     }
@@ -61,7 +62,7 @@ void frmMain::ShowCurrentFile()
 
 void frmMain::cmdAddFile_Click()
 {
-    if (!chooseFile(*this))
+    if (!chooseFile())
         return;  // the file on screen stays
     DataGrid1->show();
     bindFileGrid();
@@ -147,8 +148,8 @@ void frmMain::tellGridFailure(const QString& text, const QString& title)
 
 void frmMain::AddFileEntry()
 {
-    frmAddFile dialog(*this);
-    Prompts::instance().run(dialog);
+    frmAddFile dialog(this, strConn, fileno, labFDesrc->text());
+    bln = Prompts::instance().run(dialog) == QDialog::Accepted;
     if (!bln)
         return;
     bindFileGrid();  // the description label stays as it is
@@ -157,16 +158,18 @@ void frmMain::AddFileEntry()
 
 void frmMain::DeleteEmployeesOrEntries()
 {
-    if (fun == 1)
+    if (fun == Mode::Employees)
         deleteEmployees();
-    else if (fun == 2)
+    else if (fun == Mode::File)
         deleteCurrentEntry();
 }
 
 void frmMain::deleteEmployees()
 {
-    frmDelete dialog(*this);
+    frmDelete dialog(this);
     Prompts::instance().run(dialog);
+    isDelete = dialog.deleteType().has_value();
+    iDelType = dialog.deleteType().value_or(0);
     if (!isDelete)
         return;
     if (iDelType == 1) {

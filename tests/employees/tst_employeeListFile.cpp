@@ -170,7 +170,7 @@ private slots:
         QVERIFY(m.prompts.shown.isEmpty());
         QCOMPARE(stored(m.folder),
                  QList<Employee>({{"10", "林", "0510100001"}, {"9", u"陳\u2019一"_qs, "1234567893"}}));
-        QCOMPARE(m.w.fun, 1);
+        QCOMPARE(m.w.fun, Mode::Employees);
         QCOMPARE(m.w.statusText(), ShellTexts::modeEmployees);
         QVERIFY(m.w.cmdImport->isVisible() && m.w.cmdExport->isVisible() && m.w.DataGrid1->isVisible());
         QCOMPARE(m.w.DataGrid1->model()->rowCount(), 2);
@@ -192,7 +192,7 @@ private slots:
                  EmployeeTexts::importedAccountsFail + u'\n' + EmployeeTexts::importedAccountLine.arg("A2", "乙", "1234567890"));
         QCOMPARE(stored(m.folder), QList<Employee>({{"A1", "甲", "1234567893"}, {"A2", "乙", "1234567890"},
                                                     {"A3", "丙", "0510100001"}}));
-        QCOMPARE(m.w.fun, 1);
+        QCOMPARE(m.w.fun, Mode::Employees);
         QCOMPARE(m.w.DataGrid1->model()->rowCount(), 3);
     }
 

@@ -71,7 +71,7 @@ private slots:
         startMainWindow(w);
         w.tbr_ButtonClick(QStringLiteral("employee"));
 
-        QCOMPARE(w.fun, 1);
+        QCOMPARE(w.fun, Mode::Employees);
         QCOMPARE(w.statusText(), ShellTexts::modeEmployees);
         QStringList enabled;
         for (QAction* a : w.tbr->actions())
@@ -276,7 +276,7 @@ private slots:
         TestProgramFolder folder;
         frmMain w(folder.path());
         w.strConn = folder.strConn();
-        frmAddEmp add(w);
+        frmAddEmp add(&w, w.strConn);
         add.show();
         auto* field = add.findChild<QLineEdit*>(from);
         field->setFocus();

@@ -90,7 +90,7 @@ private slots:
         ScriptedPrompts prompts;
         frmMain w(folder.path());
         startUp(w);
-        w.fun = 2;
+        w.fun = Mode::File;
         w.fileno = fileno;
 
         const Preview seen = previewOf(w, prompts);
@@ -191,7 +191,7 @@ private slots:
         ScriptedPrompts prompts;
         frmMain w(folder.path());
         startUp(w);
-        w.fun = 3;
+        w.fun = Mode::History;
         prompts.dialogHandlers << [](QDialog& dialog) {
             auto& query = dynamic_cast<frmQuery&>(dialog);
             query.DTStart->setDate(QDate(2009, 10, 1));
@@ -240,7 +240,7 @@ private slots:
         frmMain w(folder.path());
         startUp(w);
         folder.exec(u"DROP TABLE mfile"_s);
-        w.fun = 2;
+        w.fun = Mode::File;
         w.fileno = u"0910200001"_s;
 
         const Preview seen = previewOf(w, prompts);
@@ -281,7 +281,7 @@ private slots:
             QTest::mouseClick(query.cmdQuery, Qt::LeftButton);
         };
         w.tbr_ButtonClick(u"history"_s);
-        QCOMPARE(w.fun, qint16(3));
+        QCOMPARE(w.fun, Mode::History);
         const QAbstractItemModel& summary = *w.dghis1->model();
         for (int row = 0; row < summary.rowCount(); ++row) {
             if (w.adoHis1->fileno(row) == selected) {

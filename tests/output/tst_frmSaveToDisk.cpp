@@ -2,7 +2,6 @@
 #include "ScriptedPrompts.h"
 
 #include "db/Connection.h"
-#include "history/frmQuery.h"
 #include "output/DiskFileKeeper.h"
 #include "output/diskTexts.h"
 #include "output/frmSaveToDisk.h"
@@ -110,7 +109,7 @@ private:
             addEntry(*folder, fileno(i), u"00001"_qs, u"E01"_qs, 100 * (i + 1), kMonths.at(i), kMonths.at(i));
     }
 
-    std::unique_ptr<frmSaveToDisk> openDialog(qint16 fun = 2, QDate from = {}, QDate to = {})
+    std::unique_ptr<frmSaveToDisk> openDialog(Mode fun = Mode::File, QDate from = {}, QDate to = {})
     {
         auto dialog = std::make_unique<frmSaveToDisk>(folder->strConn(), fun, from, to);
         dialog->show();
@@ -265,7 +264,7 @@ private slots:
         addHistoryEntry(*folder, u"2009-11-01"_qs, u"0911010001"_qs, u"00001"_qs, u"E01"_qs, u"1"_qs, 1, {}, u"十一月"_qs);
         addFiles(1);  // current files are not offered in history mode
 
-        const auto dialog = openDialog(3, QDate(2009, 10, 1), QDate(2009, 10, 31));
+        const auto dialog = openDialog(Mode::History, QDate(2009, 10, 1), QDate(2009, 10, 31));
         QCOMPARE(texts(dialog->lstCurrent),
                  (QStringList{u"2009/10/1-乙"_qs, u"2009/10/1-甲"_qs, u"2009/10/31-十月"_qs}));
         QCOMPARE(texts(dialog->lstCurrKey), (QStringList{u"0910010002"_qs, u"0910010001"_qs, u"0910310001"_qs}));
@@ -274,7 +273,7 @@ private slots:
     void otherModesListNothing()
     {
         addFiles(1);
-        QCOMPARE(openDialog(1)->lstCurrent->count(), 0);
+        QCOMPARE(openDialog(Mode::Employees)->lstCurrent->count(), 0);
     }
 
     // The folder given ends in a separator and gets no second one; the file
@@ -514,9 +513,8 @@ private slots:
         addHistoryEntry(*folder, u"2009-10-21"_qs, u"0910210001"_qs, u"00001"_qs, u"E01"_qs, u"1"_qs, 1, {}, u"乙"_qs);
         frmMain w(folder->path());
         w.strConn = folder->strConn();
-        w.fun = 3;
-        frmQuery::SDate = u"2009/10/20"_qs;
-        frmQuery::EDate = u"2009/10/20"_qs;
+        w.fun = Mode::History;
+        w.historyRange = {QDate(2009, 10, 20), QDate(2009, 10, 20)};
         QStringList listed;
         prompts->dialogHandlers << [&](QDialog& dialog) {
             if (auto* disk = qobject_cast<frmSaveToDisk*>(&dialog))
@@ -533,7 +531,7 @@ private slots:
         addFiles(1);
         frmMain w(folder->path());
         w.strConn = folder->strConn();
-        w.fun = 2;
+        w.fun = Mode::File;
         w.fileno = fileno(0);
         w.show();
         w.bindFileGrid();
@@ -563,7 +561,7 @@ private slots:
     {
         frmMain w(folder->path());
         w.strConn = folder->strConn(7);
-        w.fun = 2;
+        w.fun = Mode::File;
         w.SaveToDiskCommand();
         QCOMPARE(prompts->shown.size(), 1);
         QCOMPARE(prompts->shown.at(0).title, SharedTexts::errorTitle);

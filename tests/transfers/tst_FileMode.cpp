@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{NoEmployees});
         QCOMPARE(f.prompts.shown.at(0).title, SharedTexts::warningTitle);
         QCOMPARE(f.prompts.dialogHandlers.size(), 1);  // no file dialog was opened
-        QCOMPARE(f.w.fun, 1);
+        QCOMPARE(f.w.fun, Mode::Employees);
         QVERIFY(f.enabled("employee") && f.enabled("file") && !f.enabled("add") && !f.enabled("stop"));
         QVERIFY(!f.w.DataGrid1->isVisible());
     }

@@ -34,13 +34,13 @@ struct DialogFixture : TransferFixture {
         window.fileno = QStringLiteral("unchanged");
     }
 
-    // Runs the file dialog with the clerk's hand; its result code.
+    // Runs the main window's file dialog with the clerk's hand; Accepted
+    // when it handed back a file.
     int runFileAdd(std::function<void(frmFileAdd&)> clerk)
     {
-        frmFileAdd dialog(window);
         onNextDialog<frmFileAdd>(prompts, std::move(clerk));
         prompts.dialogHandlers.move(prompts.dialogHandlers.size() - 1, 0);  // before those it opens
-        return prompts.run(dialog);
+        return window.chooseFile() ? QDialog::Accepted : QDialog::Rejected;
     }
 
     void typeIntoDesrc(const QString& description, const QString& memo)
@@ -114,12 +114,10 @@ private slots:
     {
         DialogFixture f;
         f.addEntry("0910190001", "00001", "E01", 0, "m", "九月薪資");
-        f.window.bln = true;  // the dialog starts by clearing it
         bool openAfterRefusal = false;
         const int result = f.runFileAdd([&](frmFileAdd& d) {
             QTest::mouseClick(d.cmdLoad, Qt::LeftButton);
-            openAfterRefusal = d.isVisible() && d.result() == QDialog::Rejected;
-            QVERIFY(!f.window.bln);
+            openAfterRefusal = d.isVisible() && d.result() == QDialog::Rejected && !d.chosenFile();
             select(d.lstCurr, 0);
             QTest::mouseClick(d.cmdLoad, Qt::LeftButton);
         });
@@ -274,7 +272,7 @@ private slots:
     void entryKeysMoveTheFocus()
     {
         DialogFixture f;
-        frmFileAdd owner(f.window);
+        frmFileAdd owner(&f.window, f.window.strConn, f.window.clock());
         onNextDialog<frmDesrc>(f.prompts, [](frmDesrc& d) {
             QCOMPARE(keyAfter(d.txtDesrc, Qt::Key_Return), "txtMemo");
             QCOMPARE(keyAfter(d.txtDesrc, Qt::Key_Down), "txtMemo");
@@ -283,7 +281,7 @@ private slots:
             QCOMPARE(keyAfter(d.txtMemo, Qt::Key_Up), "txtDesrc");
             QTest::keyClick(d.cmdOK, Qt::Key_Return);  // Enter on OK confirms: here refused
         });
-        frmDesrc desrc(owner);
+        frmDesrc desrc(&owner);
         f.prompts.run(desrc);
         onNextDialog<frmAddFile>(f.prompts, [](frmAddFile& d) {
             QCOMPARE(keyAfter(d.txtID, Qt::Key_Return), "txtAmt");
@@ -294,7 +292,7 @@ private slots:
             QCOMPARE(keyAfter(d.txtMemo, Qt::Key_Up), "txtAmt");
             QTest::keyClick(d.cmdOK, Qt::Key_Return);
         });
-        frmAddFile add(f.window);
+        frmAddFile add(&f.window, f.window.strConn, f.window.fileno, QString());
         f.prompts.run(add);
         QCOMPARE(f.prompts.texts(), (QStringList{DescriptionBlank, EnterEmployeeId}));
     }
@@ -337,7 +335,7 @@ private slots:
             focused = focusedName();
             QVERIFY(d.isVisible());
         });
-        frmAddFile dialog(f.window);
+        frmAddFile dialog(&f.window, f.window.strConn, f.window.fileno, QString());
         f.prompts.run(dialog);
         QCOMPARE(f.prompts.shown.last().text, message);
         QCOMPARE(f.prompts.shown.last().title, title);
@@ -380,8 +378,7 @@ private slots:
             d.txtAmt->setText(" 1500 ");
             QTest::mouseClick(d.cmdOK, Qt::LeftButton);
         });
-        frmAddFile dialog(f.window);
-        QCOMPARE(f.prompts.run(dialog), int(QDialog::Accepted));
+        f.window.AddFileEntry();  // the dialog under the description the window shows
         QVERIFY(f.window.bln);
         QCOMPARE(f.rows(mfileRows).last(), "0910200001|00013|E01|1500|it’s|十月’s");
     }
@@ -391,8 +388,7 @@ private slots:
         DialogFixture f;
         f.window.bln = true;
         onNextDialog<frmAddFile>(f.prompts, [](frmAddFile& d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); });
-        frmAddFile dialog(f.window);
-        QCOMPARE(f.prompts.run(dialog), int(QDialog::Rejected));
+        f.window.AddFileEntry();
         QVERIFY(!f.window.bln);
     }
 
@@ -404,6 +400,8 @@ private slots:
         QTest::newRow("Enter on opening: single record") << "enter" << true << 1;
         QTest::newRow("whole file") << "whole" << true << 2;
         QTest::newRow("cancel") << "cancel" << false << 0;
+        QTest::newRow("Escape") << "escape" << false << 0;
+        QTest::newRow("close box") << "close" << false << 0;
     }
 
     void deleteDialogChoices()
@@ -412,27 +410,28 @@ private slots:
         QFETCH(bool, isDelete);
         QFETCH(int, iDelType);
         DialogFixture f;
-        f.window.iDelType = 5;
-        f.window.isDelete = !isDelete;
         onNextDialog<frmDelete>(f.prompts, [&](frmDelete& d) {
             QCOMPARE(d.windowTitle(), DeleteCaption);
             QCOMPARE(d.Label1->text(), DeleteSure);
             QVERIFY(d.Option1->isChecked());
             QCOMPARE(focusedName(), "cmdOK");
-            QCOMPARE(f.window.iDelType, 0);
             if (action == "enter") {
                 QTest::keyClick(&d, Qt::Key_Return);
             } else if (action == "whole") {
                 choose(d.Option2);
                 QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+            } else if (action == "escape") {
+                QTest::keyClick(&d, Qt::Key_Escape);
+            } else if (action == "close") {
+                d.close();
             } else {
                 QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
             }
         });
-        frmDelete dialog(f.window);
+        frmDelete dialog(&f.window);
         f.prompts.run(dialog);
-        QCOMPARE(f.window.isDelete, isDelete);
-        QCOMPARE(f.window.iDelType, iDelType);
+        QCOMPARE(dialog.deleteType().has_value(), isDelete);
+        QCOMPARE(int(dialog.deleteType().value_or(0)), iDelType);
     }
 };
 

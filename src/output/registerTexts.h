@@ -19,6 +19,7 @@ inline const QString headingMemo = QStringLiteral("摘                 要");
 inline const QString totalLabel = QStringLiteral("合計：");
 inline const QString persons = QStringLiteral("人");
 inline const QString signature = QStringLiteral("委託單位簽章：");
+inline const QString totalOverflow = QStringLiteral("清冊的合計金額超出可計算的範圍，請檢查各筆金額。");
 
 // Saving the register as PDF from the preview.
 inline const QString savePdf = QStringLiteral("存成 PDF");

@@ -83,9 +83,10 @@ int entries(CliContext& context, CliArgs& args)
     args.finish();
     Connection connection(context.strConn());
     const FileEntryStore store(connection.db());
-    for (const FileEntry& entry : store.entries(fileno))
+    store.forEachEntry(fileno, [&context](const FileEntry& entry) {
         context.out << entry.seqno << '\t' << entry.id << '\t' << entry.name << '\t' << entry.acno << '\t'
                     << (entry.amount ? QString::number(*entry.amount) : QString()) << '\t' << entry.memo << '\n';
+    });
     context.out << "total\t" << store.total(fileno) << '\n';
     return 0;
 }
@@ -173,7 +174,12 @@ int cutOff(CliContext& context, CliArgs& args)
     args.finish();
     Connection connection(context.strConn());
     const FixedClock clock = context.clock();
-    context.out << TransferFileStore(connection.db(), clock).cutOff(fileno).value_or(QStringLiteral("-")) << '\n';
+    const CutOffResult result = TransferFileStore(connection.db(), clock).cutOff(fileno);
+    switch (result.outcome) {
+    case CutOffResult::Outcome::NoSuchFile: throw Failure(TransferTexts::NoSuchFile);
+    case CutOffResult::Outcome::RemovedWithoutHistory: context.out << "-\n"; break;
+    case CutOffResult::Outcome::Closed: context.out << result.historyNumber << '\n'; break;
+    }
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
 #include "history/HistoryDate.h"
+#include "history/HistoryStore.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "transfers/RunningNumber.h"
@@ -96,9 +97,13 @@ QList<TransferFileItem> TransferFileStore::currentFiles() const
 
 QList<TransferFileItem> TransferFileStore::historyFiles() const
 {
-    QSqlQuery query = Sql::exec(m_db, QStringLiteral("SELECT hf_fileno, hf_description, hf_date FROM hfile "
-                                                     "GROUP BY hf_fileno, hf_description, hf_date "
-                                                     "ORDER BY hf_date DESC, hf_fileno DESC"));
+    QSqlQuery query = Sql::exec(
+        m_db, HistoryStore(m_db).hasSummaryTable()
+                  ? QStringLiteral("SELECT hs_fileno, hs_description, hs_date FROM hfile_summary "
+                                   "ORDER BY hs_date DESC, hs_fileno DESC, hs_description")
+                  : QStringLiteral("SELECT hf_fileno, hf_description, hf_date FROM hfile "
+                                   "GROUP BY hf_fileno, hf_description, hf_date "
+                                   "ORDER BY hf_date DESC, hf_fileno DESC"));
     QList<TransferFileItem> files;
     while (query.next())
         files << TransferFileItem{query.value(0).toString(), query.value(1).toString(),

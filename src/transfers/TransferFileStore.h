@@ -16,6 +16,8 @@ struct TransferFileItem {
     QString fileno;
     QString description;
     QDate date;  // cut-off day; history files only
+
+    friend bool operator==(const TransferFileItem&, const TransferFileItem&) = default;
 };
 
 enum class FileSource { Current, History };

@@ -1,3 +1,5 @@
+#include "platform/Application.h"
+#include "platform/SharedTexts.h"
 #include "shell/Fonts.h"
 #include "shell/ProgramFolder.h"
 #include "shell/frmMain.h"
@@ -7,8 +9,9 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    Application::setUp();
     installFontSubstitutions();
-    QApplication::setFont(QFont(QStringLiteral("新細明體"), 9));
+    QApplication::setFont(QFont(SharedTexts::mingFont, 9));
     frmMain window(ProgramFolder::ofExecutable());
     window.show();
     window.Form_Load();

@@ -1,15 +1,8 @@
 #include "db/ConnectionString.h"
 
-#include <QStringList>
+#include "platform/JoinPath.h"
 
-QString joinPath(const QString& folder, const QString& name)
-{
-    if (folder.isEmpty())
-        return name;
-    if (folder.endsWith(u'/') || folder.endsWith(u'\\'))
-        return folder + name;
-    return folder + u'/' + name;
-}
+#include <QStringList>
 
 QString ConnectionString::build(const QString& programFolder, const QString& dbName,
                                 const QString& user, const QString& password)

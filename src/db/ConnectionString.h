@@ -15,6 +15,3 @@ struct ConnectionString {
                          const QString& password = QString());
     static ConnectionString parse(const QString& strConn);
 };
-
-// A folder and a name joined by one separator, whatever the folder ends with.
-QString joinPath(const QString& folder, const QString& name);

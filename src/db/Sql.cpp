@@ -1,6 +1,6 @@
 #include "db/Sql.h"
 
-#include "platform/Failure.h"
+#include "db/EngineFailure.h"
 
 #include <QSqlError>
 
@@ -10,7 +10,7 @@ void prepare(QSqlQuery& query, const QString& statement)
 {
     query.setForwardOnly(true);
     if (!query.prepare(statement))
-        throw Failure(query.lastError().text());
+        throw EngineFailure::of(query.lastError(), EngineFailure::kindOf(statement));
 }
 
 void run(QSqlQuery& query, const QVariantList& values)
@@ -18,7 +18,7 @@ void run(QSqlQuery& query, const QVariantList& values)
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
     if (!query.exec())
-        throw Failure(query.lastError().text());
+        throw EngineFailure::of(query.lastError(), EngineFailure::kindOf(query.lastQuery()));
 }
 
 } // namespace

@@ -1,13 +1,22 @@
 #include "db/TransactionGuard.h"
 
-#include "platform/Failure.h"
+#include "db/EngineFailure.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 
 TransactionGuard::TransactionGuard(QSqlDatabase& db) : m_db(db)
 {
-    if (!m_db.transaction())
-        throw Failure(m_db.lastError().text());
+    if (m_db.driverName() == u"QSQLITE") {
+        // Qt's transaction() sends a plain BEGIN, which takes no lock until
+        // the first write and then fails at once on a clash.
+        QSqlQuery begin(m_db);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw EngineFailure::of(begin.lastError(), EngineFailure::Kind::Write);
+    } else if (!m_db.transaction()) {
+        throw EngineFailure::of(m_db.lastError(), EngineFailure::Kind::Write);
+    }
     m_open = true;
 }
 
@@ -20,10 +29,10 @@ TransactionGuard::~TransactionGuard()
 void TransactionGuard::commit()
 {
     if (!m_db.commit()) {
-        const QString reason = m_db.lastError().text();
+        const QSqlError reason = m_db.lastError();
         m_db.rollback();
         m_open = false;
-        throw Failure(reason);
+        throw EngineFailure::of(reason, EngineFailure::Kind::Write);
     }
     m_open = false;
 }

@@ -5,7 +5,8 @@
 #include "employees/EmployeeStore.h"
 #include "employees/texts.h"
 #include "platform/Failure.h"
-#include "platform/Prompts.h"
+#include "platform/FieldLimits.h"
+#include "platform/SharedTexts.h"
 
 namespace {
 constexpr int nameColumn = 1;
@@ -59,6 +60,13 @@ QVariant EmployeeGridModel::data(const QModelIndex& index, int role) const
     }
 }
 
+std::optional<CellRefusal> EmployeeGridModel::refusal(const QModelIndex& index, const QString& typed) const
+{
+    if (index.column() == nameColumn && !FieldLimits::fitsOneLine(typed))
+        return CellRefusal{FieldLimits::lineBreakRefused.arg(EmployeeTexts::nameField), SharedTexts::warningTitle};
+    return std::nullopt;
+}
+
 QVariant EmployeeGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 3)
@@ -76,14 +84,14 @@ Qt::ItemFlags EmployeeGridModel::flags(const QModelIndex& index) const
 
 bool EmployeeGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || refusal(index, value.toString()))
         return false;
     Employee& e = m_rows[index.row()];
     const QString name = FixQuotes(value.toString());
     try {
         EmployeeStore(m_connection->db()).setName(e.id, name);
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), EmployeeTexts::titleError);
+        emit writeFailed(failure.message(), SharedTexts::errorTitle);
         return false;
     }
     e.name = name;

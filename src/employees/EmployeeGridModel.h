@@ -1,6 +1,7 @@
 #pragma once
 
 #include "employees/Employee.h"
+#include "platform/CheckedCells.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -10,8 +11,9 @@ class Connection;
 
 // The employee list of the main grid, on a connection of its own. Only the
 // name is editable, and only where the column set-up leaves it unlocked; a
-// committed edit is written at once. The grid adds and deletes no rows.
-class EmployeeGridModel : public QAbstractTableModel {
+// committed edit is written at once; a refused statement is reported by
+// writeFailed() and the name stays. The grid adds and deletes no rows.
+class EmployeeGridModel : public QAbstractTableModel, public CheckedCells {
     Q_OBJECT
 
 public:
@@ -30,6 +32,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    std::optional<CellRefusal> refusal(const QModelIndex& index, const QString& typed) const override;
+
+signals:
+    void writeFailed(const QString& text, const QString& title);
 
 private:
     struct Column {

@@ -1,11 +1,11 @@
 #include "employees/EmployeeListFile.h"
 
-#include "db/ConnectionString.h"
 #include "db/FixQuotes.h"
 #include "employees/EmployeeStore.h"
 #include "employees/texts.h"
 #include "platform/AnsiText.h"
 #include "platform/Failure.h"
+#include "platform/JoinPath.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,6 +5,9 @@
 #include "db/TransactionGuard.h"
 #include "employees/AccountNumber.h"
 #include "employees/texts.h"
+#include "platform/Failure.h"
+#include "platform/FieldLimits.h"
+#include "platform/SharedTexts.h"
 
 QList<Employee> EmployeeStore::select(const QString& statement) const
 {
@@ -33,14 +36,18 @@ bool EmployeeStore::contains(const QString& id) const
 std::optional<EmployeeRefusal> EmployeeStore::add(const QString& id, const QString& name, const QString& acno)
 {
     using namespace EmployeeTexts;
+    if (!FieldLimits::fitsOneLine(id))
+        return EmployeeRefusal{FieldLimits::lineBreakRefused.arg(idField), SharedTexts::warningTitle, EmployeeRefusal::Id};
     if (contains(FixQuotes(id)))
-        return EmployeeRefusal{duplicateId, titleError, EmployeeRefusal::Id};
+        return EmployeeRefusal{duplicateId, SharedTexts::errorTitle, EmployeeRefusal::Id};
     if (name.trimmed().isEmpty())
-        return EmployeeRefusal{missingName, titleWarning, EmployeeRefusal::Name};
+        return EmployeeRefusal{missingName, SharedTexts::warningTitle, EmployeeRefusal::Name};
+    if (!FieldLimits::fitsOneLine(name))
+        return EmployeeRefusal{FieldLimits::lineBreakRefused.arg(nameField), SharedTexts::warningTitle, EmployeeRefusal::Name};
     if (acno.trimmed().isEmpty())
-        return EmployeeRefusal{missingAcno, titleWarning, EmployeeRefusal::Acno};
+        return EmployeeRefusal{missingAcno, SharedTexts::warningTitle, EmployeeRefusal::Acno};
     if (!CheckAccountNumber(acno))
-        return EmployeeRefusal{wrongAcno, titleWarning, EmployeeRefusal::Acno};
+        return EmployeeRefusal{wrongAcno, SharedTexts::warningTitle, EmployeeRefusal::Acno};
     insert({FixQuotes(id), FixQuotes(name), acno});
     return std::nullopt;
 }
@@ -57,6 +64,8 @@ void EmployeeStore::insert(const Employee& employee)
 
 void EmployeeStore::setName(const QString& id, const QString& name)
 {
+    if (!FieldLimits::fitsOneLine(name))
+        throw Failure(FieldLimits::lineBreakRefused.arg(EmployeeTexts::nameField));
     Sql::exec(m_db, QStringLiteral("UPDATE employee SET em_name = ? WHERE em_id = ?"), {name, id});
 }
 

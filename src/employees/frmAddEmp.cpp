@@ -3,11 +3,12 @@
 #include "db/Connection.h"
 #include "employees/EmployeeStore.h"
 #include "employees/texts.h"
+#include "platform/EntryKeyMoves.h"
 #include "platform/Failure.h"
+#include "platform/FieldLimits.h"
+#include "platform/Placement.h"
 #include "platform/Prompts.h"
-#include "platform/Twips.h"
-#include "shell/EntryKeyMoves.h"
-#include "shell/frmMain.h"
+#include "platform/SharedTexts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,10 +19,9 @@ constexpr int labelLeft = 240, labelWidth = 1455, fieldLeft = 1800, fieldWidth =
 constexpr int firstRow = 240, rowStep = 480;
 }
 
-frmAddEmp::frmAddEmp(frmMain& main)
-    : QDialog(&main, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_main(main),
-      m_connection(std::make_unique<Connection>(main.strConn))
+frmAddEmp::frmAddEmp(QWidget* owner, const QString& strConn)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_connection(std::make_unique<Connection>(strConn))
 {
     using namespace EmployeeTexts;
     setObjectName(QStringLiteral("frmAddEmp"));
@@ -31,32 +31,25 @@ frmAddEmp::frmAddEmp(frmMain& main)
     const auto row = [this](int index, QLabel*& label, const char* labelName, const QString& caption,
                             QLineEdit*& field, const char* fieldName) {
         const int top = firstRow + index * rowStep;
-        label = new QLabel(caption, this);
-        label->setObjectName(QString::fromLatin1(labelName));
+        label = placed(new QLabel(caption, this), QString::fromLatin1(labelName), labelLeft, top, labelWidth,
+                       rowHeight);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setGeometry(twips(labelLeft), twips(top), twips(labelWidth), twips(rowHeight));
-        field = new QLineEdit(this);
-        field->setObjectName(QString::fromLatin1(fieldName));
-        field->setGeometry(twips(fieldLeft), twips(top), twips(fieldWidth), twips(rowHeight));
+        field = placed(new QLineEdit(this), QString::fromLatin1(fieldName), fieldLeft, top, fieldWidth, rowHeight);
     };
     row(0, Label1, "Label1", labelId, txtEmpID, "txtEmpID");
     row(1, Label3, "Label3", labelName, txtEmpName, "txtEmpName");
     row(2, Label2, "Label2", labelAcno, txtEmpAcno, "txtEmpAcno");
-    txtEmpID->setMaxLength(10);
-    txtEmpName->setFont(QFont(QStringLiteral("新細明體"), 12));
-    txtEmpAcno->setMaxLength(10);
+    txtEmpID->setMaxLength(FieldLimits::idLength);
+    txtEmpName->setFont(QFont(SharedTexts::mingFont, 12));
+    txtEmpAcno->setMaxLength(FieldLimits::acnoLength);
 
     const int buttonTop = firstRow + 3 * rowStep + 120;
-    cmdOK = new QPushButton(ok, this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(twips(840), twips(buttonTop), twips(1215), twips(375));
-    cmdCancel = new QPushButton(cancel, this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(twips(2760), twips(buttonTop), twips(1215), twips(375));
+    cmdOK = placed(new QPushButton(ok, this), QStringLiteral("cmdOK"), 840, buttonTop, 1215, 375);
+    cmdCancel = placed(new QPushButton(cancel, this), QStringLiteral("cmdCancel"), 2760, buttonTop, 1215, 375);
     // Enter in a field only moves on (the key moves take it first); Enter on
     // a focused button presses it, so the clerk confirms from the keyboard.
     connect(cmdOK, &QPushButton::clicked, this, &frmAddEmp::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmAddEmp::cmdCancel_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     new EntryKeyMoves({txtEmpID, txtEmpName, txtEmpAcno}, cmdOK);
     txtEmpID->setFocus();
@@ -71,7 +64,7 @@ void frmAddEmp::cmdOK_Click()
         refusal = EmployeeStore(m_connection->db()).add(txtEmpID->text(), txtEmpName->text(), txtEmpAcno->text());
     } catch (const Failure& failure) {
         // The table refused the row: the clerk keeps what was typed.
-        Prompts::instance().tell(failure.message(), EmployeeTexts::titleError);
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
         txtEmpID->setFocus();
         return;
     }
@@ -81,17 +74,5 @@ void frmAddEmp::cmdOK_Click()
         fields[refusal->field]->setFocus();
         return;
     }
-    m_main.bln = true;
     accept();
-}
-
-void frmAddEmp::cmdCancel_Click()
-{
-    reject();
-}
-
-void frmAddEmp::reject()
-{
-    m_main.bln = false;
-    QDialog::reject();
 }

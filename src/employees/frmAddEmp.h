@@ -1,21 +1,21 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <memory>
 
 class Connection;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class frmMain;
 
-// The new-employee dialog, on a connection of its own. Each accepted
-// employee closes it; frmMain::bln tells the add command whether one was stored.
+// The new-employee dialog, on a connection of its own. Accepted once an
+// employee is stored.
 class frmAddEmp : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmAddEmp(frmMain& main);
+    frmAddEmp(QWidget* owner, const QString& strConn);
     ~frmAddEmp() override;
 
     QLabel* Label1 = nullptr;
@@ -28,11 +28,7 @@ public:
     QPushButton* cmdCancel = nullptr;
 
     void cmdOK_Click();
-    void cmdCancel_Click();
-
-    void reject() override;  // the close box and Escape cancel too
 
 private:
-    frmMain& m_main;
     std::unique_ptr<Connection> m_connection;
 };

@@ -9,6 +9,7 @@
 #include "employees/texts.h"
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
+#include "platform/SharedTexts.h"
 #include "shell/texts.h"
 
 #include <QAction>
@@ -18,7 +19,7 @@
 
 void frmMain::EnterEmployeeMode()
 {
-    fun = 1;
+    fun = Mode::Employees;
     setStatusText(ShellTexts::modeEmployees);
     ShowEmployees();
     cmdImport->show();
@@ -35,10 +36,18 @@ void frmMain::ShowEmployees()
         w->hide();
     DataGrid1->show();
     if (!m_employeeModel)
-        m_employeeModel = new EmployeeGridModel(strConn, this);
+        createEmployeeModel();
     m_employeeModel->requery();
     DataGrid1->setModel(m_employeeModel);
     SetEmployeeColumns();
+}
+
+void frmMain::createEmployeeModel()
+{
+    m_employeeModel = new EmployeeGridModel(strConn, this);
+    // Told once the grid has finished with its editor.
+    connect(m_employeeModel, &EmployeeGridModel::writeFailed, this, &frmMain::tellGridFailure,
+            Qt::QueuedConnection);
 }
 
 void frmMain::SetEmployeeColumns()
@@ -51,7 +60,7 @@ void frmMain::SetEmployeeColumns()
 void frmMain::RequeryEmployees()
 {
     if (!m_employeeModel)
-        m_employeeModel = new EmployeeGridModel(strConn, this);
+        createEmployeeModel();
     m_employeeModel->requery();
     DataGrid1->setModel(nullptr);
     DataGrid1->setModel(m_employeeModel);
@@ -65,8 +74,8 @@ void frmMain::RequeryEmployees()
 
 void frmMain::AddEmployee()
 {
-    frmAddEmp dialog(*this);
-    Prompts::instance().run(dialog);
+    frmAddEmp dialog(this, strConn);
+    bln = Prompts::instance().run(dialog) == QDialog::Accepted;
     if (bln)
         RequeryEmployees();
 }
@@ -80,7 +89,7 @@ void frmMain::cmdExport_Click()
         Connection connection(strConn);
         EmployeeListFile::exportTo(EmployeeStore(connection.db()), folder);
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), EmployeeTexts::titleError);
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
         return;
     }
     Prompts::instance().tell(EmployeeTexts::exportDone);
@@ -108,5 +117,5 @@ void frmMain::cmdImport_Click()
     // Over the new list, so the clerk sees whom to correct.
     const QString warning = ListAccountCheck::warning(ListAccountCheck::failures(imported));
     if (!warning.isEmpty())
-        Prompts::instance().tell(warning, titleWarning);
+        Prompts::instance().tell(warning, SharedTexts::warningTitle);
 }

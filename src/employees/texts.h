@@ -14,12 +14,12 @@ inline const QString labelAcno = QStringLiteral("帳號：");
 inline const QString ok = QStringLiteral("確 定");
 inline const QString cancel = QStringLiteral("取 消");
 
-inline const QString titleError = QStringLiteral("錯誤");
-inline const QString titleWarning = QStringLiteral("警告");
 inline const QString duplicateId = QStringLiteral("編號重複!!");
 inline const QString missingName = QStringLiteral("員工姓名未填寫!!");
 inline const QString missingAcno = QStringLiteral("帳號未填寫!!");
 inline const QString wrongAcno = QStringLiteral("帳號錯誤!!");
+inline const QString idField = QStringLiteral("員工編號");
+inline const QString nameField = QStringLiteral("員工姓名");
 
 inline const QString exportFileName = QStringLiteral("EmpData.csv");
 inline const QString exportFolderTitle = QStringLiteral("Select your Windows\\System\\ directory");

@@ -1,6 +1,6 @@
 #include "history/AmountDelegate.h"
 
-#include "transfers/Amount.h"
+#include "rules/Amount.h"
 
 QString AmountDelegate::displayText(const QVariant& value, const QLocale&) const
 {

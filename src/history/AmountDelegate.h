@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "platform/CheckedCellDelegate.h"
 
-// A grid column of amounts: right-aligned, grouped by thousands.
-class AmountDelegate : public QStyledItemDelegate {
+// A grid column of amounts: right-aligned, grouped by thousands; where the
+// column is editable, a refused amount is never written.
+class AmountDelegate : public CheckedCellDelegate {
     Q_OBJECT
 
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using CheckedCellDelegate::CheckedCellDelegate;
 
     QString displayText(const QVariant& value, const QLocale& locale) const override;
 

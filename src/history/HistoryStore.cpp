@@ -2,9 +2,9 @@
 
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
-#include "history/HistoryDate.h"
 #include "history/texts.h"
 #include "platform/Failure.h"
+#include "rules/HistoryDate.h"
 
 namespace {
 

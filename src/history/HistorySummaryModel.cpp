@@ -1,8 +1,8 @@
 #include "history/HistorySummaryModel.h"
 
 #include "db/Connection.h"
-#include "history/HistoryDate.h"
 #include "history/HistoryStore.h"
+#include "rules/HistoryDate.h"
 
 HistorySummaryModel::HistorySummaryModel(QObject* parent)
     : HistoryGridModel({QStringLiteral("hf_date"), QStringLiteral("hf_fileno"), QStringLiteral("hf_description"),

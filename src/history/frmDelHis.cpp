@@ -1,9 +1,11 @@
 #include "history/frmDelHis.h"
 
-#include "history/HistoryDate.h"
-#include "history/Placement.h"
 #include "history/texts.h"
+#include "platform/EntryKeyMoves.h"
+#include "platform/Placement.h"
 #include "platform/Prompts.h"
+#include "platform/SharedTexts.h"
+#include "rules/HistoryDate.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -17,7 +19,7 @@ frmDelHis::frmDelHis(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindows
     setObjectName(QStringLiteral("frmDelHis"));
     setWindowTitle(HistoryTexts::DeleteCaption);
     setFixedSize(twips(5415), twips(2895));
-    setFont(QFont(QStringLiteral("新細明體"), 12));
+    setFont(QFont(SharedTexts::mingFont, 12));
 
     Option1 = placed(new QRadioButton(HistoryTexts::DeleteSingle, this), QStringLiteral("Option1"), 360, 180, 1800, 375);
     Option2 = placed(new QRadioButton(HistoryTexts::DeleteSeveral, this), QStringLiteral("Option2"), 2520, 180, 1800, 375);
@@ -37,8 +39,8 @@ frmDelHis::frmDelHis(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindows
     for (QLineEdit* box : {Text1, Text2}) {
         box->setMaxLength(10);
         box->setEnabled(false);  // the single file is chosen first
-        box->installEventFilter(this);
     }
+    new EntryKeyMoves({Text1, Text2}, cmdOK);
     Option1->installEventFilter(this);
     Option2->installEventFilter(this);
     const QList<QWidget*> tabOrder{Option1, Option2, Text1, Text2, cmdOK, cmdCancel};
@@ -64,26 +66,14 @@ bool frmDelHis::eventFilter(QObject* watched, QEvent* event)
     // at once; a deletion waits for OK itself.
     if (watched == Option1 || watched == Option2)
         return key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (watched != Text1 && watched != Text2)
-        return QDialog::eventFilter(watched, event);
-    QWidget* next = watched == Text1 ? static_cast<QWidget*>(Text2) : cmdOK;
-    QWidget* previous = watched == Text1 ? static_cast<QWidget*>(cmdOK) : Text1;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
-        next->setFocus();
-        return true;
-    }
-    if (key == Qt::Key_Up) {
-        previous->setFocus();
-        return true;
-    }
-    return false;
+    return QDialog::eventFilter(watched, event);
 }
 
 bool frmDelHis::refusesDate(QLineEdit* box)
 {
     if (HistoryDate::parse(box->text()).isValid())
         return false;
-    Prompts::instance().tell(HistoryTexts::EnterCorrectDate, HistoryTexts::Warning);
+    Prompts::instance().tell(HistoryTexts::EnterCorrectDate, SharedTexts::warningTitle);
     box->setFocus();
     return true;
 }

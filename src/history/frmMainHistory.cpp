@@ -2,7 +2,6 @@
 
 #include "db/Connection.h"
 #include "history/AmountDelegate.h"
-#include "history/HistoryDate.h"
 #include "history/HistoryEntryModel.h"
 #include "history/HistoryStore.h"
 #include "history/HistorySummaryModel.h"
@@ -12,8 +11,10 @@
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
+#include "platform/SharedTexts.h"
 #include "platform/Twips.h"
-#include "transfers/Amount.h"
+#include "rules/Amount.h"
+#include "rules/HistoryDate.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -32,7 +33,7 @@ bool reportingFailure(Action action)
         action();
         return true;
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), HistoryTexts::Error);
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
         return false;
     }
 }
@@ -70,10 +71,11 @@ void setCaptions(QAbstractItemModel& model, const QString& captions)
 bool showQueriedRange(frmMain& w, HistoryStore::EntryOrder order)
 {
     ensureHistoryModels(w);
-    w.adoHis1->refresh(w.strConn, frmQuery::startDate(), frmQuery::endDate());
+    w.adoHis1->refresh(w.strConn, w.historyRange.start, w.historyRange.end);
     if (w.adoHis1->rowCount() == 0)
         return false;
-    w.Label4->setText(HistoryTexts::RangeLabel.arg(frmQuery::SDate, frmQuery::EDate));
+    w.Label4->setText(HistoryTexts::RangeLabel.arg(HistoryDate::shortText(w.historyRange.start),
+                                                   HistoryDate::shortText(w.historyRange.end)));
     w.Label4->show();
     w.dghis1->show();
     w.dghis1->setCurrentIndex(w.adoHis1->index(0, 0));
@@ -93,7 +95,10 @@ void frmMain::ShowHistory()
         SetToolbarState(u"init"_s);
         SetToolbarState(u"history"_s);
         frmQuery query(clock().today(), this);
-        bln = Prompts::instance().run(query) == QDialog::Accepted;
+        Prompts::instance().run(query);
+        bln = query.range().has_value();
+        if (bln)
+            historyRange = *query.range();
         bool found = false;
         if (bln && !reportingFailure([&] { found = showQueriedRange(*this, HistoryStore::EntryOrder::ById); }))
             bln = false;
@@ -104,7 +109,7 @@ void frmMain::ShowHistory()
         }
         if (found)
             return;
-        Prompts::instance().tell(HistoryTexts::NoData, HistoryTexts::Message);
+        Prompts::instance().tell(HistoryTexts::NoData, SharedTexts::messageTitle);
     }
 }
 
@@ -113,7 +118,7 @@ void frmMain::SetHistoryColumns()
     lbTotal->show();
     Label1->show();
     // The total of every file in the range, not of the selected one.
-    const qint64 total = HistoryStore(conn->db()).rangeTotal(frmQuery::startDate(), frmQuery::endDate());
+    const qint64 total = HistoryStore(conn->db()).rangeTotal(historyRange.start, historyRange.end);
     lbTotal->setText(formatAmount(total));
     setCaptions(*adoHis1, HistoryTexts::SummaryCaptions);
     // Amounts in the billions must be read whole, not cut short with "...".

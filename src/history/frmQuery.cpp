@@ -1,8 +1,8 @@
 #include "history/frmQuery.h"
 
-#include "history/HistoryDate.h"
-#include "history/Placement.h"
 #include "history/texts.h"
+#include "platform/Placement.h"
+#include "platform/SharedTexts.h"
 #include "platform/Twips.h"
 
 #include <QDateEdit>
@@ -25,7 +25,7 @@ frmQuery::frmQuery(const QDate& today, QWidget* owner) : QDialog(owner, Qt::Dial
     setObjectName(QStringLiteral("frmQuery"));
     setWindowTitle(HistoryTexts::QueryCaption);
     setFixedSize(twips(4008), twips(2220));
-    setFont(QFont(QStringLiteral("新細明體"), 12));
+    setFont(QFont(SharedTexts::mingFont, 12));
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(224, 224, 224));
     setPalette(grey);
@@ -42,21 +42,10 @@ frmQuery::frmQuery(const QDate& today, QWidget* owner) : QDialog(owner, Qt::Dial
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QDate frmQuery::startDate()
-{
-    return HistoryDate::parse(SDate);
-}
-
-QDate frmQuery::endDate()
-{
-    return HistoryDate::parse(EDate);
-}
-
 void frmQuery::cmdQuery_Click()
 {
     // No check that the start lies before the end: such a range finds nothing.
-    SDate = HistoryDate::shortText(DTStart->date());
-    EDate = HistoryDate::shortText(DTEnd->date());
+    m_range = HistoryRange{DTStart->date(), DTEnd->date()};
     accept();
 }
 

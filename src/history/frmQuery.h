@@ -1,27 +1,26 @@
 #pragma once
 
+#include "history/HistoryRange.h"
+
 #include <QDate>
 #include <QDialog>
-#include <QString>
+#include <optional>
 
 class QDateEdit;
 class QLabel;
 class QPushButton;
 
-// The date range of a history query. It always opens on today. The range
-// chosen last stays in SDate and EDate (yyyy/M/d) after the dialog closes:
-// the history view, its deletion and the disk output dialog work on it.
+// The date range of a history query. It always opens on today and hands
+// back the range chosen; the main window keeps it for the views that work
+// on it.
 class frmQuery : public QDialog {
     Q_OBJECT
 
 public:
     frmQuery(const QDate& today, QWidget* owner);
 
-    static inline QString SDate;
-    static inline QString EDate;
-    // The same range as dates, for the queries.
-    static QDate startDate();
-    static QDate endDate();
+    // The range chosen with the query button; nothing when cancelled.
+    std::optional<HistoryRange> range() const { return m_range; }
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -35,4 +34,6 @@ protected:
 
 private:
     void cmdQuery_Click();
+
+    std::optional<HistoryRange> m_range;
 };

@@ -6,9 +6,6 @@
 namespace HistoryTexts {
 inline const QString NoData = QStringLiteral("查無資料!!");
 inline const QString EnterCorrectDate = QStringLiteral("請輸入正確日期");
-inline const QString Message = QStringLiteral("訊息");
-inline const QString Warning = QStringLiteral("警告");
-inline const QString Error = QStringLiteral("錯誤");
 inline const QString ModeName = QStringLiteral("歷史紀錄");
 inline const QString RangeLabel = QStringLiteral("查詢範圍： %1 ～ %2");
 inline const QString SummaryCaptions = QStringLiteral("日期;序號;說明;金額合計");

@@ -1,9 +1,10 @@
 #include "output/DataReport1.h"
 
-#include "history/HistoryDate.h"
 #include "output/RegisterFormat.h"
 #include "output/registerTexts.h"
 #include "platform/Failure.h"
+#include "platform/SharedTexts.h"
+#include "rules/HistoryDate.h"
 #include "shell/Fonts.h"
 
 #include <QPdfWriter>
@@ -17,7 +18,7 @@ constexpr qreal bodyPoints = 12;
 
 QFont bodyTextFont()
 {
-    return BandedReport::font({RegisterTexts::bodyFont}, bodyPoints);
+    return BandedReport::font({SharedTexts::mingFont}, bodyPoints);
 }
 
 ReportControl text(const QString& name, int left, int top, int width, const QString& value,
@@ -35,10 +36,10 @@ ReportBand pageHeader(const QDate& printed)
 {
     using namespace RegisterTexts;
     ReportControl label1 = text(QStringLiteral("Label1"), 1850, 0, 4500, title);
-    label1.font = BandedReport::font({titleFont}, 14.4);
+    label1.font = BandedReport::font({SharedTexts::kaiFont}, 14.4);
     // Verdana has no Chinese; the Ming face draws what it lacks.
     ReportControl label3 = text(QStringLiteral("Label3"), 6480, 500, 795, pageLabel);
-    label3.font = BandedReport::font({pageLabelFont, bodyFont}, bodyPoints);
+    label3.font = BandedReport::font({SharedTexts::verdanaFont, SharedTexts::mingFont}, bodyPoints);
     return ReportBand{1545, {
         label1,
         label3,

@@ -2,10 +2,11 @@
 // register, kept out of the painter library so the batch tool links no widgets.
 #include "output/DataReport1.h"
 
-#include "db/ConnectionString.h"
 #include "output/registerTexts.h"
 #include "platform/Failure.h"
+#include "platform/JoinPath.h"
 #include "platform/Prompts.h"
+#include "platform/SharedTexts.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -38,17 +39,17 @@ void DataReport1::SavePdf(QWidget* parent) const
     const QString folder = prompts.chooseFolder(parent, pdfFolderTitle);
     if (folder.isEmpty())
         return;
-    const auto name = prompts.input(pdfNamePrompt, inputTitle, pdfDefaultName);
+    const auto name = prompts.input(pdfNamePrompt, SharedTexts::inputTitle, pdfDefaultName);
     if (!name || name->trimmed().isEmpty())
         return;
     const QString path = joinPath(folder, *name);
-    if (QFileInfo(path).isFile() && !prompts.ask(pdfOverwrite, questionTitle))
+    if (QFileInfo(path).isFile() && !prompts.ask(pdfOverwrite, SharedTexts::questionTitle))
         return;
     try {
         writePdf(path);
     } catch (const Failure& failure) {
-        prompts.tell(failure.message(), errorTitle);
+        prompts.tell(failure.message(), SharedTexts::errorTitle);
         return;
     }
-    prompts.tell(pdfSaved.arg(path), messageTitle);
+    prompts.tell(pdfSaved.arg(path), SharedTexts::messageTitle);
 }

@@ -1,9 +1,9 @@
 #include "output/DiskFileKeeper.h"
 
-#include "history/HistoryDate.h"
 #include "output/diskTexts.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "rules/HistoryDate.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "output/DiskFileListStore.h"
 
 #include "db/Sql.h"
-#include "history/HistoryDate.h"
+#include "rules/HistoryDate.h"
 
 #include <QSqlQuery>
 

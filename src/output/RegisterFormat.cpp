@@ -1,6 +1,6 @@
 #include "output/RegisterFormat.h"
 
-#include "transfers/Amount.h"
+#include "rules/Amount.h"
 
 QString RegisterFormat::account(const QVariant& acno)
 {

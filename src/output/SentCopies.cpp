@@ -3,6 +3,7 @@
 #include "db/ConnectionString.h"
 #include "output/diskTexts.h"
 #include "platform/Failure.h"
+#include "platform/JoinPath.h"
 #include "settings/CompanySettings.h"
 
 #include <QDir>

@@ -31,11 +31,6 @@ inline const QString kAccountRefused =
 inline const QString kMemoRefused =
     QStringLiteral("檔案 %1 員工 %2 的摘要「%3」有 Big5 無法表示的字，無法寫入磁片。磁片檔未寫入。");
 
-inline const QString kInputTitle = QStringLiteral("輸入");
-inline const QString kWarningTitle = QStringLiteral("警告");
-inline const QString kQuestionTitle = QStringLiteral("詢問");
-inline const QString kErrorTitle = QStringLiteral("錯誤");
-inline const QString kMessageTitle = QStringLiteral("訊息");
 
 // The record of bank files written and the warning before paying twice.
 inline const QString kAgain = QStringLiteral("此檔案已製作過磁片，是否仍要再次製作?");

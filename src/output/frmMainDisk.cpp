@@ -1,21 +1,21 @@
 #include "shell/frmMain.h"
 
-#include "history/frmQuery.h"
 #include "output/diskTexts.h"
 #include "output/frmSaveToDisk.h"
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
+#include "platform/SharedTexts.h"
 
 void frmMain::SaveToDiskCommand()
 {
     // The grid is read again, so it shows the file as the bank file will carry it.
-    if (fun == 2 && fileEntries)
+    if (fun == Mode::File && fileEntries)
         bindFileGrid();
     try {
         // In history mode the dialog offers the files of the last history query.
-        frmSaveToDisk dialog(strConn, fun, frmQuery::startDate(), frmQuery::endDate(), this);
+        frmSaveToDisk dialog(strConn, fun, historyRange.start, historyRange.end, this);
         Prompts::instance().run(dialog);
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), DiskTexts::kErrorTitle);
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
     }
 }

@@ -7,19 +7,20 @@
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
+#include "platform/SharedTexts.h"
 
 void frmMain::PrintRegister()
 {
-    if (!conn || (fun != 2 && fun != 3))
+    if (!conn || (fun != Mode::File && fun != Mode::History))
         return;
     try {
         // As the save command does: the grid shows the file as stored.
-        if (fun == 2 && fileEntries)
+        if (fun == Mode::File && fileEntries)
             bindFileGrid();
         const RegisterStore store(conn->db());
-        RegisterData data = fun == 2 ? store.currentFile(fileno) : store.historyFile(selectedHistoryFileno());
+        RegisterData data = fun == Mode::File ? store.currentFile(fileno) : store.historyFile(selectedHistoryFileno());
         DataReport1(std::move(data), clock().today()).Show(this);
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), RegisterTexts::errorTitle);
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
     }
 }

@@ -1,15 +1,16 @@
 #include "output/frmSaveToDisk.h"
 
 #include "db/Connection.h"
-#include "db/ConnectionString.h"
 #include "output/DiskFileKeeper.h"
 #include "output/DiskFileListStore.h"
 #include "output/diskTexts.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "platform/JoinPath.h"
+#include "platform/Placement.h"
 #include "platform/Prompts.h"
-#include "platform/Twips.h"
-#include "transfers/Amount.h"
+#include "platform/SharedTexts.h"
+#include "rules/Amount.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr qint16 kFileMode = 2;
-constexpr qint16 kHistoryMode = 3;
 constexpr int kTotalsRoom = 360;  // twips
 
 QFont fontOf(const QString& family, qreal points)
@@ -28,14 +27,6 @@ QFont fontOf(const QString& family, qreal points)
     QFont f(family);
     f.setPointSizeF(points);
     return f;
-}
-
-template <typename Control>
-Control* place(Control* control, const QString& name, int left, int top, int width, int height)
-{
-    control->setObjectName(name);
-    control->setGeometry(twips(left), twips(top), twips(width), twips(height));
-    return control;
 }
 
 // Item i and its key go to the end of the other pair.
@@ -72,7 +63,7 @@ void showCurrentAsToolTip(QListWidget* list)
 
 } // namespace
 
-frmSaveToDisk::frmSaveToDisk(const QString& strConn, qint16 fun, const QDate& sDate, const QDate& eDate,
+frmSaveToDisk::frmSaveToDisk(const QString& strConn, Mode fun, const QDate& sDate, const QDate& eDate,
                              QWidget* parent)
     : QDialog(parent), conn(std::make_unique<Connection>(strConn)), m_fun(fun), m_sDate(sDate), m_eDate(eDate)
 {
@@ -91,20 +82,20 @@ void frmSaveToDisk::buildControls()
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     // Taller by one line for the control totals under the lists.
     setFixedSize(twips(7308), twips(5064 + kTotalsRoom));
-    setFont(fontOf(QStringLiteral("新細明體"), 12));
+    setFont(fontOf(SharedTexts::mingFont, 12));
 
-    Label1 = place(new QLabel(DiskTexts::kChooseFolder, this), QStringLiteral("Label1"), 240, 120, 1935, 255);
-    lblPath = place(new QLabel(this), QStringLiteral("lblPath"), 2160, 120, 4335, 375);
+    Label1 = placed(new QLabel(DiskTexts::kChooseFolder, this), QStringLiteral("Label1"), 240, 120, 1935, 255);
+    lblPath = placed(new QLabel(this), QStringLiteral("lblPath"), 2160, 120, 4335, 375);
     lblPath->setFrameStyle(QFrame::Box | QFrame::Plain);
-    cmdBrowser = place(new QPushButton(DiskTexts::kBrowse, this), QStringLiteral("cmdBrowser"), 6600, 120, 615, 375);
-    cmdBrowser->setFont(fontOf(QStringLiteral("新細明體"), 9.6));
+    cmdBrowser = placed(new QPushButton(DiskTexts::kBrowse, this), QStringLiteral("cmdBrowser"), 6600, 120, 615, 375);
+    cmdBrowser->setFont(fontOf(SharedTexts::mingFont, 9.6));
 
-    const QFont listFont = fontOf(QStringLiteral("MS Sans Serif"), 7.8);
+    const QFont listFont = fontOf(SharedTexts::sansFont, 7.8);
     const auto frame = [&](const QString& caption, const QString& name, const QString& listName, int left,
                            QListWidget*& list) {
-        auto* box = place(new QGroupBox(caption, this), name, left, 600, 3135, 3615);
-        box->setFont(fontOf(QStringLiteral("新細明體"), 9.6));
-        list = place(new QListWidget(box), listName, 120, 240, 2895, 3120);
+        auto* box = placed(new QGroupBox(caption, this), name, left, 600, 3135, 3615);
+        box->setFont(fontOf(SharedTexts::mingFont, 9.6));
+        list = placed(new QListWidget(box), listName, 120, 240, 2895, 3120);
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         list->setFont(listFont);
         return box;
@@ -113,12 +104,12 @@ void frmSaveToDisk::buildControls()
     Frame2 = frame(DiskTexts::kSelectedFrame, QStringLiteral("Frame2"), QStringLiteral("lstSelected"), 3960,
                    lstSelected);
 
-    cmdTR = place(new QPushButton(DiskTexts::kToSelected, this), QStringLiteral("cmdTR"), 3360, 1680, 495, 375);
-    cmdTL = place(new QPushButton(DiskTexts::kToCurrent, this), QStringLiteral("cmdTL"), 3360, 2280, 495, 375);
-    lblTotals = place(new QLabel(this), QStringLiteral("lblTotals"), 240, 4290, 6855, 300);
-    lblTotals->setFont(fontOf(QStringLiteral("新細明體"), 9.6));
-    cmdOK = place(new QPushButton(DiskTexts::kOK, this), QStringLiteral("cmdOK"), 1080, 4440 + kTotalsRoom, 1575, 495);
-    cmdCancel = place(new QPushButton(DiskTexts::kCancel, this), QStringLiteral("cmdCancel"), 4560, 4440 + kTotalsRoom,
+    cmdTR = placed(new QPushButton(DiskTexts::kToSelected, this), QStringLiteral("cmdTR"), 3360, 1680, 495, 375);
+    cmdTL = placed(new QPushButton(DiskTexts::kToCurrent, this), QStringLiteral("cmdTL"), 3360, 2280, 495, 375);
+    lblTotals = placed(new QLabel(this), QStringLiteral("lblTotals"), 240, 4290, 6855, 300);
+    lblTotals->setFont(fontOf(SharedTexts::mingFont, 9.6));
+    cmdOK = placed(new QPushButton(DiskTexts::kOK, this), QStringLiteral("cmdOK"), 1080, 4440 + kTotalsRoom, 1575, 495);
+    cmdCancel = placed(new QPushButton(DiskTexts::kCancel, this), QStringLiteral("cmdCancel"), 4560, 4440 + kTotalsRoom,
                       1575, 495);
     for (QPushButton* button : {cmdBrowser, cmdTR, cmdTL, cmdOK, cmdCancel})
         button->setAutoDefault(false);
@@ -148,9 +139,9 @@ void frmSaveToDisk::FillOutputLists()
 {
     const DiskFileListStore store(conn->db());
     QList<ListedFile> files;
-    if (m_fun == kFileMode)
+    if (m_fun == Mode::File)
         files = store.currentFiles();
-    else if (m_fun == kHistoryMode)
+    else if (m_fun == Mode::History)
         files = store.historyFiles(m_sDate, m_eDate);
     for (QListWidget* list : {lstCurrent, lstCurrKey, lstSelected, lstSelKey})
         list->clear();
@@ -163,7 +154,7 @@ void frmSaveToDisk::FillOutputLists()
 
 DiskFileSource frmSaveToDisk::source() const
 {
-    return m_fun == kHistoryMode ? DiskFileSource::History : DiskFileSource::Current;
+    return m_fun == Mode::History ? DiskFileSource::History : DiskFileSource::Current;
 }
 
 void frmSaveToDisk::ShowTotals()
@@ -188,7 +179,7 @@ bool frmSaveToDisk::confirmAgain(const QStringList& keys) const
     const auto earlier = keeper().earlierWrite(source(), keys);
     return !earlier
         || Prompts::instance().ask(DiskTexts::kAgain + u'\n' + DiskFileKeeper::describe(*earlier),
-                                   DiskTexts::kQuestionTitle);
+                                   SharedTexts::questionTitle);
 }
 
 DiskFileKeeper frmSaveToDisk::keeper() const
@@ -209,33 +200,33 @@ bool frmSaveToDisk::WriteDiskFile()
     Prompts& prompts = Prompts::instance();
     const QStringList keys = selectedKeys();
     if (keys.isEmpty()) {
-        prompts.tell(DiskTexts::kNoFileSelected, DiskTexts::kWarningTitle);
+        prompts.tell(DiskTexts::kNoFileSelected, SharedTexts::warningTitle);
         return false;
     }
-    const auto name = prompts.input(DiskTexts::kNamePrompt, DiskTexts::kInputTitle, DiskTexts::kDefaultName);
+    const auto name = prompts.input(DiskTexts::kNamePrompt, SharedTexts::inputTitle, DiskTexts::kDefaultName);
     if (!name || name->trimmed().isEmpty())
         return false;
     const QString folder = lblPath->text();
     if (!QFileInfo(folder).isDir()) {
-        prompts.tell(DiskTexts::kPathNotFound, DiskTexts::kWarningTitle);
+        prompts.tell(DiskTexts::kPathNotFound, SharedTexts::warningTitle);
         return false;
     }
     const QString path = joinPath(folder, *name);
-    if (QFileInfo(path).isFile() && !prompts.ask(DiskTexts::kOverwrite, DiskTexts::kQuestionTitle))
+    if (QFileInfo(path).isFile() && !prompts.ask(DiskTexts::kOverwrite, SharedTexts::questionTitle))
         return false;
     try {
         if (!confirmAgain(keys))
             return false;
         m_lastResult = DiskFileWriter(conn->db()).write(source(), keys, path);
     } catch (const Failure& failure) {
-        prompts.tell(failure.message(), DiskTexts::kErrorTitle);
+        prompts.tell(failure.message(), SharedTexts::errorTitle);
         return false;
     }
     // The bank file is complete: a record that cannot be kept does not undo it.
     try {
         keeper().keep(source(), keys, path, *m_lastResult);
     } catch (const Failure& failure) {
-        prompts.tell(DiskTexts::kNotRecorded.arg(failure.message()), DiskTexts::kWarningTitle);
+        prompts.tell(DiskTexts::kNotRecorded.arg(failure.message()), SharedTexts::warningTitle);
     }
     return true;
 }
@@ -289,7 +280,7 @@ void frmSaveToDisk::cmdOK_Click()
 {
     if (!WriteDiskFile())
         return;
-    Prompts::instance().tell(DiskTexts::kDone, DiskTexts::kMessageTitle);
+    Prompts::instance().tell(DiskTexts::kDone, SharedTexts::messageTitle);
     accept();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/DiskFileWriter.h"
+#include "shell/Mode.h"
 
 #include <QDate>
 #include <QDialog>
@@ -22,9 +23,9 @@ class frmSaveToDisk : public QDialog {
     Q_OBJECT
 
 public:
-    // fun is the main window's mode: 2 lists the current files, 3 the
-    // history files cut off from sDate to eDate (the last history query).
-    frmSaveToDisk(const QString& strConn, qint16 fun, const QDate& sDate, const QDate& eDate,
+    // fun is the main window's mode: file mode lists the current files,
+    // history mode the files cut off from sDate to eDate (the last query).
+    frmSaveToDisk(const QString& strConn, Mode fun, const QDate& sDate, const QDate& eDate,
                   QWidget* parent = nullptr);
     ~frmSaveToDisk() override;
 
@@ -70,7 +71,7 @@ private:
     bool confirmAgain(const QStringList& keys) const;
 
     std::unique_ptr<Connection> conn;
-    qint16 m_fun;
+    Mode m_fun;
     QDate m_sDate, m_eDate;
     std::optional<DiskFileResult> m_lastResult;
 };

@@ -19,7 +19,6 @@ inline const QString headingMemo = QStringLiteral("摘                 要");
 inline const QString totalLabel = QStringLiteral("合計：");
 inline const QString persons = QStringLiteral("人");
 inline const QString signature = QStringLiteral("委託單位簽章：");
-inline const QString errorTitle = QStringLiteral("錯誤");
 inline const QString cannotWrite = QStringLiteral("無法寫入檔案 %1：%2");
 
 // Saving the register as PDF from the preview.
@@ -30,13 +29,4 @@ inline const QString pdfDefaultName = QStringLiteral("薪資轉帳清冊.pdf");
 inline const QString pdfOverwrite = QStringLiteral("檔案已存在，是否要覆蓋?");
 // %1 the file's path.
 inline const QString pdfSaved = QStringLiteral("PDF 檔已存檔：%1");
-inline const QString inputTitle = QStringLiteral("輸入");
-inline const QString questionTitle = QStringLiteral("詢問");
-inline const QString messageTitle = QStringLiteral("訊息");
-
-// The faces the register names; font substitution maps them to the
-// installed Ming and Kai faces.
-inline const QString bodyFont = QStringLiteral("新細明體");
-inline const QString titleFont = QStringLiteral("標楷體");
-inline const QString pageLabelFont = QStringLiteral("Verdana");
 }

@@ -1,5 +1,7 @@
 #include "platform/Prompts.h"
 
+#include "platform/SharedTexts.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -33,7 +35,7 @@ void Prompts::install(Prompts* prompts)
 
 QString Prompts::applicationTitle()
 {
-    return QStringLiteral("薪資轉帳登錄系統");
+    return SharedTexts::appTitle;
 }
 
 void DesktopPrompts::tell(const QString& text, const QString& title)

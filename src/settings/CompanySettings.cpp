@@ -1,8 +1,8 @@
 #include "settings/CompanySettings.h"
 
-#include "db/ConnectionString.h"
 #include "platform/AnsiText.h"
 #include "platform/Failure.h"
+#include "platform/JoinPath.h"
 #include "settings/texts.h"
 #include "shell/ProgramFolder.h"
 

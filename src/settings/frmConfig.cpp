@@ -1,8 +1,9 @@
 #include "settings/frmConfig.h"
 
 #include "platform/Failure.h"
+#include "platform/Placement.h"
 #include "platform/Prompts.h"
-#include "platform/Twips.h"
+#include "platform/SharedTexts.h"
 #include "settings/texts.h"
 #include "shell/CompanyRegistry.h"
 
@@ -16,17 +17,9 @@
 
 namespace {
 
-template <typename Widget>
-Widget* place(Widget* widget, const QString& name, int left, int top, int width, int height)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
-    return widget;
-}
-
 QPushButton* button(QWidget* parent, const QString& name, const QString& text, int left, int width)
 {
-    auto* result = place(new QPushButton(text, parent), name, left, 360, width, 375);
+    auto* result = placed(new QPushButton(text, parent), name, left, 360, width, 375);
     QFont font = result->font();
     font.setPointSizeF(9.6);
     result->setFont(font);
@@ -37,14 +30,14 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text, i
 
 QPlainTextEdit* multiLineBox(QWidget* parent, const QString& name, int top, int width, int height)
 {
-    auto* result = place(new QPlainTextEdit(parent), name, 1560, top, width, height);
+    auto* result = placed(new QPlainTextEdit(parent), name, 1560, top, width, height);
     // Lines wrap at the box's width, so there is nothing to scroll sideways.
     result->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return result;
 }
 
 // Runs one step of a handler; a failure is told to the clerk and stops it.
-bool succeeds(const std::function<void()>& step, const QString& title = SettingsTexts::errorTitle)
+bool succeeds(const std::function<void()>& step, const QString& title = SharedTexts::errorTitle)
 {
     try {
         step();
@@ -57,7 +50,7 @@ bool succeeds(const std::function<void()>& step, const QString& title = Settings
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, int top)
 {
-    auto* result = place(new QLabel(text, parent), name, 240, top, 1320, 375);
+    auto* result = placed(new QLabel(text, parent), name, 240, top, 1320, 375);
     result->setAlignment(Qt::AlignRight | Qt::AlignTop);
     return result;
 }
@@ -82,26 +75,26 @@ void frmConfig::buildControls()
 {
     setObjectName(QStringLiteral("frmConfig"));
     setWindowTitle(SettingsTexts::caption);
-    setFont(QFont(QStringLiteral("新細明體"), 12));
+    setFont(QFont(SharedTexts::mingFont, 12));
     setFixedSize(twips(7632), twips(6096));
 
-    Frame1 = place(new QGroupBox(SettingsTexts::caption, this), QStringLiteral("Frame1"), 120, 240, 7335, 5655);
+    Frame1 = placed(new QGroupBox(SettingsTexts::caption, this), QStringLiteral("Frame1"), 120, 240, 7335, 5655);
     cmdAdd = button(Frame1, QStringLiteral("cmdAdd"), SettingsTexts::add, 4560, 735);
     cmdDel = button(Frame1, QStringLiteral("cmdDel"), SettingsTexts::remove, 5280, 735);
     cmdOK = button(Frame1, QStringLiteral("cmdOK"), SettingsTexts::done, 6000, 1215);
-    TS1 = place(new QTabBar(Frame1), QStringLiteral("TS1"), 120, 720, 7095, 4695);
+    TS1 = placed(new QTabBar(Frame1), QStringLiteral("TS1"), 120, 720, 7095, 4695);
     TS1->setExpanding(false);
     TS1->setUsesScrollButtons(true);
 
     // Lies over the tab strip's page, so the tabs keep only their strip.
-    Frame2 = place(new QGroupBox(Frame1), QStringLiteral("Frame2"), 240, 1080, 6855, 4215);
+    Frame2 = placed(new QGroupBox(Frame1), QStringLiteral("Frame2"), 240, 1080, 6855, 4215);
     TS1->setFixedHeight(Frame2->y() - TS1->y());
     lbcpname = label(Frame2, QStringLiteral("lbcpname"), SettingsTexts::nameLabel, 360);
-    txtcpname = place(new QLineEdit(Frame2), QStringLiteral("txtcpname"), 1560, 240, 4695, 405);
+    txtcpname = placed(new QLineEdit(Frame2), QStringLiteral("txtcpname"), 1560, 240, 4695, 405);
     lbaddr = label(Frame2, QStringLiteral("lbaddr"), SettingsTexts::addrLabel, 840);
     txtAddr = multiLineBox(Frame2, QStringLiteral("txtAddr"), 840, 4695, 615);
     lbTel = label(Frame2, QStringLiteral("lbTel"), SettingsTexts::telLabel, 1680);
-    txtTel = place(new QLineEdit(Frame2), QStringLiteral("txtTel"), 1560, 1680, 2535, 375);
+    txtTel = placed(new QLineEdit(Frame2), QStringLiteral("txtTel"), 1560, 1680, 2535, 375);
     lbMemo = label(Frame2, QStringLiteral("lbMemo"), SettingsTexts::memoLabel, 2400);
     txtMemo = multiLineBox(Frame2, QStringLiteral("txtMemo"), 2400, 4935, 1335);
 }
@@ -163,7 +156,7 @@ void frmConfig::cmdOK_Click()
 
 void frmConfig::cmdAdd_Click()
 {
-    if (!Prompts::instance().ask(SettingsTexts::confirmAdd, SettingsTexts::messageTitle))
+    if (!Prompts::instance().ask(SettingsTexts::confirmAdd, SharedTexts::messageTitle))
         return;
     if (!saveAndShowSelected())
         return;
@@ -180,9 +173,9 @@ void frmConfig::cmdAdd_Click()
 
 void frmConfig::cmdDel_Click()
 {
-    if (!Prompts::instance().ask(SettingsTexts::confirmRemove, SettingsTexts::messageTitle))
+    if (!Prompts::instance().ask(SettingsTexts::confirmRemove, SharedTexts::messageTitle))
         return;
-    if (succeeds([&] { m_settings.remove(currTab - 1, m_openCompany); }, SettingsTexts::messageTitle))
+    if (succeeds([&] { m_settings.remove(currTab - 1, m_openCompany); }, SharedTexts::messageTitle))
         LoadCompanies();
 }
 

@@ -14,8 +14,6 @@ inline const QString addrLabel = QStringLiteral("地址：");
 inline const QString telLabel = QStringLiteral("電話：");
 inline const QString memoLabel = QStringLiteral("備註：");
 
-inline const QString messageTitle = QStringLiteral("訊息");
-inline const QString errorTitle = QStringLiteral("錯誤");
 inline const QString confirmAdd = QStringLiteral("確定新增嗎?!");
 inline const QString confirmRemove = QStringLiteral("確定刪除嗎?!");
 inline const QString cannotRemove = QStringLiteral("不可刪除!!");

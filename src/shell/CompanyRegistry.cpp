@@ -1,6 +1,6 @@
 #include "shell/CompanyRegistry.h"
 
-#include "db/ConnectionString.h"
+#include "platform/JoinPath.h"
 
 #include <QtMath>
 

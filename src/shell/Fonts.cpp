@@ -1,11 +1,14 @@
 #include "shell/Fonts.h"
 
+#include "platform/SharedTexts.h"
+
 #include <QFont>
 
 void installFontSubstitutions()
 {
-    QFont::insertSubstitution(QStringLiteral("新細明體"), QStringLiteral("AR PL UMing TW"));
-    QFont::insertSubstitution(QStringLiteral("標楷體"), QStringLiteral("AR PL UKai TW"));
-    for (const char* sans : {"MS Sans Serif", "Verdana", "Arial"})
-        QFont::insertSubstitution(QString::fromLatin1(sans), QStringLiteral("DejaVu Sans"));
+    using namespace SharedTexts;
+    QFont::insertSubstitution(mingFont, QStringLiteral("AR PL UMing TW"));
+    QFont::insertSubstitution(kaiFont, QStringLiteral("AR PL UKai TW"));
+    for (const QString& sans : {sansFont, verdanaFont, arialFont})
+        QFont::insertSubstitution(sans, QStringLiteral("DejaVu Sans"));
 }

@@ -1,5 +1,6 @@
 #include "shell/Pictures.h"
 
+#include "platform/SharedTexts.h"
 #include "shell/texts.h"
 
 #include <QFont>
@@ -42,7 +43,7 @@ QPixmap tile(const Glyph& glyph, int side)
     painter.setPen(Qt::NoPen);
     painter.setBrush(glyph.colour);
     painter.drawRoundedRect(QRectF(1, 1, side - 2, side - 2), side / 5.0, side / 5.0);
-    QFont font(QStringLiteral("新細明體"));
+    QFont font(SharedTexts::mingFont);
     font.setPixelSize(side * 2 / 3);
     font.setBold(true);
     painter.setFont(font);
@@ -79,13 +80,13 @@ QPixmap Pictures::splash(const QSize& size)
         painter.drawEllipse(r);
     }
 
-    QFont title(QStringLiteral("新細明體"));
+    QFont title(SharedTexts::mingFont);
     title.setPixelSize(size.height() / 8);
     title.setBold(true);
     painter.setFont(title);
     painter.setPen(Qt::white);
     painter.drawText(QRect(0, size.height() / 8, size.width(), size.height() / 4), Qt::AlignCenter,
-                     ShellTexts::appTitle);
+                     SharedTexts::appTitle);
     return pixmap;
 }
 

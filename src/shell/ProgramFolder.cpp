@@ -4,6 +4,7 @@
 #include "db/ConnectionString.h"
 #include "db/Schema.h"
 #include "platform/Failure.h"
+#include "platform/JoinPath.h"
 #include "shell/CompanyRegistry.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "shell/RunLog.h"
 
-#include "db/ConnectionString.h"
 #include "platform/AnsiText.h"
 #include "platform/Failure.h"
+#include "platform/JoinPath.h"
 
 #include <QFile>
 

@@ -1,5 +1,9 @@
 #include "shell/ToolbarButtons.h"
 
+#include "shell/texts.h"
+
+using namespace Qt::StringLiterals;
+
 const QList<ToolbarButton>& toolbarButtons()
 {
     static const QList<ToolbarButton> buttons = {
@@ -19,4 +23,21 @@ const QList<ToolbarButton>& toolbarButtons()
         {QStringLiteral("exit"), QStringLiteral("離開")},
     };
     return buttons;
+}
+
+const QList<ToolbarState>& toolbarStates()
+{
+    static const QList<ToolbarState> states = {
+        {u"init"_s, {u"employee"_s, u"file"_s, u"history"_s}, {u"add"_s, u"delete"_s, u"save"_s, u"stop"_s, u"print"_s},
+         QString(), true},
+        {u"employee"_s, {u"add"_s, u"delete"_s, u"setSys"_s, u"file"_s, u"history"_s}, {u"employee"_s},
+         ShellTexts::modeEmployees},
+        {u"mFile"_s,
+         {u"add"_s, u"delete"_s, u"save"_s, u"stop"_s, u"print"_s, u"setSys"_s, u"employee"_s, u"history"_s},
+         {u"file"_s}, ShellTexts::modeFile},
+        // stop is named among the enabled ones and then disabled again.
+        {u"history"_s, {u"save"_s, u"print"_s, u"setSys"_s, u"employee"_s, u"file"_s, u"delete"_s, u"stop"_s},
+         {u"stop"_s}, ShellTexts::modeHistory},
+    };
+    return states;
 }

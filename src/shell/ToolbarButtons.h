@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The toolbar of the main window in button order; an empty key is a separator.
 struct ToolbarButton {
@@ -11,3 +12,17 @@ struct ToolbarButton {
 };
 
 const QList<ToolbarButton>& toolbarButtons();
+
+// What SetToolbarState(key) does: the buttons it enables, then those it
+// disables, and the status text it leaves. Buttons it names in neither list
+// keep their state.
+struct ToolbarState {
+    QString key;
+    QStringList enables;
+    QStringList disables;
+    QString status;
+    bool hidesFileButtons = false;  // cmdAddFile and cmdDelFile
+};
+
+// "init", then one state per mode; a mode routine sets "init" before its own.
+const QList<ToolbarState>& toolbarStates();

@@ -1,8 +1,8 @@
 #include "shell/frmGetDB.h"
 
-#include "platform/Twips.h"
+#include "platform/Placement.h"
+#include "platform/SharedTexts.h"
 #include "shell/CompanyRegistry.h"
-#include "shell/frmMain.h"
 #include "shell/texts.h"
 
 #include <QGroupBox>
@@ -20,12 +20,12 @@ constexpr int growth = 400;
 constexpr int designedOptions = 2;
 }
 
-frmGetDB::frmGetDB(frmMain& main, const CompanyRegistry& registry)
-    : QDialog(&main, Qt::Tool | Qt::WindowCloseButtonHint), m_main(main)
+frmGetDB::frmGetDB(QWidget& owner, const CompanyRegistry& registry)
+    : QDialog(&owner, Qt::Tool | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmGetDB"));
     setWindowTitle(ShellTexts::chooserCaption);
-    setFont(QFont(QStringLiteral("新細明體"), 12));
+    setFont(QFont(SharedTexts::mingFont, 12));
 
     Frame1 = new QGroupBox(ShellTexts::chooserFrame, this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -45,13 +45,12 @@ void frmGetDB::addOption(int index, const QString& name)
 {
     auto* option = new QRadioButton(name, Frame1);
     option->setObjectName(QStringLiteral("Option1_%1").arg(index));
-    option->setGeometry(twips(optionLeft), twips(optionStep * (index + 1)), twips(optionWidth),
-                        twips(optionHeight));
+    option->setGeometry(twipsRect(optionLeft, optionStep * (index + 1), optionWidth, optionHeight));
     Option1 << option;
 
     const int extra = growth * std::max(0, index + 1 - designedOptions);
-    Frame1->setGeometry(twips(frameLeft), twips(frameTop), twips(frameWidth), twips(frameHeight + extra));
-    cmdOK->setGeometry(twips(okLeft), twips(okTop + extra), twips(okWidth), twips(okHeight));
+    Frame1->setGeometry(twipsRect(frameLeft, frameTop, frameWidth, frameHeight + extra));
+    cmdOK->setGeometry(twipsRect(okLeft, okTop + extra, okWidth, okHeight));
     resize(twips(windowWidth), twips(windowHeight + extra));
 }
 
@@ -59,8 +58,7 @@ void frmGetDB::cmdOK_Click()
 {
     for (int i = 0; i < Option1.size(); ++i) {
         if (Option1.at(i)->isChecked()) {
-            m_main.DBName = CompanyRegistry::databaseFileName(i);
-            m_main.setWindowTitle(ShellTexts::titleWithCompany(Option1.at(i)->text()));
+            m_choice = Choice{i, Option1.at(i)->text()};
             break;
         }
     }

@@ -2,20 +2,28 @@
 
 #include <QDialog>
 #include <QList>
+#include <QString>
+#include <optional>
 
 class CompanyRegistry;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
-class frmMain;
 
-// The company chooser: one option per company of the registry. OK records
-// the choice in the main window; closing the window keeps the defaults.
+// The company chooser: one option per company of the registry. OK hands back
+// the company chosen; closing the window chooses none, and the defaults stay.
 class frmGetDB : public QDialog {
     Q_OBJECT
 
 public:
-    frmGetDB(frmMain& main, const CompanyRegistry& registry);
+    struct Choice {
+        int index;     // the company's index in the registry
+        QString name;  // as its option shows it
+    };
+
+    frmGetDB(QWidget& owner, const CompanyRegistry& registry);
+
+    std::optional<Choice> choice() const { return m_choice; }
 
     QGroupBox* Frame1 = nullptr;
     QList<QRadioButton*> Option1;
@@ -26,5 +34,5 @@ public:
 private:
     void addOption(int index, const QString& name);
 
-    frmMain& m_main;
+    std::optional<Choice> m_choice;
 };

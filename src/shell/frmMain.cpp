@@ -1,17 +1,19 @@
 #include "shell/frmMain.h"
 
 #include "db/Connection.h"
-#include "db/ConnectionString.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "platform/JoinPath.h"
+#include "platform/Placement.h"
 #include "platform/Prompts.h"
-#include "platform/Twips.h"
+#include "platform/SharedTexts.h"
 #include "shell/Pictures.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ToolbarButtons.h"
 #include "shell/frmHelp.h"
 #include "shell/texts.h"
 #include "transfers/GridEnterWalk.h"
+#include "platform/CheckedCellDelegate.h"
 
 #include <QAction>
 #include <QEvent>
@@ -23,6 +25,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -31,9 +34,9 @@ namespace {
 // edge; the central widget starts under the toolbar.
 constexpr int toolbarHeight = 720;
 
-QRect placed(int left, int top, int width, int height)
+QRect belowToolbar(int left, int top, int width, int height)
 {
-    return QRect(twips(left), twips(top - toolbarHeight), twips(width), twips(height));
+    return twipsRect(left, top - toolbarHeight, width, height);
 }
 
 // Keeps a button without a tool tip silent: Qt would otherwise show the caption.
@@ -48,10 +51,10 @@ frmMain::frmMain(QString programFolder, QWidget* parent)
     : QMainWindow(parent), m_programFolder(std::move(programFolder)), m_clock(&Clock::system())
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(ShellTexts::appTitle);
+    setWindowTitle(SharedTexts::appTitle);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setContextMenuPolicy(Qt::PreventContextMenu);  // the toolbar cannot be hidden
-    setFont(QFont(QStringLiteral("新細明體"), 12));
+    setFont(QFont(SharedTexts::mingFont, 12));
     resize(twips(10608), twips(7380));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -71,7 +74,7 @@ void frmMain::createToolbar()
     tbr->setFloatable(false);
     tbr->setFixedHeight(twips(toolbarHeight));
     tbr->setIconSize(QSize(20, 20));
-    tbr->setFont(QFont(QStringLiteral("新細明體"), 9));  // fourteen buttons fit the designed width
+    tbr->setFont(QFont(SharedTexts::mingFont, 9));  // fourteen buttons fit the designed width
     tbr->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     auto* silent = new NoToolTip(tbr);
     for (const ToolbarButton& button : toolbarButtons()) {
@@ -119,7 +122,7 @@ void frmMain::createViews()
                                   int left, bool visible) {
         member = new QPushButton(caption, central);
         member->setObjectName(QString::fromLatin1(name));
-        member->setGeometry(placed(left, 880, 1215, 375));
+        member->setGeometry(belowToolbar(left, 880, 1215, 375));
         member->setVisible(visible);
     };
     button(cmdExport, "cmdExport", ShellTexts::cmdExport, 240, false);
@@ -142,11 +145,11 @@ void frmMain::createViews()
         member->setGeometry(place);
         member->setVisible(visible);
     };
-    label(Label4, "Label4", ShellTexts::label4, placed(120, 960, 5175, 255), false);
-    label(label2, "label2", ShellTexts::label2, placed(2880, 960, 1215, 255), true);
-    label(labFDesrc, "labFDesrc", QString(), placed(4080, 960, 2412, 252), true);
-    label(Label1, "Label1", ShellTexts::label1, placed(6720, 960, 3375, 255), false);
-    label(lbTotal, "lbTotal", QString(), placed(8040, 960, 1575, 255), false);
+    label(Label4, "Label4", ShellTexts::label4, belowToolbar(120, 960, 5175, 255), false);
+    label(label2, "label2", ShellTexts::label2, belowToolbar(2880, 960, 1215, 255), true);
+    label(labFDesrc, "labFDesrc", QString(), belowToolbar(4080, 960, 2412, 252), true);
+    label(Label1, "Label1", ShellTexts::label1, belowToolbar(6720, 960, 3375, 255), false);
+    label(lbTotal, "lbTotal", QString(), belowToolbar(8040, 960, 1575, 255), false);
     lbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbTotal->raise();  // drawn inside the blanks of Label1
 
@@ -156,10 +159,11 @@ void frmMain::createViews()
         member->setGeometry(place);
         member->setVisible(false);
     };
-    grid(DataGrid1, "DataGrid1", placed(240, 1320, 10095, 5535));
+    grid(DataGrid1, "DataGrid1", belowToolbar(240, 1320, 10095, 5535));
     GridEnterWalk::install(DataGrid1);  // in every mode, employees as well as a file
-    grid(dghis1, "dghis1", placed(240, 1320, 10095, 2655));
-    grid(dghis2, "dghis2", placed(240, 3960, 10095, 2895));
+    DataGrid1->setItemDelegate(new CheckedCellDelegate(DataGrid1));
+    grid(dghis1, "dghis1", belowToolbar(240, 1320, 10095, 2655));
+    grid(dghis2, "dghis2", belowToolbar(240, 3960, 10095, 2895));
 }
 
 QString frmMain::statusText() const
@@ -187,66 +191,67 @@ void frmMain::setButtons(const QStringList& keys, bool enabled)
 
 void frmMain::SetToolbarState(const QString& key)
 {
-    if (key == u"init") {
-        setButtons({u"add"_s, u"delete"_s, u"save"_s, u"stop"_s, u"print"_s}, false);
-        setButtons({u"employee"_s, u"file"_s, u"history"_s}, true);
-        setStatusText(QString());
+    const QList<ToolbarState>& states = toolbarStates();
+    const auto state = std::find_if(states.begin(), states.end(),
+                                    [&key](const ToolbarState& s) { return s.key == key; });
+    if (state == states.end())
+        return;
+    setButtons(state->enables, true);
+    setButtons(state->disables, false);
+    setStatusText(state->status);
+    if (state->hidesFileButtons) {
         cmdAddFile->hide();
         cmdDelFile->hide();
-    } else if (key == u"employee") {
-        setButtons({u"employee"_s}, false);
-        setButtons({u"add"_s, u"delete"_s, u"setSys"_s, u"file"_s, u"history"_s}, true);
-        setStatusText(ShellTexts::modeEmployees);
-    } else if (key == u"mFile") {
-        setButtons({u"file"_s}, false);
-        setButtons({u"add"_s, u"delete"_s, u"save"_s, u"stop"_s, u"print"_s, u"setSys"_s,
-                    u"employee"_s, u"history"_s},
-                   true);
-        setStatusText(ShellTexts::modeFile);
-    } else if (key == u"history") {
-        setButtons({u"save"_s, u"print"_s, u"setSys"_s, u"employee"_s, u"file"_s, u"delete"_s,
-                    u"stop"_s},
-                   true);
-        setButtons({u"stop"_s}, false);
-        setStatusText(ShellTexts::modeHistory);
     }
+}
+
+const QList<frmMain::ToolbarCommand>& frmMain::toolbarCommands()
+{
+    static const QList<ToolbarCommand> commands = {
+        {u"employee"_s, &frmMain::EnterEmployeeMode},
+        {u"file"_s, &frmMain::EnterFileMode},
+        {u"history"_s, &frmMain::EnterHistoryMode},
+        {u"add"_s, &frmMain::AddEntryCommand},
+        {u"delete"_s, &frmMain::DeleteCommand},
+        {u"save"_s, &frmMain::SaveToDiskCommand},
+        {u"stop"_s, &frmMain::CloseFileToHistory},
+        {u"print"_s, &frmMain::PrintRegister},
+        {u"setSys"_s, &frmMain::ShowSettings},
+        {u"help"_s, &frmMain::showHelp},
+        {u"exit"_s, &frmMain::exitProgram},
+    };
+    return commands;
 }
 
 void frmMain::tbr_ButtonClick(const QString& key)
 {
     commitGridEdit();
-    guarded([this, &key] { dispatch(key); });
+    // Keys compare exactly; a key without a command does nothing.
+    for (const ToolbarCommand& command : toolbarCommands()) {
+        if (command.key == key) {
+            guarded([this, &command] { (this->*command.handler)(); });
+            return;
+        }
+    }
 }
 
-void frmMain::dispatch(const QString& key)
+void frmMain::EnterFileMode()
 {
-    if (key == u"employee") {
-        EnterEmployeeMode();
-    } else if (key == u"file") {
-        fun = 2;
-        setStatusText(ShellTexts::modeFile);
-        ShowCurrentFile();
-    } else if (key == u"history") {
-        fun = 3;
-        setStatusText(ShellTexts::modeHistory);
-        ShowHistory();
-    } else if (key == u"add") {
-        AddEntryCommand();
-    } else if (key == u"delete") {
-        DeleteCommand();
-    } else if (key == u"save") {
-        SaveToDiskCommand();
-    } else if (key == u"stop") {
-        CloseFileToHistory();
-    } else if (key == u"print") {
-        PrintRegister();
-    } else if (key == u"setSys") {
-        ShowSettings();
-    } else if (key == u"help") {
-        showHelp();
-    } else if (key == u"exit") {
-        close();
-    }
+    fun = Mode::File;
+    setStatusText(ShellTexts::modeFile);
+    ShowCurrentFile();
+}
+
+void frmMain::EnterHistoryMode()
+{
+    fun = Mode::History;
+    setStatusText(ShellTexts::modeHistory);
+    ShowHistory();
+}
+
+void frmMain::exitProgram()
+{
+    close();
 }
 
 // A routine that fails (a database gone, a file that cannot be written)
@@ -256,23 +261,23 @@ void frmMain::guarded(const std::function<void()>& routine)
     try {
         routine();
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), ShellTexts::titleError);
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
     }
 }
 
 void frmMain::AddEntryCommand()
 {
-    if (fun == 1)
+    if (fun == Mode::Employees)
         AddEmployee();
-    else if (fun == 2)
+    else if (fun == Mode::File)
         AddFileEntry();
 }
 
 void frmMain::DeleteCommand()
 {
-    if (fun == 1 || fun == 2)
+    if (fun == Mode::Employees || fun == Mode::File)
         DeleteEmployeesOrEntries();
-    else if (fun == 3)
+    else if (fun == Mode::History)
         DeleteHistory();
 }
 
@@ -280,7 +285,7 @@ void frmMain::showHelp()
 {
     const QString page = joinPath(m_programFolder, ProgramFolder::helpFileName());
     if (!QFileInfo::exists(page)) {
-        Prompts::instance().tell(ShellTexts::noHelpPage.arg(page), ShellTexts::titleError);
+        Prompts::instance().tell(ShellTexts::noHelpPage.arg(page), SharedTexts::errorTitle);
         return;
     }
     if (!m_help)

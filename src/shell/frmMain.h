@@ -1,6 +1,10 @@
 #pragma once
 
+#include "history/HistoryRange.h"
+#include "shell/Mode.h"
+
 #include <QHash>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -30,7 +34,7 @@ public:
     ~frmMain() override;
 
     // ---- public state -------------------------------------------------------
-    qint16 fun = 0;             // 1 employees, 2 transfer file, 3 history
+    Mode fun = Mode::None;
     QString strConn;
     QString DBName = QStringLiteral("ravarivo0.mdb");
     QString fileno;             // the open transfer file
@@ -38,6 +42,7 @@ public:
     bool isDelete = false;
     qint16 iDelType = 0;
     QString SDate, EDate;       // range of a history deletion
+    HistoryRange historyRange;  // of the last history query
 
     const QString& programFolder() const { return m_programFolder; }
 
@@ -45,7 +50,15 @@ public:
     void Form_Load();                         // the start-up sequence
     void HideAllViews();
     void SetToolbarState(const QString& key);
-    void tbr_ButtonClick(const QString& key); // the dispatch table
+    void tbr_ButtonClick(const QString& key); // runs the command of the key
+    struct ToolbarCommand {
+        QString key;
+        void (frmMain::*handler)();
+    };
+    static const QList<ToolbarCommand>& toolbarCommands();  // the dispatch, in order
+    void EnterFileMode();                     // fun 2, then the file view
+    void EnterHistoryMode();                  // fun 3, then the history query
+    void exitProgram();
     void AddEntryCommand();                   // by mode: employee or entry
     void DeleteCommand();                     // by mode: employees/entries or history
     void showHelp();
@@ -84,6 +97,7 @@ public:
     void SetFileColumns();
     void AddFileEntry();                      // the add command in mode 2
     void DeleteEmployeesOrEntries();          // the delete command in modes 1 and 2
+    bool chooseFile();                        // the file dialog; fileno and bln from its answer
     void cmdAddFile_Click();
     void cmdDelFile_Click();
     void CloseFileToHistory();
@@ -95,6 +109,8 @@ public:
     void deleteCurrentEntry();
     void deleteEmployees();
     void commitGridEdit();                    // writes a cell of DataGrid1 the clerk is still typing in
+    void createEmployeeModel();
+    void tellGridFailure(const QString& text, const QString& title);  // after the grid is done with its editor
 
     // ---- history (history/frmMainHistory.cpp) ------------------------------
     void ShowHistory();
@@ -125,7 +141,6 @@ private:
     void createViews();
     void setButtons(const QStringList& keys, bool enabled);
     void setStatusText(const QString& text);
-    void dispatch(const QString& key);
     void guarded(const std::function<void()>& routine);
     void startUp(int& step);
     void startUpFailed(const QString& description, int step);

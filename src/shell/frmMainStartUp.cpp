@@ -52,6 +52,10 @@ void frmMain::startUp(int& step)
     if (*count > 1) {
         frmGetDB chooser(*this, registry);
         Prompts::instance().run(chooser);
+        if (const auto choice = chooser.choice()) {
+            DBName = CompanyRegistry::databaseFileName(choice->index);
+            setWindowTitle(ShellTexts::titleWithCompany(choice->name));
+        }
     }
     step = 7;
     strConn = ConnectionString::build(m_programFolder, DBName.trimmed());

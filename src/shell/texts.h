@@ -1,16 +1,16 @@
 #pragma once
 
+#include "platform/SharedTexts.h"
+
 #include <QString>
 
 // The shell's own texts, shown by the windows and asserted by the tests.
 namespace ShellTexts {
-inline const QString appTitle = QStringLiteral("薪資轉帳登錄系統");
 inline QString titleWithCompany(const QString& company)
 {
-    return appTitle + u'【' + company + u'】';
+    return SharedTexts::appTitle + u'【' + company + u'】';
 }
 
-inline const QString titleError = QStringLiteral("錯誤");
 
 inline const QString modeEmployees = QStringLiteral("員工管理");
 inline const QString modeFile = QStringLiteral("檔案管理");

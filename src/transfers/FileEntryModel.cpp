@@ -3,8 +3,9 @@
 #include "db/Connection.h"
 #include "db/FixQuotes.h"
 #include "platform/Failure.h"
-#include "platform/Prompts.h"
-#include "transfers/Amount.h"
+#include "platform/FieldLimits.h"
+#include "platform/SharedTexts.h"
+#include "rules/Amount.h"
 #include "transfers/texts.h"
 
 FileEntryModel::FileEntryModel(const QString& strConn, QString fileno, QObject* parent)
@@ -72,26 +73,35 @@ bool FileEntryModel::setData(const QModelIndex& index, const QVariant& value, in
     return true;
 }
 
-// A bad amount or a refused statement is told to the clerk and the cell
-// keeps its old value.
+std::optional<CellRefusal> FileEntryModel::refusal(const QModelIndex& index, const QString& typed) const
+{
+    if (index.column() == Amount) {
+        if (const auto refusal = amountRefusal(typed))
+            return CellRefusal{*refusal, SharedTexts::warningTitle};
+    } else if (index.column() == Memo && !FieldLimits::fitsOneLine(typed)) {
+        return CellRefusal{FieldLimits::lineBreakRefused.arg(TransferTexts::MemoField), SharedTexts::warningTitle};
+    }
+    return std::nullopt;
+}
+
+// The grid's delegate has refused bad values already; whatever still fails
+// keeps the cell's old value and is reported without a box in here.
 bool FileEntryModel::write(int row, int column, const QString& text)
 {
+    if (refusal(index(row, column), text))
+        return false;
     FileEntry& entry = m_rows[row];
     try {
         if (column == Amount) {
-            const auto amount = parseAmount(text);
-            if (!amount) {
-                Prompts::instance().tell(TransferTexts::BadAmount, TransferTexts::Warning);
-                return false;
-            }
-            m_store->setAmount(m_fileno, entry.seqno, *amount);
-            entry.amount = *amount;
+            const qint64 amount = *parseAmount(text);
+            m_store->setAmount(m_fileno, entry.seqno, amount);
+            entry.amount = amount;
         } else {
             m_store->setMemo(m_fileno, entry.seqno, text);
             entry.memo = FixQuotes(text);
         }
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), TransferTexts::Error);
+        emit writeFailed(failure.message(), SharedTexts::errorTitle);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "transfers/FileEntryStore.h"
 
 #include "platform/CaptionedTableModel.h"
+#include "platform/CheckedCells.h"
 
 #include <memory>
 
@@ -12,8 +13,10 @@ class Connection;
 // mf_seqno, mf_id, em_name, em_acno, mf_amt, mf_memo, mf_fileno,
 // mf_description. Only amount and memo are editable; a committed edit is
 // written at once and entryWritten() follows, so the total can be read
-// afresh. The grid adds and deletes no rows.
-class FileEntryModel : public CaptionedTableModel {
+// afresh. A refused statement is reported by writeFailed() and the cell
+// keeps its value; the model opens no box itself. The grid adds and deletes
+// no rows.
+class FileEntryModel : public CaptionedTableModel, public CheckedCells {
     Q_OBJECT
 
 public:
@@ -30,9 +33,11 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    std::optional<CellRefusal> refusal(const QModelIndex& index, const QString& typed) const override;
 
 signals:
     void entryWritten();
+    void writeFailed(const QString& text, const QString& title);
 
 private:
     bool write(int row, int column, const QString& text);

@@ -4,7 +4,9 @@
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
 #include "platform/Failure.h"
-#include "transfers/Amount.h"
+#include "platform/FieldLimits.h"
+#include "platform/SharedTexts.h"
+#include "rules/Amount.h"
 #include "transfers/RunningNumber.h"
 #include "transfers/texts.h"
 
@@ -60,15 +62,17 @@ std::optional<Refusal> FileEntryStore::check(const EntryDraft& draft) const
 {
     using namespace TransferTexts;
     if (draft.id.trimmed().isEmpty())
-        return Refusal{EnterEmployeeId, Warning, QStringLiteral("txtID")};
+        return Refusal{EnterEmployeeId, SharedTexts::warningTitle, QStringLiteral("txtID")};
     if (!employeeName(draft.id))
-        return Refusal{NoSuchEmployee, Error, QStringLiteral("txtID")};
+        return Refusal{NoSuchEmployee, SharedTexts::errorTitle, QStringLiteral("txtID")};
     if (draft.memo.trimmed().isEmpty())
-        return Refusal{EnterMemo, Warning, QStringLiteral("txtMemo")};
+        return Refusal{EnterMemo, SharedTexts::warningTitle, QStringLiteral("txtMemo")};
+    if (!FieldLimits::fitsOneLine(draft.memo))
+        return Refusal{FieldLimits::lineBreakRefused.arg(MemoField), SharedTexts::warningTitle, QStringLiteral("txtMemo")};
     if (draft.amount.trimmed().isEmpty())
-        return Refusal{EnterAmount, Warning, QStringLiteral("txtAmt")};
-    if (!parseAmount(draft.amount))
-        return Refusal{BadAmount, Warning, QStringLiteral("txtAmt")};
+        return Refusal{EnterAmount, SharedTexts::warningTitle, QStringLiteral("txtAmt")};
+    if (const auto refusal = amountRefusal(draft.amount))
+        return Refusal{*refusal, SharedTexts::warningTitle, QStringLiteral("txtAmt")};
     return std::nullopt;
 }
 
@@ -93,12 +97,16 @@ QString FileEntryStore::add(const QString& fileno, const EntryDraft& draft, cons
 
 void FileEntryStore::setAmount(const QString& fileno, const QString& seqno, qint64 amount)
 {
+    if (amount < 0 || amount > FieldLimits::maxAmount)
+        throw Failure(TransferTexts::AmountOutOfRange);
     update(QStringLiteral("UPDATE mfile SET mf_amt = ? WHERE mf_fileno = ? AND mf_seqno = ?"),
            {amount, fileno, seqno});
 }
 
 void FileEntryStore::setMemo(const QString& fileno, const QString& seqno, const QString& memo)
 {
+    if (!FieldLimits::fitsOneLine(memo))
+        throw Failure(FieldLimits::lineBreakRefused.arg(TransferTexts::MemoField));
     update(QStringLiteral("UPDATE mfile SET mf_memo = ? WHERE mf_fileno = ? AND mf_seqno = ?"),
            {FixQuotes(memo), fileno, seqno});
 }

@@ -3,10 +3,12 @@
 #include "db/FixQuotes.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
-#include "history/HistoryDate.h"
 #include "history/HistoryStore.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "platform/FieldLimits.h"
+#include "platform/SharedTexts.h"
+#include "rules/HistoryDate.h"
 #include "transfers/RunningNumber.h"
 #include "transfers/texts.h"
 
@@ -123,9 +125,15 @@ QString TransferFileStore::NextFileNumber() const
 std::optional<Refusal> TransferFileStore::checkDescription(const QString& description, const QString& memo)
 {
     if (description.trimmed().isEmpty())
-        return Refusal{TransferTexts::DescriptionBlank, TransferTexts::Warning, QStringLiteral("txtDesrc")};
+        return Refusal{TransferTexts::DescriptionBlank, SharedTexts::warningTitle, QStringLiteral("txtDesrc")};
+    if (!FieldLimits::fitsOneLine(description))
+        return Refusal{FieldLimits::lineBreakRefused.arg(TransferTexts::DescriptionField), SharedTexts::warningTitle,
+                       QStringLiteral("txtDesrc")};
     if (memo.trimmed().isEmpty())
-        return Refusal{TransferTexts::MemoBlank, TransferTexts::Warning, QStringLiteral("txtMemo")};
+        return Refusal{TransferTexts::MemoBlank, SharedTexts::warningTitle, QStringLiteral("txtMemo")};
+    if (!FieldLimits::fitsOneLine(memo))
+        return Refusal{FieldLimits::lineBreakRefused.arg(TransferTexts::MemoField), SharedTexts::warningTitle,
+                       QStringLiteral("txtMemo")};
     return std::nullopt;
 }
 

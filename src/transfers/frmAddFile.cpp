@@ -1,11 +1,12 @@
 #include "transfers/frmAddFile.h"
 
 #include "db/Connection.h"
-#include "history/Placement.h"
+#include "platform/EntryKeyMoves.h"
 #include "platform/Failure.h"
+#include "platform/FieldLimits.h"
+#include "platform/Placement.h"
 #include "platform/Prompts.h"
-#include "shell/EntryKeyMoves.h"
-#include "shell/frmMain.h"
+#include "platform/SharedTexts.h"
 #include "transfers/FileEntryStore.h"
 #include "transfers/texts.h"
 
@@ -16,13 +17,15 @@
 
 using namespace TransferTexts;
 
-frmAddFile::frmAddFile(frmMain& owner)
-    : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_owner(owner)
+frmAddFile::frmAddFile(QWidget* owner, const QString& strConn, QString fileno, QString description)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      m_fileno(std::move(fileno)),
+      m_description(std::move(description))
 {
     setObjectName(QStringLiteral("frmAddFile"));
     setWindowTitle(AddFileCaption);
     setFixedSize(twips(5052), twips(3000));
-    setFont(QFont(QStringLiteral("新細明體"), 12));
+    setFont(QFont(SharedTexts::mingFont, 12));
 
     const auto label = [this](const QString& caption, const char* name, int top) {
         auto* l = placed(new QLabel(caption, this), QString::fromLatin1(name), 120, top, 1215, 375);
@@ -33,11 +36,11 @@ frmAddFile::frmAddFile(frmMain& owner)
     Label2 = label(AmountLabel, "Label2", 1200);
     Label3 = label(MemoLabel, "Label3", 1800);
     txtID = placed(new QLineEdit(this), QStringLiteral("txtID"), 1440, 600, 1575, 375);
-    txtID->setMaxLength(10);
-    txtID->setFont(QFont(QStringLiteral("MS Sans Serif"), 12));
+    txtID->setMaxLength(FieldLimits::idLength);
+    txtID->setFont(QFont(SharedTexts::sansFont, 12));
     lbName = placed(new QLabel(this), QStringLiteral("lbName"), 3240, 600, 1548, 372);
     txtAmt = placed(new QLineEdit(QStringLiteral("0"), this), QStringLiteral("txtAmt"), 1440, 1200, 2055, 375);
-    txtAmt->setMaxLength(9);
+    txtAmt->setMaxLength(FieldLimits::amountBoxLength);
     txtAmt->setAlignment(Qt::AlignRight);
     txtMemo = placed(new QLineEdit(this), QStringLiteral("txtMemo"), 1440, 1800, 3372, 372);
     cmdOK = placed(new QPushButton(OkButtonSpaced, this), QStringLiteral("cmdOK"), 720, 2400, 1215, 375);
@@ -49,9 +52,9 @@ frmAddFile::frmAddFile(frmMain& owner)
     txtID->installEventFilter(this);
     connect(txtMemo, &QLineEdit::textChanged, this, &frmAddFile::txtMemo_Change);
     connect(cmdOK, &QPushButton::clicked, this, &frmAddFile::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmAddFile::cmdCancel_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_connection = std::make_unique<Connection>(m_owner.strConn);
+    m_connection = std::make_unique<Connection>(strConn);
     m_store = std::make_unique<FileEntryStore>(m_connection->db());
     txtID->setFocus();
 }
@@ -71,7 +74,7 @@ void frmAddFile::txtID_LostFocus()
         if (const auto name = m_store->employeeName(txtID->text()))
             lbName->setText(*name);
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), Error);
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
     }
 }
 
@@ -79,7 +82,7 @@ void frmAddFile::txtMemo_Change()
 {
     if (!txtMemo->text().trimmed().isEmpty())
         return;
-    Prompts::instance().tell(MayNotBeBlank, Message);
+    Prompts::instance().tell(MayNotBeBlank, SharedTexts::messageTitle);
     txtMemo->setFocus();
 }
 
@@ -92,17 +95,10 @@ void frmAddFile::cmdOK_Click()
             findChild<QWidget*>(refusal->field)->setFocus();
             return;
         }
-        m_store->add(m_owner.fileno, draft, m_owner.labFDesrc->text());
+        m_store->add(m_fileno, draft, m_description);
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), Error);
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
         return;
     }
-    m_owner.bln = true;
     accept();
-}
-
-void frmAddFile::cmdCancel_Click()
-{
-    m_owner.bln = false;
-    reject();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <memory>
 
 class Connection;
@@ -8,15 +9,14 @@ class FileEntryStore;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class frmMain;
 
-// Adds one entry to the main window's open file, with the file's description
-// as the main window shows it. Sets the main window's bln.
+// Adds one entry to an open file, under the file's description as the main
+// window shows it. Accepted once the entry is stored.
 class frmAddFile : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmAddFile(frmMain& owner);
+    frmAddFile(QWidget* owner, const QString& strConn, QString fileno, QString description);
     ~frmAddFile() override;
 
     QLabel* Label1 = nullptr;
@@ -36,9 +36,9 @@ private:
     void txtID_LostFocus();
     void txtMemo_Change();
     void cmdOK_Click();
-    void cmdCancel_Click();
 
-    frmMain& m_owner;
+    QString m_fileno;
+    QString m_description;
     std::unique_ptr<Connection> m_connection;
     std::unique_ptr<FileEntryStore> m_store;
 };

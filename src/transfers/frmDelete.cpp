@@ -1,7 +1,7 @@
 #include "transfers/frmDelete.h"
 
-#include "history/Placement.h"
-#include "shell/frmMain.h"
+#include "platform/Placement.h"
+#include "platform/SharedTexts.h"
 #include "transfers/texts.h"
 
 #include <QGroupBox>
@@ -11,12 +11,12 @@
 
 using namespace TransferTexts;
 
-frmDelete::frmDelete(frmMain& owner) : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_owner(owner)
+frmDelete::frmDelete(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmDelete"));
     setWindowTitle(DeleteCaption);
     setFixedSize(twips(3840), twips(2520));
-    setFont(QFont(QStringLiteral("新細明體"), 12));
+    setFont(QFont(SharedTexts::mingFont, 12));
 
     Label1 = placed(new QLabel(DeleteSure, this), QStringLiteral("Label1"), 240, 120, 3375, 375);
     Frame1 = placed(new QGroupBox(this), QStringLiteral("Frame1"), 240, 540, 3375, 1095);
@@ -28,21 +28,12 @@ frmDelete::frmDelete(frmMain& owner) : QDialog(&owner, Qt::Dialog | Qt::MSWindow
     cmdOK->setDefault(true);
     Option1->setChecked(true);
     connect(cmdOK, &QPushButton::clicked, this, &frmDelete::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmDelete::cmdCancel_Click);
-
-    m_owner.iDelType = 0;
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     cmdOK->setFocus();
 }
 
 void frmDelete::cmdOK_Click()
 {
-    m_owner.isDelete = true;
-    m_owner.iDelType = Option2->isChecked() ? 2 : Option1->isChecked() ? 1 : 0;
+    m_deleteType = Option2->isChecked() ? 2 : Option1->isChecked() ? 1 : 0;
     accept();
-}
-
-void frmDelete::cmdCancel_Click()
-{
-    m_owner.isDelete = false;
-    reject();
 }

@@ -1,20 +1,22 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class frmMain;
 
 // Asks, in employee mode, whether one employee or all are to be deleted.
-// Answers through the main window's isDelete and iDelType.
 class frmDelete : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmDelete(frmMain& owner);
+    explicit frmDelete(QWidget* owner);
+
+    // The kind of deletion confirmed (1 the record, 2 all); nothing when cancelled.
+    std::optional<qint16> deleteType() const { return m_deleteType; }
 
     QLabel* Label1 = nullptr;
     QGroupBox* Frame1 = nullptr;
@@ -25,7 +27,6 @@ public:
 
 private:
     void cmdOK_Click();
-    void cmdCancel_Click();
 
-    frmMain& m_owner;
+    std::optional<qint16> m_deleteType;
 };

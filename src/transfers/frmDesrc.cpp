@@ -1,24 +1,23 @@
 #include "transfers/frmDesrc.h"
 
 #include "db/FixQuotes.h"
-#include "history/Placement.h"
+#include "platform/EntryKeyMoves.h"
+#include "platform/Placement.h"
 #include "platform/Prompts.h"
-#include "shell/EntryKeyMoves.h"
+#include "platform/SharedTexts.h"
 #include "transfers/TransferFileStore.h"
-#include "transfers/frmFileAdd.h"
 #include "transfers/texts.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-frmDesrc::frmDesrc(frmFileAdd& owner)
-    : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_owner(owner)
+frmDesrc::frmDesrc(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmDesrc"));
     setWindowTitle(TransferTexts::DesrcCaption);
     setFixedSize(twips(5244), twips(2868));
-    setFont(QFont(QStringLiteral("新細明體"), 12));
+    setFont(QFont(SharedTexts::mingFont, 12));
 
     Label1 = placed(new QLabel(TransferTexts::DescriptionLabel, this), QStringLiteral("Label1"), 240, 240, 1335, 375);
     Label2 = placed(new QLabel(TransferTexts::DesrcMemoLabel, this), QStringLiteral("Label2"), 240, 1200, 1335, 375);
@@ -32,9 +31,8 @@ frmDesrc::frmDesrc(frmFileAdd& owner)
     // presses that button, so the clerk confirms without the mouse.
     new EntryKeyMoves({txtDesrc, txtMemo}, cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, &frmDesrc::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmDesrc::cmdCancel_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_owner.bln = false;
     txtDesrc->setFocus();
 }
 
@@ -45,15 +43,6 @@ void frmDesrc::cmdOK_Click()
         findChild<QWidget*>(refusal->field)->setFocus();
         return;
     }
-    m_owner.memo = FixQuotes(txtMemo->text());
-    m_owner.desrc = FixQuotes(txtDesrc->text());
-    m_owner.bln = true;
+    m_description = FileDescription{FixQuotes(txtDesrc->text()), FixQuotes(txtMemo->text())};
     accept();
-}
-
-void frmDesrc::cmdCancel_Click()
-{
-    m_owner.memo.clear();
-    m_owner.desrc.clear();
-    reject();
 }

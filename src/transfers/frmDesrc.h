@@ -1,19 +1,29 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class frmFileAdd;
 
-// The description and memo of a new or copied file. It answers through the
-// file dialog's memo, desrc and bln.
+// What frmDesrc hands back: the description and memo as typed.
+struct FileDescription {
+    QString desrc;
+    QString memo;
+};
+
+// The description and memo of a new or copied file, handed back to the file
+// dialog that opened it.
 class frmDesrc : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmDesrc(frmFileAdd& owner);
+    explicit frmDesrc(QWidget* owner);
+
+    // The checked description and memo after OK; nothing when cancelled.
+    std::optional<FileDescription> description() const { return m_description; }
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -24,7 +34,6 @@ public:
 
 private:
     void cmdOK_Click();
-    void cmdCancel_Click();
 
-    frmFileAdd& m_owner;
+    std::optional<FileDescription> m_description;
 };

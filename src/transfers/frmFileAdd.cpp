@@ -2,10 +2,10 @@
 
 #include "db/Connection.h"
 #include "db/FixQuotes.h"
-#include "history/Placement.h"
 #include "platform/Failure.h"
+#include "platform/Placement.h"
 #include "platform/Prompts.h"
-#include "shell/frmMain.h"
+#include "platform/SharedTexts.h"
 #include "transfers/TransferFileStore.h"
 #include "transfers/frmDesrc.h"
 #include "transfers/texts.h"
@@ -30,13 +30,13 @@ QString selectedKey(const QListWidget* list, const QListWidget* keys)
 }
 }
 
-frmFileAdd::frmFileAdd(frmMain& owner)
-    : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_owner(owner)
+frmFileAdd::frmFileAdd(QWidget* owner, const QString& strConn, const Clock& clock)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmFileAdd"));
     setWindowTitle(FileAddCaption);
     setFixedSize(twips(6168), twips(7428));
-    const QFont ming(QStringLiteral("新細明體"), 12);
+    const QFont ming(SharedTexts::mingFont, 12);
 
     Option1 = placed(new QRadioButton(CurrentOption, this), QStringLiteral("Option1"), 360, 240, 5295, 375);
     Frame1 = placed(new QGroupBox(this), QStringLiteral("Frame1"), 360, 600, 5295, 2775);
@@ -78,9 +78,8 @@ frmFileAdd::frmFileAdd(frmMain& owner)
     connect(cmdCopy, &QPushButton::clicked, this, &frmFileAdd::cmdCopy_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_owner.bln = false;
-    m_connection = std::make_unique<Connection>(m_owner.strConn);
-    m_store = std::make_unique<TransferFileStore>(m_connection->db(), m_owner.clock());
+    m_connection = std::make_unique<Connection>(strConn);
+    m_store = std::make_unique<TransferFileStore>(m_connection->db(), clock);
     FillFileLists();
 }
 
@@ -119,32 +118,40 @@ void frmFileAdd::cmdLoad_Click()
 {
     const QString key = selectedKey(lstCurr, lstCurrKey);
     if (key.isEmpty()) {
-        Prompts::instance().tell(NothingToLoad, Warning);
+        Prompts::instance().tell(NothingToLoad, SharedTexts::warningTitle);
         return;
     }
-    m_owner.fileno = key;
-    m_owner.bln = true;
+    m_chosen = key;
     accept();
 }
 
 void frmFileAdd::opened(const QString& fileno, const QString& message)
 {
-    m_owner.fileno = fileno;
-    m_owner.bln = true;
-    Prompts::instance().tell(message, Message);
+    m_chosen = fileno;
+    Prompts::instance().tell(message, SharedTexts::messageTitle);
     accept();
+}
+
+// The description and memo typed into frmDesrc; bln tells whether they were.
+bool frmFileAdd::askDescription()
+{
+    frmDesrc desrcDialog(this);
+    Prompts::instance().run(desrcDialog);
+    const std::optional<FileDescription> typed = desrcDialog.description();
+    bln = typed.has_value();
+    desrc = typed ? typed->desrc : QString();
+    memo = typed ? typed->memo : QString();
+    return bln;
 }
 
 void frmFileAdd::cmdAdd_Click()
 {
-    frmDesrc desrcDialog(*this);
-    Prompts::instance().run(desrcDialog);
-    if (!bln)
+    if (!askDescription())
         return;
     try {
         opened(m_store->createFile(desrc, memo), Created);
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), Error);
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
     }
 }
 
@@ -152,12 +159,9 @@ void frmFileAdd::cmdAdd_Click()
 // alone from an input box, leaving the memos to the copy's memo rule.
 bool frmFileAdd::askDescriptionForCopy()
 {
-    if (Prompts::instance().ask(ChangeMemo, Question)) {
-        frmDesrc desrcDialog(*this);
-        Prompts::instance().run(desrcDialog);
-        return bln;
-    }
-    const auto answer = Prompts::instance().input(EnterDescription, Input, DescriptionPreset);
+    if (Prompts::instance().ask(ChangeMemo, SharedTexts::questionTitle))
+        return askDescription();
+    const auto answer = Prompts::instance().input(EnterDescription, SharedTexts::inputTitle, DescriptionPreset);
     if (!answer || answer->trimmed().isEmpty())
         return false;
     desrc = FixQuotes(*answer);
@@ -171,7 +175,7 @@ void frmFileAdd::cmdCopy_Click()
     const bool fromCurrent = Option1->isChecked();
     const QString key = fromCurrent ? selectedKey(lstCurr, lstCurrKey) : selectedKey(lstHis, lstHisKey);
     if (key.isEmpty()) {
-        Prompts::instance().tell(NothingToCopy, Warning);
+        Prompts::instance().tell(NothingToCopy, SharedTexts::warningTitle);
         return;
     }
     if (!askDescriptionForCopy())
@@ -184,10 +188,9 @@ void frmFileAdd::cmdCopy_Click()
             return;
         }
     } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), Error);
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
         return;
     }
-    Prompts::instance().tell(CopyFailed, Message);
-    m_owner.bln = false;
+    Prompts::instance().tell(CopyFailed, SharedTexts::messageTitle);
     reject();
 }

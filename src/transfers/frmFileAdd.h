@@ -3,26 +3,30 @@
 #include <QDialog>
 #include <QString>
 #include <memory>
+#include <optional>
 
+class Clock;
 class Connection;
 class QGroupBox;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
 class TransferFileStore;
-class frmMain;
 
 // Choosing the current file the main window works on: load one, make a new
-// one for today, or copy a current or history file. It answers through the
-// main window's fileno and bln.
+// one for today, or copy a current or history file. It hands back the number
+// of the file to open.
 class frmFileAdd : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmFileAdd(frmMain& owner);
+    frmFileAdd(QWidget* owner, const QString& strConn, const Clock& clock);
     ~frmFileAdd() override;
 
-    // Set by frmDesrc and the copy command.
+    // The file loaded, created or copied; nothing when the dialog was left.
+    std::optional<QString> chosenFile() const { return m_chosen; }
+
+    // From frmDesrc or the copy command's input box.
     QString memo;
     QString desrc;
     bool bln = false;
@@ -48,9 +52,10 @@ private:
     void cmdAdd_Click();
     void cmdCopy_Click();
     bool askDescriptionForCopy();
+    bool askDescription();
     void opened(const QString& fileno, const QString& message);
 
-    frmMain& m_owner;
+    std::optional<QString> m_chosen;
     std::unique_ptr<Connection> m_connection;
     std::unique_ptr<TransferFileStore> m_store;
 };

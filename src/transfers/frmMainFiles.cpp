@@ -4,8 +4,9 @@
 #include "employees/EmployeeGridModel.h"
 #include "history/AmountDelegate.h"
 #include "platform/Prompts.h"
+#include "platform/SharedTexts.h"
 #include "platform/Twips.h"
-#include "transfers/Amount.h"
+#include "rules/Amount.h"
 #include "transfers/EmployeeDeletionStore.h"
 #include "transfers/FileEntryModel.h"
 #include "transfers/FileEntryStore.h"
@@ -22,21 +23,22 @@
 
 using namespace TransferTexts;
 
-namespace {
 // Runs the file dialog; true when a file was loaded, created or copied.
-bool chooseFile(frmMain& window)
+bool frmMain::chooseFile()
 {
-    frmFileAdd dialog(window);
+    frmFileAdd dialog(this, strConn, clock());
     Prompts::instance().run(dialog);
-    return window.bln;
-}
+    bln = dialog.chosenFile().has_value();
+    if (bln)
+        fileno = *dialog.chosenFile();
+    return bln;
 }
 
 void frmMain::ShowCurrentFile()
 {
     if (!TransferFileStore(conn->db(), clock()).hasEmployees()) {
-        Prompts::instance().tell(NoEmployees, Warning);
-        fun = 1;
+        Prompts::instance().tell(NoEmployees, SharedTexts::warningTitle);
+        fun = Mode::Employees;
         SetToolbarState(QStringLiteral("init"));
         HideAllViews();
         return;
@@ -45,7 +47,7 @@ void frmMain::ShowCurrentFile()
     SetToolbarState(QStringLiteral("init"));
     SetToolbarState(QStringLiteral("mFile"));
     HideAllViews();
-    if (!chooseFile(*this)) {
+    if (!chooseFile()) {
         SetToolbarState(QStringLiteral("init"));
         return;
     }
@@ -60,7 +62,7 @@ void frmMain::ShowCurrentFile()
 
 void frmMain::cmdAddFile_Click()
 {
-    if (!chooseFile(*this))
+    if (!chooseFile())
         return;  // the file on screen stays
     DataGrid1->show();
     bindFileGrid();
@@ -75,6 +77,8 @@ void frmMain::bindFileGrid()
         showFileTotal();
         DataGrid1->resizeColumnToContents(FileEntryModel::Amount);
     });
+    // Told once the grid has finished with its editor.
+    connect(model, &FileEntryModel::writeFailed, this, &frmMain::tellGridFailure, Qt::QueuedConnection);
     DataGrid1->setModel(model);
     delete fileEntries;
     fileEntries = model;
@@ -137,10 +141,15 @@ void frmMain::commitGridEdit()
     emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+void frmMain::tellGridFailure(const QString& text, const QString& title)
+{
+    Prompts::instance().tell(text, title);
+}
+
 void frmMain::AddFileEntry()
 {
-    frmAddFile dialog(*this);
-    Prompts::instance().run(dialog);
+    frmAddFile dialog(this, strConn, fileno, labFDesrc->text());
+    bln = Prompts::instance().run(dialog) == QDialog::Accepted;
     if (!bln)
         return;
     bindFileGrid();  // the description label stays as it is
@@ -149,22 +158,24 @@ void frmMain::AddFileEntry()
 
 void frmMain::DeleteEmployeesOrEntries()
 {
-    if (fun == 1)
+    if (fun == Mode::Employees)
         deleteEmployees();
-    else if (fun == 2)
+    else if (fun == Mode::File)
         deleteCurrentEntry();
 }
 
 void frmMain::deleteEmployees()
 {
-    frmDelete dialog(*this);
+    frmDelete dialog(this);
     Prompts::instance().run(dialog);
+    isDelete = dialog.deleteType().has_value();
+    iDelType = dialog.deleteType().value_or(0);
     if (!isDelete)
         return;
     if (iDelType == 1) {
         const QModelIndex current = DataGrid1->currentIndex();
         if (!m_employeeModel || DataGrid1->model() != m_employeeModel || !current.isValid()) {
-            Prompts::instance().tell(NothingToDelete, Message);
+            Prompts::instance().tell(NothingToDelete, SharedTexts::messageTitle);
             return;
         }
         EmployeeDeletionStore(conn->db()).removeOne(m_employeeModel->employees().at(current.row()).id);
@@ -179,7 +190,7 @@ void frmMain::deleteEmployees()
         DataGrid1->hide();
         HideAllViews();
         SetToolbarState(QStringLiteral("init"));
-        Prompts::instance().tell(TableDeleted, Message);
+        Prompts::instance().tell(TableDeleted, SharedTexts::messageTitle);
     }
 }
 
@@ -188,27 +199,27 @@ void frmMain::deleteCurrentEntry()
     // Without a current record there is nothing to delete, and nothing is.
     const QModelIndex current = DataGrid1->currentIndex();
     if (!fileEntries || DataGrid1->model() != fileEntries || !current.isValid()) {
-        Prompts::instance().tell(NothingToDelete, Message);
+        Prompts::instance().tell(NothingToDelete, SharedTexts::messageTitle);
         return;
     }
-    if (!Prompts::instance().ask(DeleteEntrySure, Question))
+    if (!Prompts::instance().ask(DeleteEntrySure, SharedTexts::questionTitle))
         return;
     FileEntryStore(conn->db()).remove(fileno, fileEntries->entries().at(current.row()).seqno);
     bindFileGrid();
     if (!fileEntries->entries().isEmpty()) {
-        Prompts::instance().tell(Deleted, Message);
+        Prompts::instance().tell(Deleted, SharedTexts::messageTitle);
         return;
     }
     // A file without entries no longer exists.
     dropFileGrid();
     HideAllViews();
     SetToolbarState(QStringLiteral("init"));
-    Prompts::instance().tell(NoDataLeft, Message);
+    Prompts::instance().tell(NoDataLeft, SharedTexts::messageTitle);
 }
 
 void frmMain::cmdDelFile_Click()
 {
-    if (!Prompts::instance().ask(DeleteFileSure, Warning))
+    if (!Prompts::instance().ask(DeleteFileSure, SharedTexts::warningTitle))
         return;
     TransferFileStore(conn->db(), clock()).deleteFile(fileno);
     dropFileGrid();
@@ -220,12 +231,12 @@ void frmMain::cmdDelFile_Click()
 
 void frmMain::CloseFileToHistory()
 {
-    if (!Prompts::instance().ask(CutOffSure, Warning))
+    if (!Prompts::instance().ask(CutOffSure, SharedTexts::warningTitle))
         return;
     // A file removed meanwhile (by the batch tool) is told, then the grid
     // that still showed it goes as after any cut-off.
     if (TransferFileStore(conn->db(), clock()).cutOff(fileno).outcome == CutOffResult::Outcome::NoSuchFile)
-        Prompts::instance().tell(NoSuchFile, Warning);
+        Prompts::instance().tell(NoSuchFile, SharedTexts::warningTitle);
     dropFileGrid();
     HideAllViews();
     SetToolbarState(QStringLiteral("init"));

@@ -7,11 +7,6 @@
 namespace TransferTexts {
 
 // Titles of message boxes.
-inline const QString Warning = QStringLiteral("警告");
-inline const QString Error = QStringLiteral("錯誤");
-inline const QString Message = QStringLiteral("訊息");
-inline const QString Question = QStringLiteral("詢問");
-inline const QString Input = QStringLiteral("輸入");
 
 // frmFileAdd
 inline const QString FileAddCaption = QStringLiteral("開啟檔案");
@@ -54,6 +49,10 @@ inline const QString NoSuchEmployee = QStringLiteral("此編號不存在!!");
 inline const QString EnterMemo = QStringLiteral("請輸入摘要");
 inline const QString EnterAmount = QStringLiteral("請輸入金額!!");
 inline const QString BadAmount = QStringLiteral("請輸入正確數字!!");
+// The bank record holds ten digits; a negative amount pays nobody.
+inline const QString AmountOutOfRange = QStringLiteral("金額須在 0 至 9,999,999,999 之間!!");
+inline const QString MemoField = QStringLiteral("摘要");
+inline const QString DescriptionField = QStringLiteral("檔案說明");
 inline const QString MayNotBeBlank = QStringLiteral("不可空白!!");
 
 // Delete command and frmDelete

@@ -1,9 +1,11 @@
 #include "CliRunner.h"
+#include "TestProgramFolder.h"
 #include "platform/AnsiText.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,6 +69,63 @@ private slots:
         QCOMPARE(runCli(dir.path(), {"check-account"}).exitCode, 2);
         QCOMPARE(runCli(dir.path(), {"--date", "2024-13-01", "companies"}).exitCode, 2);
         QCOMPARE(runCli(dir.path(), {"companies", "extra"}).exitCode, 2);
+    }
+
+    void usualConventions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("out");  // a part of stdout, or of stderr when empty
+        QTest::addColumn<QString>("err");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "usage: ravarivo-cli" << "";
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << "check-account NUMBER..." << "";
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "ravarivo-cli 1." << "";
+        QTest::newRow("bad global option") << QStringList{"--bogus", "companies"} << 2 << "" << "bogus";
+        QTest::newRow("bad command option") << QStringList{"companies", "--bogus"} << 2 << "" << "--bogus";
+        QTest::newRow("--opt=value") << QStringList{"--company=0", "companies"} << 0 << "0\t範例公司\n" << "";
+        QTest::newRow("--header") << QStringList{"--header", "companies"} << 0 << "index\tname\n0\t範例公司\n"
+                                  << "";
+        QTest::newRow("--header and --json") << QStringList{"--header", "--json", "companies"} << 2 << ""
+                                             << "--header";
+    }
+
+    void usualConventions()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        QCOMPARE(runCli(dir.path(), {"init", "--name=範例公司"}).exitCode, 0);
+        const CliResult result = runCli(dir.path(), args);
+        QCOMPARE(result.exitCode, code);
+        QVERIFY2(result.out.contains(out), qPrintable(result.out));
+        QVERIFY2(result.err.contains(err), qPrintable(result.err));
+        if (code == 0)
+            QVERIFY(result.err.isEmpty());
+    }
+
+    void jsonParsesWithPython()
+    {
+        TestProgramFolder folder;
+        folder.addEmployee("E01", "甲", "1111111111");
+        folder.addEmployee("E02", "乙\"\\", "2222222222");
+        QCOMPARE(runCli(folder.path(), {"--date", "2009-10-20", "new-file", "十月", "薪資"}).exitCode, 0);
+        QCOMPARE(runCli(folder.path(), {"set-entry", "0910200001", "00002", "--amount", "9999999999"}).exitCode, 0);
+        const CliResult entries = runCli(folder.path(), {"--json", "entries", "0910200001"});
+        QCOMPARE(entries.exitCode, 0);
+
+        QProcess python;
+        python.start("python3", {"-c", "import json,sys; d=json.load(sys.stdin); "
+                                       "print(d['total'], len(d['rows']), d['rows'][1]['name'], d['rows'][1]['amount'])"});
+        python.write(entries.out.toUtf8());
+        python.closeWriteChannel();
+        QVERIFY(python.waitForFinished());
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()), QStringLiteral("9999999999 2 乙\"\\ 9999999999\n"));
+
+        // A listing without figures is one array, an empty one when nothing is listed.
+        QCOMPARE(runCli(folder.path(), {"--json", "files"}).out, "[\n{\"fileno\":\"0910200001\",\"description\":\"十月\"}\n]\n");
+        QCOMPARE(runCli(folder.path(), {"--json", "history-files"}).out, "[]\n");
     }
 
     void companiesWithoutRegistryIsRefused()

@@ -5,6 +5,7 @@
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
 #include "platform/Failure.h"
+#include "platform/JoinPath.h"
 
 #include <QFile>
 #include <QSqlQuery>

@@ -11,6 +11,7 @@
 #include "ScriptedPrompts.h"
 #include "StartedMainWindow.h"
 #include "TestProgramFolder.h"
+#include "platform/SharedTexts.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -96,7 +97,7 @@ private slots:
 
         QCOMPARE(m.prompts.shown.size(), 1);
         QCOMPARE(m.prompts.shown.constFirst().text, EmployeeTexts::exportDone);
-        QCOMPARE(m.prompts.shown.constFirst().title, ShellTexts::appTitle);
+        QCOMPARE(m.prompts.shown.constFirst().title, SharedTexts::appTitle);
         QFile file(target.filePath(QStringLiteral("EmpData.csv")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), "E1\t" + big5(QStringLiteral("王小明")) + "\t1234567893\r\nE2\t\t0510100001\r\n");
@@ -119,7 +120,7 @@ private slots:
         QTest::mouseClick(m.w.cmdExport, Qt::LeftButton);
 
         QCOMPARE(m.prompts.shown.size(), 1);
-        QCOMPARE(m.prompts.shown.constFirst().title, EmployeeTexts::titleError);
+        QCOMPARE(m.prompts.shown.constFirst().title, SharedTexts::errorTitle);
         QCOMPARE(m.prompts.shown.constFirst().text, EmployeeTexts::notBig5 + QStringLiteral("\nE3 林😀"));
         QFile file(target.filePath(QStringLiteral("EmpData.csv")));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -134,7 +135,7 @@ private slots:
         QTest::mouseClick(m.w.cmdExport, Qt::LeftButton);
 
         QCOMPARE(m.prompts.shown.size(), 1);
-        QCOMPARE(m.prompts.shown.constFirst().title, EmployeeTexts::titleError);
+        QCOMPARE(m.prompts.shown.constFirst().title, SharedTexts::errorTitle);
         QVERIFY(m.prompts.shown.constFirst().text.startsWith(
             EmployeeTexts::cannotWrite.arg(missing + QStringLiteral("/EmpData.csv"), QString())));
     }
@@ -169,7 +170,7 @@ private slots:
         QVERIFY(m.prompts.shown.isEmpty());
         QCOMPARE(stored(m.folder),
                  QList<Employee>({{"10", "林", "0510100001"}, {"9", u"陳\u2019一"_qs, "1234567893"}}));
-        QCOMPARE(m.w.fun, 1);
+        QCOMPARE(m.w.fun, Mode::Employees);
         QCOMPARE(m.w.statusText(), ShellTexts::modeEmployees);
         QVERIFY(m.w.cmdImport->isVisible() && m.w.cmdExport->isVisible() && m.w.DataGrid1->isVisible());
         QCOMPARE(m.w.DataGrid1->model()->rowCount(), 2);
@@ -186,12 +187,12 @@ private slots:
         m.importFile(path);
 
         QCOMPARE(m.prompts.shown.size(), 1);
-        QCOMPARE(m.prompts.shown.constFirst().title, EmployeeTexts::titleWarning);
+        QCOMPARE(m.prompts.shown.constFirst().title, SharedTexts::warningTitle);
         QCOMPARE(m.prompts.shown.constFirst().text,
                  EmployeeTexts::importedAccountsFail + u'\n' + EmployeeTexts::importedAccountLine.arg("A2", "乙", "1234567890"));
         QCOMPARE(stored(m.folder), QList<Employee>({{"A1", "甲", "1234567893"}, {"A2", "乙", "1234567890"},
                                                     {"A3", "丙", "0510100001"}}));
-        QCOMPARE(m.w.fun, 1);
+        QCOMPARE(m.w.fun, Mode::Employees);
         QCOMPARE(m.w.DataGrid1->model()->rowCount(), 3);
     }
 
@@ -250,7 +251,7 @@ private slots:
         m.importFile(path);
 
         QCOMPARE(m.prompts.shown.size(), 1);
-        QCOMPARE(m.prompts.shown.constFirst().title, ShellTexts::appTitle);
+        QCOMPARE(m.prompts.shown.constFirst().title, SharedTexts::appTitle);
         if (!message.isEmpty())
             QCOMPARE(m.prompts.shown.constFirst().text, message);
         else

@@ -10,6 +10,7 @@
 
 #include "db/Connection.h"
 #include "employees/EmployeeStore.h"
+#include "platform/SharedTexts.h"
 
 #include <QAction>
 #include <QFile>
@@ -70,7 +71,7 @@ private slots:
         startMainWindow(w);
         w.tbr_ButtonClick(QStringLiteral("employee"));
 
-        QCOMPARE(w.fun, 1);
+        QCOMPARE(w.fun, Mode::Employees);
         QCOMPARE(w.statusText(), ShellTexts::modeEmployees);
         QStringList enabled;
         for (QAction* a : w.tbr->actions())
@@ -105,7 +106,7 @@ private slots:
         QVERIFY(QFile::remove(folder.databasePath(0)));
         w.tbr_ButtonClick(QStringLiteral("employee"));
         QCOMPARE(prompts.shown.size(), 1);
-        QCOMPARE(prompts.shown.constFirst().title, ShellTexts::titleError);
+        QCOMPARE(prompts.shown.constFirst().title, SharedTexts::errorTitle);
         QVERIFY(prompts.shown.constFirst().text.contains(folder.databasePath(0)));
         QVERIFY(!QFile::exists(folder.databasePath(0)));
     }
@@ -135,16 +136,16 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("duplicate before everything empty") << "A1" << "" << "" << duplicateId << titleError << "txtEmpID";
-        QTest::newRow("duplicate with good rest") << "A1" << "陳" << "1234567893" << duplicateId << titleError
+        QTest::newRow("duplicate before everything empty") << "A1" << "" << "" << duplicateId << SharedTexts::errorTitle << "txtEmpID";
+        QTest::newRow("duplicate with good rest") << "A1" << "陳" << "1234567893" << duplicateId << SharedTexts::errorTitle
                                                   << "txtEmpID";
-        QTest::newRow("name of blanks") << "B1" << "   " << "1234567893" << missingName << titleWarning
+        QTest::newRow("name of blanks") << "B1" << "   " << "1234567893" << missingName << SharedTexts::warningTitle
                                         << "txtEmpName";
-        QTest::newRow("account of blanks") << "B1" << "陳" << "  " << missingAcno << titleWarning << "txtEmpAcno";
-        QTest::newRow("wrong check digit") << "B1" << "陳" << "1234567890" << wrongAcno << titleWarning
+        QTest::newRow("account of blanks") << "B1" << "陳" << "  " << missingAcno << SharedTexts::warningTitle << "txtEmpAcno";
+        QTest::newRow("wrong check digit") << "B1" << "陳" << "1234567890" << wrongAcno << SharedTexts::warningTitle
                                            << "txtEmpAcno";
-        QTest::newRow("nine digits") << "B1" << "陳" << "123456789" << wrongAcno << titleWarning << "txtEmpAcno";
-        QTest::newRow("account with a blank") << "B1" << "陳" << " 234567893" << wrongAcno << titleWarning
+        QTest::newRow("nine digits") << "B1" << "陳" << "123456789" << wrongAcno << SharedTexts::warningTitle << "txtEmpAcno";
+        QTest::newRow("account with a blank") << "B1" << "陳" << " 234567893" << wrongAcno << SharedTexts::warningTitle
                                               << "txtEmpAcno";
     }
 
@@ -275,7 +276,7 @@ private slots:
         TestProgramFolder folder;
         frmMain w(folder.path());
         w.strConn = folder.strConn();
-        frmAddEmp add(w);
+        frmAddEmp add(&w, w.strConn);
         add.show();
         auto* field = add.findChild<QLineEdit*>(from);
         field->setFocus();

@@ -3,6 +3,7 @@
 #include "history/frmDelHis.h"
 #include "history/frmQuery.h"
 #include "history/texts.h"
+#include "platform/SharedTexts.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -30,7 +31,6 @@ private slots:
     void queryOpensOnTodayAndKeepsTheChosenRange()
     {
         ScriptedPrompts prompts;
-        frmQuery::SDate = frmQuery::EDate = QString();
         frmQuery query(QDate(2009, 10, 20), nullptr);
         QCOMPARE(query.windowTitle(), HistoryTexts::QueryCaption);
         QVERIFY(query.windowFlags() & Qt::FramelessWindowHint);
@@ -41,14 +41,15 @@ private slots:
             QTest::mouseClick(q.cmdQuery, Qt::LeftButton);
         });
         QCOMPARE(result, int(QDialog::Accepted));
-        QCOMPARE(frmQuery::SDate, QStringLiteral("2009/10/5"));
-        QCOMPARE(frmQuery::EDate, QStringLiteral("2009/10/20"));
+        QVERIFY(query.range());
+        QCOMPARE(query.range()->start, QDate(2009, 10, 5));
+        QCOMPARE(query.range()->end, QDate(2009, 10, 20));
 
-        // A cancelled query leaves the last range as it was.
+        // A cancelled query hands back no range: the last one stays where it is kept.
         frmQuery again(QDate(2010, 1, 1), nullptr);
         QCOMPARE(run<frmQuery>(again, prompts, [](frmQuery& q) { QTest::mouseClick(q.cmdCancel, Qt::LeftButton); }),
                  int(QDialog::Rejected));
-        QCOMPARE(frmQuery::SDate, QStringLiteral("2009/10/5"));
+        QVERIFY(!again.range());
     }
 
     void deleteOpensOnTheSelectedFile()
@@ -103,7 +104,7 @@ private slots:
         });
         QCOMPARE(prompts.shown.size(), 1);
         QCOMPARE(prompts.shown.at(0).text, HistoryTexts::EnterCorrectDate);
-        QCOMPARE(prompts.shown.at(0).title, HistoryTexts::Warning);
+        QCOMPARE(prompts.shown.at(0).title, SharedTexts::warningTitle);
         QVERIFY(stillOpen);
         QCOMPARE(focused, refusedBox);
         QVERIFY(!dialog.bln);

@@ -2,10 +2,10 @@
 
 #include "db/Connection.h"
 #include "db/Sql.h"
-#include "history/HistoryDate.h"
 #include "history/HistoryStore.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "rules/HistoryDate.h"
 #include "transfers/TransferFileStore.h"
 
 #include <QSqlQuery>

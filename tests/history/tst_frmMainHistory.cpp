@@ -5,6 +5,7 @@
 #include "history/frmQuery.h"
 #include "history/texts.h"
 #include "platform/Clock.h"
+#include "platform/SharedTexts.h"
 #include "platform/Twips.h"
 #include "shell/frmMain.h"
 
@@ -224,7 +225,7 @@ private slots:
         w->tbr_ButtonClick(u"history"_s);
         QCOMPARE(asked, 3);
         QCOMPARE(prompts->texts(), (QStringList{HistoryTexts::NoData, HistoryTexts::NoData}));
-        QCOMPARE(prompts->shown.at(0).title, HistoryTexts::Message);
+        QCOMPARE(prompts->shown.at(0).title, SharedTexts::messageTitle);
         QVERIFY(!w->bln);
         QCOMPARE(visibleViews(*w), QStringList{});
         QCOMPARE(enabledKeys(*w), initButtons);
@@ -299,7 +300,7 @@ private slots:
         prompts->dialogHandlers << deleteSelected();
         w->tbr_ButtonClick(u"delete"_s);
         QCOMPARE(prompts->shown.size(), 1);
-        QCOMPARE(prompts->shown.at(0).title, HistoryTexts::Error);
+        QCOMPARE(prompts->shown.at(0).title, SharedTexts::errorTitle);
         QVERIFY(prompts->shown.at(0).text.contains(u"hfile"_s));
         QCOMPARE(column(w->dghis1, 1).size(), 3);
         QVERIFY(w->dghis1->isVisible());

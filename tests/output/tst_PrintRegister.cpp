@@ -3,11 +3,12 @@
 #include "TestProgramFolder.h"
 #include "history/HistorySummaryModel.h"
 #include "history/frmQuery.h"
-#include "transfers/FileEntryModel.h"
-#include "transfers/frmFileAdd.h"
 #include "output/registerTexts.h"
 #include "platform/Clock.h"
+#include "platform/SharedTexts.h"
 #include "shell/frmMain.h"
+#include "transfers/FileEntryModel.h"
+#include "transfers/frmFileAdd.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,7 +90,7 @@ private slots:
         ScriptedPrompts prompts;
         frmMain w(folder.path());
         startUp(w);
-        w.fun = 2;
+        w.fun = Mode::File;
         w.fileno = fileno;
 
         const Preview seen = previewOf(w, prompts);
@@ -190,7 +191,7 @@ private slots:
         ScriptedPrompts prompts;
         frmMain w(folder.path());
         startUp(w);
-        w.fun = 3;
+        w.fun = Mode::History;
         prompts.dialogHandlers << [](QDialog& dialog) {
             auto& query = dynamic_cast<frmQuery&>(dialog);
             query.DTStart->setDate(QDate(2009, 10, 1));
@@ -228,7 +229,7 @@ private slots:
             QCOMPARE(pdf, existing ? QByteArray("old") : QByteArray());
         }
         if (folderAnswer == u"MISSING")
-            QCOMPARE(prompts.shown.constLast().title, RegisterTexts::errorTitle);
+            QCOMPARE(prompts.shown.constLast().title, SharedTexts::errorTitle);
     }
 
     // A statement the engine refuses is shown with its own text; no preview.
@@ -239,7 +240,7 @@ private slots:
         frmMain w(folder.path());
         startUp(w);
         folder.exec(u"DROP TABLE mfile"_s);
-        w.fun = 2;
+        w.fun = Mode::File;
         w.fileno = u"0910200001"_s;
 
         const Preview seen = previewOf(w, prompts);
@@ -247,7 +248,7 @@ private slots:
         QCOMPARE(seen.caption, QString());
         QCOMPARE(prompts.shown.size(), 1);
         QVERIFY2(prompts.shown.first().text.contains(u"mfile"_s), qPrintable(prompts.shown.first().text));
-        QCOMPARE(prompts.shown.first().title, RegisterTexts::errorTitle);
+        QCOMPARE(prompts.shown.first().title, SharedTexts::errorTitle);
     }
 
     // In history mode the register is that of the row selected in the
@@ -280,7 +281,7 @@ private slots:
             QTest::mouseClick(query.cmdQuery, Qt::LeftButton);
         };
         w.tbr_ButtonClick(u"history"_s);
-        QCOMPARE(w.fun, qint16(3));
+        QCOMPARE(w.fun, Mode::History);
         const QAbstractItemModel& summary = *w.dghis1->model();
         for (int row = 0; row < summary.rowCount(); ++row) {
             if (w.adoHis1->fileno(row) == selected) {

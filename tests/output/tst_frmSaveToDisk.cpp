@@ -1,14 +1,14 @@
 #include "DiskFixture.h"
 #include "ScriptedPrompts.h"
 
-#include "history/frmQuery.h"
 #include "db/Connection.h"
 #include "output/DiskFileKeeper.h"
 #include "output/diskTexts.h"
 #include "output/frmSaveToDisk.h"
 #include "platform/AnsiText.h"
+#include "platform/SharedTexts.h"
+#include "rules/Amount.h"
 #include "shell/frmMain.h"
-#include "transfers/Amount.h"
 #include "transfers/FileEntryModel.h"
 
 #include <QApplication>
@@ -109,7 +109,7 @@ private:
             addEntry(*folder, fileno(i), u"00001"_qs, u"E01"_qs, 100 * (i + 1), kMonths.at(i), kMonths.at(i));
     }
 
-    std::unique_ptr<frmSaveToDisk> openDialog(qint16 fun = 2, QDate from = {}, QDate to = {})
+    std::unique_ptr<frmSaveToDisk> openDialog(Mode fun = Mode::File, QDate from = {}, QDate to = {})
     {
         auto dialog = std::make_unique<frmSaveToDisk>(folder->strConn(), fun, from, to);
         dialog->show();
@@ -264,7 +264,7 @@ private slots:
         addHistoryEntry(*folder, u"2009-11-01"_qs, u"0911010001"_qs, u"00001"_qs, u"E01"_qs, u"1"_qs, 1, {}, u"十一月"_qs);
         addFiles(1);  // current files are not offered in history mode
 
-        const auto dialog = openDialog(3, QDate(2009, 10, 1), QDate(2009, 10, 31));
+        const auto dialog = openDialog(Mode::History, QDate(2009, 10, 1), QDate(2009, 10, 31));
         QCOMPARE(texts(dialog->lstCurrent),
                  (QStringList{u"2009/10/1-乙"_qs, u"2009/10/1-甲"_qs, u"2009/10/31-十月"_qs}));
         QCOMPARE(texts(dialog->lstCurrKey), (QStringList{u"0910010002"_qs, u"0910010001"_qs, u"0910310001"_qs}));
@@ -273,7 +273,7 @@ private slots:
     void otherModesListNothing()
     {
         addFiles(1);
-        QCOMPARE(openDialog(1)->lstCurrent->count(), 0);
+        QCOMPARE(openDialog(Mode::Employees)->lstCurrent->count(), 0);
     }
 
     // The folder given ends in a separator and gets no second one; the file
@@ -293,9 +293,9 @@ private slots:
         QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
 
         QCOMPARE(shownAsText(prompts->shown),
-                 (QStringList{shown(u"input"_qs, DiskTexts::kNamePrompt, DiskTexts::kInputTitle),
-                              shown(u"ask"_qs, DiskTexts::kOverwrite, DiskTexts::kQuestionTitle),
-                              shown(u"tell"_qs, DiskTexts::kDone, DiskTexts::kMessageTitle)}));
+                 (QStringList{shown(u"input"_qs, DiskTexts::kNamePrompt, SharedTexts::inputTitle),
+                              shown(u"ask"_qs, DiskTexts::kOverwrite, SharedTexts::questionTitle),
+                              shown(u"tell"_qs, DiskTexts::kDone, SharedTexts::messageTitle)}));
         QCOMPARE(prompts->presets, QStringList{u"salary"_qs});
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QCOMPARE(fileBytes(target()), diskLine("1234567890", "0000000100", AnsiText::encode(u"一月"_qs))
@@ -372,9 +372,9 @@ private slots:
         prompts->askAnswers << true << false;  // overwrite, then Cancel
         const auto cancelled = writeFirstFile();
         QCOMPARE(shownAsText(prompts->shown),
-                 (QStringList{shown(u"input"_qs, DiskTexts::kNamePrompt, DiskTexts::kInputTitle),
-                              shown(u"ask"_qs, DiskTexts::kOverwrite, DiskTexts::kQuestionTitle),
-                              shown(u"ask"_qs, again, DiskTexts::kQuestionTitle)}));
+                 (QStringList{shown(u"input"_qs, DiskTexts::kNamePrompt, SharedTexts::inputTitle),
+                              shown(u"ask"_qs, DiskTexts::kOverwrite, SharedTexts::questionTitle),
+                              shown(u"ask"_qs, again, SharedTexts::questionTitle)}));
         QVERIFY(cancelled->isVisible());
         QCOMPARE(fileBytes(target()), firstBytes);
         QCOMPARE(logOf(*folder).size(), 1);
@@ -402,7 +402,7 @@ private slots:
         addFiles(1);
         const auto dialog = writeFirstFile(u"no/salary"_qs);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(prompts->shown.constLast().title, DiskTexts::kErrorTitle);
+        QCOMPARE(prompts->shown.constLast().title, SharedTexts::errorTitle);
         QCOMPARE(logOf(*folder).size(), 0);
         QVERIFY(!QFileInfo::exists(folder->file(u"sent"_qs)));
         QCOMPARE(filesIn(out->path()), QStringList());
@@ -416,12 +416,12 @@ private slots:
         QTest::addColumn<QString>("table");  // the diskfile_log the company file has, empty for none
         QTest::addColumn<QStringList>("titles");
         QTest::newRow("older company file") << QString()
-                                            << QStringList{DiskTexts::kInputTitle, DiskTexts::kMessageTitle};
+                                            << QStringList{SharedTexts::inputTitle, SharedTexts::messageTitle};
         QTest::newRow("record refused") << u"CREATE TABLE diskfile_log (dl_id INTEGER CHECK (dl_id < 0), dl_written TEXT, "
                                            "dl_mode TEXT, dl_filenos TEXT, dl_target TEXT, dl_records INTEGER, "
                                            "dl_total INTEGER, dl_sha256 TEXT, dl_copy TEXT)"_qs
-                                        << QStringList{DiskTexts::kInputTitle, DiskTexts::kWarningTitle,
-                                                       DiskTexts::kMessageTitle};
+                                        << QStringList{SharedTexts::inputTitle, SharedTexts::warningTitle,
+                                                       SharedTexts::messageTitle};
     }
 
     void bankFileWithoutItsRecord()
@@ -455,21 +455,21 @@ private slots:
         QTest::addColumn<int>("amount");
         QTest::addColumn<QStringList>("expected");
 
-        const QString input = shown(u"input"_qs, DiskTexts::kNamePrompt, DiskTexts::kInputTitle);
-        const QString ask = shown(u"ask"_qs, DiskTexts::kOverwrite, DiskTexts::kQuestionTitle);
+        const QString input = shown(u"input"_qs, DiskTexts::kNamePrompt, SharedTexts::inputTitle);
+        const QString ask = shown(u"ask"_qs, DiskTexts::kOverwrite, SharedTexts::questionTitle);
         QTest::newRow("nothing chosen") << false << true << QVariant(u"salary"_qs) << 100
                                         << QStringList{shown(u"tell"_qs, DiskTexts::kNoFileSelected,
-                                                             DiskTexts::kWarningTitle)};
+                                                             SharedTexts::warningTitle)};
         QTest::newRow("name cancelled") << true << true << QVariant() << 100 << QStringList{input};
         QTest::newRow("blank name") << true << true << QVariant(u"   "_qs) << 100 << QStringList{input};
         QTest::newRow("no folder browsed")
             << true << false << QVariant(u"salary"_qs) << 100
-            << QStringList{input, shown(u"tell"_qs, DiskTexts::kPathNotFound, DiskTexts::kWarningTitle)};
+            << QStringList{input, shown(u"tell"_qs, DiskTexts::kPathNotFound, SharedTexts::warningTitle)};
         QTest::newRow("overwrite declined") << true << true << QVariant(u"old"_qs) << 100 << QStringList{input, ask};
         QTest::newRow("entry refused")
             << true << true << QVariant(u"salary"_qs) << -5
             << QStringList{input, shown(u"tell"_qs, DiskTexts::kAmountRefused.arg(fileno(0), u"E01"_qs, u"-5"_qs),
-                                        DiskTexts::kErrorTitle)};
+                                        SharedTexts::errorTitle)};
     }
 
     void refusedWritesKeepTheDialogOpen()
@@ -513,9 +513,8 @@ private slots:
         addHistoryEntry(*folder, u"2009-10-21"_qs, u"0910210001"_qs, u"00001"_qs, u"E01"_qs, u"1"_qs, 1, {}, u"乙"_qs);
         frmMain w(folder->path());
         w.strConn = folder->strConn();
-        w.fun = 3;
-        frmQuery::SDate = u"2009/10/20"_qs;
-        frmQuery::EDate = u"2009/10/20"_qs;
+        w.fun = Mode::History;
+        w.historyRange = {QDate(2009, 10, 20), QDate(2009, 10, 20)};
         QStringList listed;
         prompts->dialogHandlers << [&](QDialog& dialog) {
             if (auto* disk = qobject_cast<frmSaveToDisk*>(&dialog))
@@ -532,7 +531,7 @@ private slots:
         addFiles(1);
         frmMain w(folder->path());
         w.strConn = folder->strConn();
-        w.fun = 2;
+        w.fun = Mode::File;
         w.fileno = fileno(0);
         w.show();
         w.bindFileGrid();
@@ -562,10 +561,10 @@ private slots:
     {
         frmMain w(folder->path());
         w.strConn = folder->strConn(7);
-        w.fun = 2;
+        w.fun = Mode::File;
         w.SaveToDiskCommand();
         QCOMPARE(prompts->shown.size(), 1);
-        QCOMPARE(prompts->shown.at(0).title, DiskTexts::kErrorTitle);
+        QCOMPARE(prompts->shown.at(0).title, SharedTexts::errorTitle);
         QVERIFY(!prompts->shown.at(0).text.isEmpty());
     }
 

@@ -1,5 +1,6 @@
 #include "CompanyFixture.h"
 #include "ScriptedPrompts.h"
+#include "platform/SharedTexts.h"
 #include "settings/frmConfig.h"
 #include "settings/texts.h"
 #include "shell/ProgramFolder.h"
@@ -190,7 +191,7 @@ void tst_frmConfig::addAppendsEmptyTabWrittenAtNextSave()
 
     QCOMPARE(prompts.shown.size(), 1);
     QCOMPARE(prompts.shown.at(0).text, SettingsTexts::confirmAdd);
-    QCOMPARE(prompts.shown.at(0).title, SettingsTexts::messageTitle);
+    QCOMPARE(prompts.shown.at(0).title, SharedTexts::messageTitle);
     QCOMPARE(tabCaptions(dialog), (QStringList{QStringLiteral("甲公司"), QStringLiteral("許氏乙公司"), QString()}));
     QCOMPARE(tabKeys(dialog).last(), QStringLiteral("cmp2"));
     QCOMPARE(dialog.TS1->currentIndex(), 2);
@@ -241,7 +242,7 @@ void tst_frmConfig::addWithMissingTemplateChangesNothing()
     QTest::mouseClick(open.dialog.cmdAdd, Qt::LeftButton);
 
     QCOMPARE(prompts.texts(), (QStringList{SettingsTexts::confirmAdd, SettingsTexts::missingTemplate.arg(templatePath)}));
-    QCOMPARE(prompts.shown.at(1).title, SettingsTexts::errorTitle);
+    QCOMPARE(prompts.shown.at(1).title, SharedTexts::errorTitle);
     QCOMPARE(open.dialog.TS1->count(), 2);
     QCOMPARE(open.dialog.currTab, 1);
     QCOMPARE(shown(open.dialog), fixture.companies.at(0));
@@ -262,7 +263,7 @@ void tst_frmConfig::removeRebuildsTabsWithoutSavingRemovedCompany()
     QTest::mouseClick(dialog.cmdDel, Qt::LeftButton);
 
     QCOMPARE(prompts.texts(), QStringList{SettingsTexts::confirmRemove});
-    QCOMPARE(prompts.shown.at(0).title, SettingsTexts::messageTitle);
+    QCOMPARE(prompts.shown.at(0).title, SharedTexts::messageTitle);
     CompanySettings settings(fixture.folder.path());
     QCOMPARE(settings.details(0), fixture.companies.at(0));
     QCOMPARE(settings.details(1), fixture.companies.at(2));
@@ -344,7 +345,7 @@ void tst_frmConfig::refusedRemovalTellsWhy()
 
     QCOMPARE(prompts.texts(), (QStringList{SettingsTexts::confirmRemove, message}));
     QCOMPARE(prompts.shown.at(1).kind, QStringLiteral("tell"));
-    QCOMPARE(prompts.shown.at(1).title, SettingsTexts::messageTitle);
+    QCOMPARE(prompts.shown.at(1).title, SharedTexts::messageTitle);
     QCOMPARE(fixture.snapshot(), before);
     QCOMPARE(open.dialog.TS1->count(), companies);
     QCOMPARE(shown(open.dialog), fixture.companies.at(tab));
@@ -374,7 +375,7 @@ void tst_frmConfig::unstorableTextKeepsTheTabAndTheText()
     clickTab(dialog, 2);
 
     QCOMPARE(prompts.texts(), QStringList{SettingsTexts::unencodable.arg(QStringLiteral("😀"))});
-    QCOMPARE(prompts.shown.at(0).title, SettingsTexts::errorTitle);
+    QCOMPARE(prompts.shown.at(0).title, SharedTexts::errorTitle);
     QCOMPARE(dialog.TS1->currentIndex(), 0);
     QCOMPARE(dialog.currTab, 1);
     QCOMPARE(dialog.txtMemo->toPlainText(), QStringLiteral("發薪😀"));

@@ -1,9 +1,11 @@
 #include "platform/Twips.h"
 #include "shell/Fonts.h"
+#include "shell/ToolbarButtons.h"
 #include "shell/frmMain.h"
 #include "shell/texts.h"
 
 #include "TestProgramFolder.h"
+#include "platform/SharedTexts.h"
 
 #include <QAction>
 #include <QLabel>
@@ -12,6 +14,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolTip>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 const QStringList allKeys = {"employee", "file", "history", "add", "delete", "save",
@@ -60,7 +64,7 @@ private slots:
             QCOMPARE(w.tbrButtons.value(a->data().toString()), a);
         }
         QCOMPARE(w.tbr->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
-        QCOMPARE(w.windowTitle(), ShellTexts::appTitle);
+        QCOMPARE(w.windowTitle(), SharedTexts::appTitle);
         QCOMPARE(w.Label1->text(), QStringLiteral("轉帳總金額：") + QString(28, u' ') + QStringLiteral("元"));
     }
 
@@ -101,6 +105,27 @@ private slots:
         QCOMPARE(w.DataGrid1->size(), QSize(673, 369));
         QCOMPARE(w.dghis2->geometry().top(), twips(3960 - 720));  // below the toolbar
         QCOMPARE(w.lbTotal->alignment() & Qt::AlignRight, Qt::AlignRight);
+    }
+
+    // A button without a command, or a state naming a key no button has,
+    // would leave the clerk with a dead or stuck button.
+    void tablesNameEveryButtonOnce()
+    {
+        QStringList buttons;
+        for (const ToolbarButton& button : toolbarButtons())
+            if (!button.key.isEmpty())
+                buttons << button.key;
+        QCOMPARE(buttons, allKeys);
+        QStringList commands;
+        for (const frmMain::ToolbarCommand& command : frmMain::toolbarCommands())
+            commands << command.key;
+        QCOMPARE(commands, buttons);
+        for (const ToolbarState& state : toolbarStates()) {
+            for (const QString& key : state.enables + state.disables)
+                QVERIFY2(buttons.contains(key), qPrintable(state.key + u':' + key));
+            for (const QString& alwaysOn : {u"setSys"_s, u"help"_s, u"exit"_s})
+                QVERIFY2(!state.disables.contains(alwaysOn), qPrintable(state.key));
+        }
     }
 
     void buttonStates_data()
@@ -162,7 +187,7 @@ private slots:
         w.SetToolbarState(QStringLiteral("init"));
         w.HideAllViews();
         w.tbr_ButtonClick(QStringLiteral("employee"));
-        QCOMPARE(w.fun, 1);
+        QCOMPARE(w.fun, Mode::Employees);
         QCOMPARE(w.statusText(), ShellTexts::modeEmployees);
         QVERIFY(w.cmdExport->isVisible());
         QVERIFY(w.cmdImport->isVisible());
@@ -173,7 +198,7 @@ private slots:
         frmMain w(QDir::tempPath());
         w.tbr_ButtonClick(QStringLiteral("Employee"));
         w.tbr_ButtonClick(QStringLiteral("FILE"));
-        QCOMPARE(w.fun, 0);
+        QCOMPARE(w.fun, Mode::None);
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include "ScriptedPrompts.h"
 #include "TestProgramFolder.h"
+#include "platform/SharedTexts.h"
 
 #include <QAction>
 #include <QDir>
@@ -108,7 +109,7 @@ private slots:
 
         QVERIFY(prompts.shown.isEmpty());
         QCOMPARE(w.DBName, QStringLiteral("ravarivo0.mdb"));
-        QCOMPARE(w.windowTitle(), ShellTexts::appTitle);
+        QCOMPARE(w.windowTitle(), SharedTexts::appTitle);
         QCOMPARE(w.strConn, folder.strConn(0));
         QCOMPARE(logLines(folder), sevenLines);
         QCOMPARE(enabledKeys(w), initButtons);
@@ -176,7 +177,7 @@ private slots:
         frmMain w(folder.path());
         startUp(w);
         QCOMPARE(w.DBName, QStringLiteral("ravarivo0.mdb"));
-        QCOMPARE(w.windowTitle(), ShellTexts::appTitle);
+        QCOMPARE(w.windowTitle(), SharedTexts::appTitle);
         QCOMPARE(logLines(folder), sevenLines);
     }
 
@@ -199,7 +200,7 @@ private slots:
 
         const QString description = ShellTexts::unreadableCount.arg(CompanyRegistry(folder.path()).path());
         QCOMPARE(prompts.texts(), QStringList{description});
-        QCOMPARE(prompts.shown.constFirst().title, ShellTexts::appTitle);
+        QCOMPARE(prompts.shown.constFirst().title, SharedTexts::appTitle);
         const QStringList lines = logLines(folder);
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines.at(0), ShellTexts::logStart);

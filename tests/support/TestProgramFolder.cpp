@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/Sql.h"
+#include "platform/JoinPath.h"
 #include "shell/CompanyRegistry.h"
 #include "shell/ProgramFolder.h"
 

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -47,14 +48,14 @@ int main(int argc, char* argv[])
     window.tbr_ButtonClick(QStringLiteral("file"));
     save(window, "fileMode");
 
-    frmFileAdd files(window);
-    frmDesrc desrc(files);
+    frmFileAdd files(&window, window.strConn, window.clock());
+    frmDesrc desrc(&files);
     desrc.show();
     save(desrc, "frmDesrc");
-    frmAddFile add(window);
+    frmAddFile add(&window, window.strConn, window.fileno, window.labFDesrc->text());
     add.show();
     save(add, "frmAddFile");
-    frmDelete remove(window);
+    frmDelete remove(&window);
     remove.show();
     save(remove, "frmDelete");
     return 0;

@@ -1,6 +1,6 @@
 #include "TransferFixture.h"
 #include "platform/Failure.h"
-#include "transfers/Amount.h"
+#include "rules/Amount.h"
 #include "transfers/FileEntryStore.h"
 #include "transfers/texts.h"
 

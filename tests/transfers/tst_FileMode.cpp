@@ -1,6 +1,7 @@
 #include "TransferFixture.h"
 #include "history/AmountDelegate.h"
 #include "platform/Clock.h"
+#include "platform/SharedTexts.h"
 #include "platform/Twips.h"
 #include "shell/frmMain.h"
 #include "transfers/FileEntryModel.h"
@@ -125,9 +126,9 @@ private slots:
         f.willLoad("0910200001");
         f.w.tbr_ButtonClick("file");
         QCOMPARE(f.prompts.texts(), QStringList{NoEmployees});
-        QCOMPARE(f.prompts.shown.at(0).title, Warning);
+        QCOMPARE(f.prompts.shown.at(0).title, SharedTexts::warningTitle);
         QCOMPARE(f.prompts.dialogHandlers.size(), 1);  // no file dialog was opened
-        QCOMPARE(f.w.fun, 1);
+        QCOMPARE(f.w.fun, Mode::Employees);
         QVERIFY(f.enabled("employee") && f.enabled("file") && !f.enabled("add") && !f.enabled("stop"));
         QVERIFY(!f.w.DataGrid1->isVisible());
     }
@@ -184,8 +185,8 @@ private slots:
         QCOMPARE(f.rows(mfileRows).at(0), "0910200001|00001|E02|3000|it’s");
 
         f.typeIntoCell(0, FileEntryModel::Amount, "12a");
-        QCOMPARE(f.prompts.texts(), QStringList{BadAmount});
-        QCOMPARE(f.prompts.shown.at(0).title, Warning);
+        QTRY_COMPARE(f.prompts.texts(), QStringList{BadAmount});  // once the grid is done with its editor
+        QCOMPARE(f.prompts.shown.at(0).title, SharedTexts::warningTitle);
         QCOMPARE(f.cell(0, FileEntryModel::Amount), "100");
         QCOMPARE(f.rows(mfileRows).at(1), "0910200001|00002|E01|100|m");
 
@@ -295,14 +296,14 @@ private slots:
         f.w.DataGrid1->selectionModel()->clear();
         f.w.tbr_ButtonClick("delete");
         QCOMPARE(f.prompts.texts(), QStringList{NothingToDelete});
-        QCOMPARE(f.prompts.shown.at(0).title, Message);
+        QCOMPARE(f.prompts.shown.at(0).title, SharedTexts::messageTitle);
         QCOMPARE(f.rows(mfileRows).size(), 4);
 
         f.w.DataGrid1->setCurrentIndex(f.grid()->index(1, FileEntryModel::Amount));  // E02, 2,500
         f.prompts.askAnswers << false;
         f.w.tbr_ButtonClick("delete");
         QCOMPARE(f.prompts.shown.last().text, DeleteEntrySure);
-        QCOMPARE(f.prompts.shown.last().title, Question);
+        QCOMPARE(f.prompts.shown.last().title, SharedTexts::questionTitle);
         QCOMPARE(f.rows(mfileRows).size(), 4);
 
         f.prompts.askAnswers << true;
@@ -330,7 +331,7 @@ private slots:
         f.prompts.askAnswers << false;
         QTest::mouseClick(f.w.cmdDelFile, Qt::LeftButton);
         QCOMPARE(f.prompts.shown.last().text, DeleteFileSure);
-        QCOMPARE(f.prompts.shown.last().title, Warning);
+        QCOMPARE(f.prompts.shown.last().title, SharedTexts::warningTitle);
         QCOMPARE(f.rows(mfileRows).size(), 4);
 
         f.prompts.askAnswers << true;
@@ -349,7 +350,7 @@ private slots:
         f.prompts.askAnswers << false;
         f.w.tbr_ButtonClick("stop");
         QCOMPARE(f.prompts.shown.last().text, CutOffSure);
-        QCOMPARE(f.prompts.shown.last().title, Warning);
+        QCOMPARE(f.prompts.shown.last().title, SharedTexts::warningTitle);
         QCOMPARE(f.rows(mfileRows).size(), 4);
 
         f.prompts.askAnswers << true;
@@ -383,7 +384,7 @@ private slots:
         f.folder.exec("CREATE TRIGGER fail BEFORE DELETE ON mfile BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         f.prompts.askAnswers << true;
         f.w.tbr_ButtonClick("stop");
-        QCOMPARE(f.prompts.shown.last().title, TransferTexts::Error);
+        QCOMPARE(f.prompts.shown.last().title, SharedTexts::errorTitle);
         QVERIFY(f.prompts.shown.last().text.contains("disk full"));
         QVERIFY(f.rows("SELECT * FROM hfile").isEmpty());
         QCOMPARE(f.rows(mfileRows).size(), 4);
@@ -414,7 +415,7 @@ private slots:
         f.willDelete("whole");
         f.w.tbr_ButtonClick("delete");
         QCOMPARE(f.prompts.texts(), QStringList{TableDeleted});
-        QCOMPARE(f.prompts.shown.at(0).title, Message);
+        QCOMPARE(f.prompts.shown.at(0).title, SharedTexts::messageTitle);
         QVERIFY(f.rows("SELECT em_id FROM employee").isEmpty());
         QCOMPARE(f.rows(mfileRows).size(), 4);  // the entries stay
         QVERIFY(!f.w.DataGrid1->isVisible());
@@ -429,7 +430,7 @@ private slots:
         f.willDelete("single");
         f.w.tbr_ButtonClick("delete");
         QCOMPARE(f.prompts.texts(), QStringList{NothingToDelete});
-        QCOMPARE(f.prompts.shown.at(0).title, Message);
+        QCOMPARE(f.prompts.shown.at(0).title, SharedTexts::messageTitle);
     }
 };
 

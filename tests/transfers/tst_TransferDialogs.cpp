@@ -1,5 +1,6 @@
 #include "TransferFixture.h"
 #include "platform/Clock.h"
+#include "platform/SharedTexts.h"
 #include "shell/frmMain.h"
 #include "transfers/frmAddFile.h"
 #include "transfers/frmDelete.h"
@@ -33,13 +34,13 @@ struct DialogFixture : TransferFixture {
         window.fileno = QStringLiteral("unchanged");
     }
 
-    // Runs the file dialog with the clerk's hand; its result code.
+    // Runs the main window's file dialog with the clerk's hand; Accepted
+    // when it handed back a file.
     int runFileAdd(std::function<void(frmFileAdd&)> clerk)
     {
-        frmFileAdd dialog(window);
         onNextDialog<frmFileAdd>(prompts, std::move(clerk));
         prompts.dialogHandlers.move(prompts.dialogHandlers.size() - 1, 0);  // before those it opens
-        return prompts.run(dialog);
+        return window.chooseFile() ? QDialog::Accepted : QDialog::Rejected;
     }
 
     void typeIntoDesrc(const QString& description, const QString& memo)
@@ -113,18 +114,16 @@ private slots:
     {
         DialogFixture f;
         f.addEntry("0910190001", "00001", "E01", 0, "m", "九月薪資");
-        f.window.bln = true;  // the dialog starts by clearing it
         bool openAfterRefusal = false;
         const int result = f.runFileAdd([&](frmFileAdd& d) {
             QTest::mouseClick(d.cmdLoad, Qt::LeftButton);
-            openAfterRefusal = d.isVisible() && d.result() == QDialog::Rejected;
-            QVERIFY(!f.window.bln);
+            openAfterRefusal = d.isVisible() && d.result() == QDialog::Rejected && !d.chosenFile();
             select(d.lstCurr, 0);
             QTest::mouseClick(d.cmdLoad, Qt::LeftButton);
         });
         QVERIFY(openAfterRefusal);
         QCOMPARE(f.prompts.shown.at(0).text, NothingToLoad);
-        QCOMPARE(f.prompts.shown.at(0).title, Warning);
+        QCOMPARE(f.prompts.shown.at(0).title, SharedTexts::warningTitle);
         QCOMPARE(result, int(QDialog::Accepted));
         QVERIFY(f.window.bln);
         QCOMPARE(f.window.fileno, "0910190001");
@@ -152,7 +151,7 @@ private slots:
 
         QCOMPARE(refusedFocus, (QStringList{"txtDesrc", "txtMemo"}));
         QCOMPARE(f.prompts.texts(), (QStringList{DescriptionBlank, MemoBlank, Created}));
-        QCOMPARE(f.prompts.shown.at(2).title, Message);
+        QCOMPARE(f.prompts.shown.at(2).title, SharedTexts::messageTitle);
         QCOMPARE(f.window.fileno, "0910200001");
         QVERIFY(f.window.bln);
         const QStringList rows = f.rows(mfileRows);
@@ -206,10 +205,10 @@ private slots:
         });
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(f.prompts.shown.at(0).text, ChangeMemo);
-        QCOMPARE(f.prompts.shown.at(0).title, Question);
+        QCOMPARE(f.prompts.shown.at(0).title, SharedTexts::questionTitle);
         if (!changeMemo) {
             QCOMPARE(f.prompts.shown.at(1).text, EnterDescription);
-            QCOMPARE(f.prompts.shown.at(1).title, Input);
+            QCOMPARE(f.prompts.shown.at(1).title, SharedTexts::inputTitle);
         }
         QCOMPARE(f.prompts.texts().last(), Copied);
         QCOMPARE(f.window.fileno, "0910200001");
@@ -264,7 +263,7 @@ private slots:
         });
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(f.prompts.texts().last(), CopyFailed);
-        QCOMPARE(f.prompts.shown.last().title, Message);
+        QCOMPARE(f.prompts.shown.last().title, SharedTexts::messageTitle);
         QVERIFY(!f.window.bln);
         QCOMPARE(f.window.fileno, "unchanged");
         QVERIFY(f.rows(mfileRows).isEmpty());
@@ -273,7 +272,7 @@ private slots:
     void entryKeysMoveTheFocus()
     {
         DialogFixture f;
-        frmFileAdd owner(f.window);
+        frmFileAdd owner(&f.window, f.window.strConn, f.window.clock());
         onNextDialog<frmDesrc>(f.prompts, [](frmDesrc& d) {
             QCOMPARE(keyAfter(d.txtDesrc, Qt::Key_Return), "txtMemo");
             QCOMPARE(keyAfter(d.txtDesrc, Qt::Key_Down), "txtMemo");
@@ -282,7 +281,7 @@ private slots:
             QCOMPARE(keyAfter(d.txtMemo, Qt::Key_Up), "txtDesrc");
             QTest::keyClick(d.cmdOK, Qt::Key_Return);  // Enter on OK confirms: here refused
         });
-        frmDesrc desrc(owner);
+        frmDesrc desrc(&owner);
         f.prompts.run(desrc);
         onNextDialog<frmAddFile>(f.prompts, [](frmAddFile& d) {
             QCOMPARE(keyAfter(d.txtID, Qt::Key_Return), "txtAmt");
@@ -293,7 +292,7 @@ private slots:
             QCOMPARE(keyAfter(d.txtMemo, Qt::Key_Up), "txtAmt");
             QTest::keyClick(d.cmdOK, Qt::Key_Return);
         });
-        frmAddFile add(f.window);
+        frmAddFile add(&f.window, f.window.strConn, f.window.fileno, QString());
         f.prompts.run(add);
         QCOMPARE(f.prompts.texts(), (QStringList{DescriptionBlank, EnterEmployeeId}));
     }
@@ -306,11 +305,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("no number") << "" << "" << "" << EnterEmployeeId << Warning << "txtID";
-        QTest::newRow("unknown number") << "E99" << "1" << "m" << NoSuchEmployee << Error << "txtID";
-        QTest::newRow("memo before amount") << "E01" << "" << "" << EnterMemo << Warning << "txtMemo";
-        QTest::newRow("no amount") << "E01" << "" << "m" << EnterAmount << Warning << "txtAmt";
-        QTest::newRow("12a") << "E01" << "12a" << "m" << BadAmount << Warning << "txtAmt";
+        QTest::newRow("no number") << "" << "" << "" << EnterEmployeeId << SharedTexts::warningTitle << "txtID";
+        QTest::newRow("unknown number") << "E99" << "1" << "m" << NoSuchEmployee << SharedTexts::errorTitle << "txtID";
+        QTest::newRow("memo before amount") << "E01" << "" << "" << EnterMemo << SharedTexts::warningTitle << "txtMemo";
+        QTest::newRow("no amount") << "E01" << "" << "m" << EnterAmount << SharedTexts::warningTitle << "txtAmt";
+        QTest::newRow("12a") << "E01" << "12a" << "m" << BadAmount << SharedTexts::warningTitle << "txtAmt";
     }
 
     void entryRefusalsTitleAndFocus()
@@ -336,7 +335,7 @@ private slots:
             focused = focusedName();
             QVERIFY(d.isVisible());
         });
-        frmAddFile dialog(f.window);
+        frmAddFile dialog(&f.window, f.window.strConn, f.window.fileno, QString());
         f.prompts.run(dialog);
         QCOMPARE(f.prompts.shown.last().text, message);
         QCOMPARE(f.prompts.shown.last().title, title);
@@ -374,13 +373,12 @@ private slots:
             QTest::keyClicks(d.txtMemo, "x");
             QTest::keyClick(d.txtMemo, Qt::Key_Backspace);
             QCOMPARE(f.prompts.texts(), QStringList{MayNotBeBlank});
-            QCOMPARE(f.prompts.shown.at(0).title, Message);
+            QCOMPARE(f.prompts.shown.at(0).title, SharedTexts::messageTitle);
             QTest::keyClicks(d.txtMemo, "it's");
             d.txtAmt->setText(" 1500 ");
             QTest::mouseClick(d.cmdOK, Qt::LeftButton);
         });
-        frmAddFile dialog(f.window);
-        QCOMPARE(f.prompts.run(dialog), int(QDialog::Accepted));
+        f.window.AddFileEntry();  // the dialog under the description the window shows
         QVERIFY(f.window.bln);
         QCOMPARE(f.rows(mfileRows).last(), "0910200001|00013|E01|1500|it’s|十月’s");
     }
@@ -390,8 +388,7 @@ private slots:
         DialogFixture f;
         f.window.bln = true;
         onNextDialog<frmAddFile>(f.prompts, [](frmAddFile& d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); });
-        frmAddFile dialog(f.window);
-        QCOMPARE(f.prompts.run(dialog), int(QDialog::Rejected));
+        f.window.AddFileEntry();
         QVERIFY(!f.window.bln);
     }
 
@@ -403,6 +400,8 @@ private slots:
         QTest::newRow("Enter on opening: single record") << "enter" << true << 1;
         QTest::newRow("whole file") << "whole" << true << 2;
         QTest::newRow("cancel") << "cancel" << false << 0;
+        QTest::newRow("Escape") << "escape" << false << 0;
+        QTest::newRow("close box") << "close" << false << 0;
     }
 
     void deleteDialogChoices()
@@ -411,27 +410,28 @@ private slots:
         QFETCH(bool, isDelete);
         QFETCH(int, iDelType);
         DialogFixture f;
-        f.window.iDelType = 5;
-        f.window.isDelete = !isDelete;
         onNextDialog<frmDelete>(f.prompts, [&](frmDelete& d) {
             QCOMPARE(d.windowTitle(), DeleteCaption);
             QCOMPARE(d.Label1->text(), DeleteSure);
             QVERIFY(d.Option1->isChecked());
             QCOMPARE(focusedName(), "cmdOK");
-            QCOMPARE(f.window.iDelType, 0);
             if (action == "enter") {
                 QTest::keyClick(&d, Qt::Key_Return);
             } else if (action == "whole") {
                 choose(d.Option2);
                 QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+            } else if (action == "escape") {
+                QTest::keyClick(&d, Qt::Key_Escape);
+            } else if (action == "close") {
+                d.close();
             } else {
                 QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
             }
         });
-        frmDelete dialog(f.window);
+        frmDelete dialog(&f.window);
         f.prompts.run(dialog);
-        QCOMPARE(f.window.isDelete, isDelete);
-        QCOMPARE(f.window.iDelType, iDelType);
+        QCOMPARE(dialog.deleteType().has_value(), isDelete);
+        QCOMPARE(int(dialog.deleteType().value_or(0)), iDelType);
     }
 };
 

@@ -3,6 +3,23 @@
 #include "db/ConnectionString.h"
 #include "shell/CompanyRegistry.h"
 
+CliArgs::CliArgs(QStringList args)
+{
+    // "--name=value" is "--name value"; after "--" everything is a positional.
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        const qsizetype equals = arg.indexOf(u'=');
+        if (arg == u"--") {
+            m_args << args.mid(i);
+            break;
+        }
+        if (arg.startsWith(QStringLiteral("--")) && equals > 2)
+            m_args << arg.left(equals) << arg.mid(equals + 1);
+        else
+            m_args << arg;
+    }
+}
+
 std::optional<QString> CliArgs::option(const QString& name)
 {
     const int at = m_args.indexOf(name);
@@ -87,4 +104,11 @@ QString CliContext::databaseFileName() const
 QString CliContext::strConn() const
 {
     return ConnectionString::build(folder, databaseFileName());
+}
+
+void printValue(const CliContext& context, const QString& name, const QJsonValue& value)
+{
+    CliTable table = context.table({name});
+    table.row({value});
+    table.finish();
 }

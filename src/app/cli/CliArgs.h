@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/cli/CliTable.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 
@@ -15,11 +16,12 @@ public:
     using Failure::Failure;
 };
 
-// The arguments of one command: options "--name value", flags "--name" and
-// positionals, taken out one by one; finish() refuses anything left over.
+// The arguments of one command: options "--name value" or "--name=value",
+// flags "--name" and positionals, taken out one by one; finish() refuses
+// anything left over.
 class CliArgs {
 public:
-    explicit CliArgs(QStringList args) : m_args(std::move(args)) {}
+    explicit CliArgs(QStringList args);
 
     std::optional<QString> option(const QString& name);
     QStringList options(const QString& name);  // every occurrence
@@ -44,10 +46,18 @@ struct CliContext {
     QDate today;      // --date, or the real day
     QTextStream& out;
     QTextStream& err;
+    CliStyle style = CliStyle::Plain;
 
     QString databaseFileName() const;
     // The day of --date at the moment of the run: dated rules act on the day
     // asked for, and records of one day keep their order.
     FixedClock clock() const { return FixedClock(QDateTime(today, QTime::currentTime())); }
     QString strConn() const;
+    CliTable table(QStringList columns, bool hasFigures = false) const
+    {
+        return CliTable(out, style, std::move(columns), hasFigures);
+    }
 };
+
+// The answer of a command that prints one value (a new number, a count).
+void printValue(const CliContext& context, const QString& name, const QJsonValue& value);

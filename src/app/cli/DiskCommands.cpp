@@ -32,7 +32,10 @@ int diskFile(CliContext& context, CliArgs& args)
     if (const auto earlier = keeper.earlierWrite(source, filenos); earlier && !again)
         throw Failure(DiskTexts::kAgainRefused.arg(DiskFileKeeper::describe(*earlier)));
     const DiskFileResult result = DiskFileWriter(connection.db()).write(source, filenos, path);
-    context.out << "records\t" << result.records << '\n' << "total\t" << result.total << '\n';
+    CliTable table = context.table({}, true);
+    table.figure(QStringLiteral("records"), result.records);
+    table.figure(QStringLiteral("total"), result.total);
+    table.finish();
     // The bank file is complete: a record that cannot be kept does not undo it.
     try {
         keeper.keep(source, filenos, path, result);
@@ -49,11 +52,14 @@ int diskLog(CliContext& context, CliArgs& args)
     const DiskFileLog log(connection.db());
     if (!log.isAvailable())
         throw Failure(DiskTexts::kNoLog);
+    CliTable table = context.table({QStringLiteral("written"), QStringLiteral("mode"), QStringLiteral("filenos"),
+                                    QStringLiteral("records"), QStringLiteral("total"), QStringLiteral("sha256"),
+                                    QStringLiteral("target"), QStringLiteral("copy")});
     for (const DiskFileLogEntry& entry : log.newestFirst()) {
-        context.out << entry.written.toString(Qt::ISODate) << '\t' << DiskFileLog::modeText(entry.source) << '\t'
-                    << entry.filenos.join(u',') << '\t' << entry.records << '\t' << entry.total << '\t'
-                    << entry.sha256 << '\t' << entry.target << '\t' << entry.copy << '\n';
+        table.row({entry.written.toString(Qt::ISODate), DiskFileLog::modeText(entry.source), entry.filenos.join(u','),
+                   entry.records, entry.total, entry.sha256, entry.target, entry.copy});
     }
+    table.finish();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "employees/EmployeeListFile.h"
 #include "employees/EmployeeStore.h"
 #include "employees/ListAccountCheck.h"
+#include "platform/FieldLimits.h"
 
 namespace {
 
@@ -11,8 +12,10 @@ int employees(CliContext& context, CliArgs& args)
 {
     args.finish();
     Connection connection(context.strConn());
+    CliTable table = context.table({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("acno")});
     for (const Employee& e : EmployeeStore(connection.db()).all())
-        context.out << e.id << '\t' << e.name << '\t' << e.acno << '\n';
+        table.row({e.id, e.name, e.acno});
+    table.finish();
     return 0;
 }
 
@@ -23,8 +26,8 @@ int addEmployee(CliContext& context, CliArgs& args)
     const QString acno = args.positional(QStringLiteral("ACNO"));
     args.finish();
     // The dialog's box takes no more than ten characters.
-    if (id.size() > 10)
-        throw UsageError(QStringLiteral("ID holds at most 10 characters"));
+    if (id.size() > FieldLimits::idLength)
+        throw UsageError(QStringLiteral("ID holds at most %1 characters").arg(FieldLimits::idLength));
     Connection connection(context.strConn());
     if (const auto refusal = EmployeeStore(connection.db()).add(id, name, acno)) {
         context.err << refusal->text << '\n';
@@ -38,7 +41,7 @@ int exportEmployees(CliContext& context, CliArgs& args)
     const QString folder = args.positional(QStringLiteral("DIR"));
     args.finish();
     Connection connection(context.strConn());
-    context.out << EmployeeListFile::exportTo(EmployeeStore(connection.db()), folder) << '\n';
+    printValue(context, QStringLiteral("file"), EmployeeListFile::exportTo(EmployeeStore(connection.db()), folder));
     return 0;
 }
 
@@ -48,7 +51,7 @@ int importEmployees(CliContext& context, CliArgs& args)
     args.finish();
     Connection connection(context.strConn());
     EmployeeStore store(connection.db());
-    context.out << EmployeeListFile::importFrom(store, file).size() << '\n';
+    printValue(context, QStringLiteral("imported"), EmployeeListFile::importFrom(store, file).size());
     return 0;
 }
 
@@ -57,11 +60,13 @@ int checkList(CliContext& context, CliArgs& args)
     const QString file = args.positional(QStringLiteral("FILE"));
     args.finish();
     const QList<AccountFailure> failures = ListAccountCheck::failures(EmployeeListFile::read(file));
+    CliTable table = context.table(
+        {QStringLiteral("line"), QStringLiteral("id"), QStringLiteral("acno"), QStringLiteral("reason")});
     for (const AccountFailure& failure : failures) {
         const ListedEmployee& listed = failure.listed;
-        context.out << listed.line << '\t' << listed.employee.id << '\t' << listed.employee.acno << '\t'
-                    << failure.reason << '\n';
+        table.row({listed.line, listed.employee.id, listed.employee.acno, failure.reason});
     }
+    table.finish();
     return failures.isEmpty() ? 0 : 1;
 }
 

@@ -10,8 +10,10 @@ int init(CliContext& context, CliArgs& args)
 {
     const QString name = args.option(QStringLiteral("--name")).value_or(ProgramFolder::defaultCompanyName());
     args.finish();
+    CliTable table = context.table({QStringLiteral("created")});
     for (const QString& created : ProgramFolder::init(context.folder, name))
-        context.out << created << '\n';
+        table.row({created});
+    table.finish();
     return 0;
 }
 
@@ -22,11 +24,13 @@ int checkAccount(CliContext& context, CliArgs& args)
     if (numbers.isEmpty())
         throw UsageError(QStringLiteral("missing NUMBER"));
     bool allAccepted = true;
+    CliTable table = context.table({QStringLiteral("number"), QStringLiteral("result")});
     for (const QString& number : numbers) {
         const bool accepted = CheckAccountNumber(number);
         allAccepted = allAccepted && accepted;
-        context.out << number << '\t' << (accepted ? "accepted" : "refused") << '\n';
+        table.row({number, accepted ? QStringLiteral("accepted") : QStringLiteral("refused")});
     }
+    table.finish();
     return allAccepted ? 0 : 1;
 }
 
@@ -37,8 +41,10 @@ int companies(CliContext& context, CliArgs& args)
     const auto count = registry.count();
     if (!count)
         throw Failure(QStringLiteral("公司數目無法讀取：%1").arg(registry.path()));
+    CliTable table = context.table({QStringLiteral("index"), QStringLiteral("name")});
     for (int i = 0; i < *count; ++i)
-        context.out << i << '\t' << registry.companyValue(i, QStringLiteral("name")) << '\n';
+        table.row({i, registry.companyValue(i, QStringLiteral("name"))});
+    table.finish();
     return 0;
 }
 

@@ -1,9 +1,9 @@
 #include "app/cli/CliCommands.h"
 
 #include "db/Connection.h"
-#include "history/HistoryDate.h"
 #include "history/HistoryStore.h"
 #include "history/texts.h"
+#include "rules/HistoryDate.h"
 
 namespace {
 
@@ -25,11 +25,13 @@ int history(CliContext& context, CliArgs& args)
     const QList<HistorySummary> summaries = store.summaries(from, to);
     if (summaries.isEmpty())
         throw Failure(HistoryTexts::NoData);
-    for (const HistorySummary& summary : summaries) {
-        context.out << HistoryDate::shortText(summary.date) << '\t' << summary.fileno << '\t'
-                    << summary.description << '\t' << summary.amtTotal << '\n';
-    }
-    context.out << "total\t" << store.rangeTotal(from, to) << '\n';
+    CliTable table = context.table(
+        {QStringLiteral("date"), QStringLiteral("fileno"), QStringLiteral("description"), QStringLiteral("total")},
+        true);
+    for (const HistorySummary& summary : summaries)
+        table.row({HistoryDate::shortText(summary.date), summary.fileno, summary.description, summary.amtTotal});
+    table.figure(QStringLiteral("total"), store.rangeTotal(from, to));
+    table.finish();
     return 0;
 }
 
@@ -42,10 +44,11 @@ int historyEntries(CliContext& context, CliArgs& args)
         HistoryStore(connection.db()).entries(fileno, HistoryStore::EntryOrder::ById);
     if (entries.isEmpty())
         throw Failure(HistoryTexts::NoData);
-    for (const HistoryEntry& entry : entries) {
-        context.out << entry.id << '\t' << entry.name << '\t' << entry.acno << '\t' << entry.amt << '\t'
-                    << entry.memo << '\n';
-    }
+    CliTable table = context.table({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("acno"),
+                                    QStringLiteral("amount"), QStringLiteral("memo")});
+    for (const HistoryEntry& entry : entries)
+        table.row({entry.id, entry.name, entry.acno, entry.amt, entry.memo});
+    table.finish();
     return 0;
 }
 
@@ -65,7 +68,7 @@ int deleteHistory(CliContext& context, CliArgs& args)
         args.finish();
         removed = store.deleteFile(fileno);
     }
-    context.out << removed << '\n';
+    printValue(context, QStringLiteral("removed"), removed);
     return 0;
 }
 

@@ -18,10 +18,12 @@ int printRegister(CliContext& context, CliArgs& args)
     const RegisterStore store(connection.db());
     const RegisterData data = current ? store.currentFile(key) : store.historyFile(key);
     const int pages = DataReport1(data, context.today).writePdf(pdf);
-    context.out << "lines\t" << data.rows.size() << '\n'
-                << "persons\t" << data.headCount << '\n'
-                << "total\t" << RegisterFormat::sum(data.total()) << '\n'
-                << "pages\t" << pages << '\n';
+    CliTable table = context.table({}, true);
+    table.figure(QStringLiteral("lines"), data.rows.size());
+    table.figure(QStringLiteral("persons"), data.headCount);
+    table.figure(QStringLiteral("total"), data.total(), RegisterFormat::sum(data.total()));
+    table.figure(QStringLiteral("pages"), pages);
+    table.finish();
     return 0;
 }
 

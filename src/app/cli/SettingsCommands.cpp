@@ -32,8 +32,10 @@ int company(CliContext& context, CliArgs& args)
     const CompanyDetails details = settings.details(index);
     const QList<std::pair<const char*, QString>> lines{
         {"name", details.name}, {"addr", details.addr}, {"tel", details.tel}, {"memo", details.memo}};
+    CliTable table = context.table({QStringLiteral("key"), QStringLiteral("value")});
     for (const auto& [key, value] : lines)
-        context.out << key << '\t' << ProfileFile::escape(value) << '\n';
+        table.row({QString::fromLatin1(key), ProfileFile::escape(value)});
+    table.finish();
     return 0;
 }
 
@@ -59,7 +61,7 @@ int addCompany(CliContext& context, CliArgs& args)
     CompanyDetails details;
     details.name = given(args, QStringLiteral("--name")).value_or(QString());
     args.finish();
-    context.out << CompanySettings(context.folder).add(details) << '\n';
+    printValue(context, QStringLiteral("index"), CompanySettings(context.folder).add(details));
     return 0;
 }
 

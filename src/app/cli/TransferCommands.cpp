@@ -2,8 +2,8 @@
 
 #include "db/Connection.h"
 #include "db/TransactionGuard.h"
-#include "history/HistoryDate.h"
-#include "transfers/Amount.h"
+#include "rules/Amount.h"
+#include "rules/HistoryDate.h"
 #include "transfers/EmployeeDeletionStore.h"
 #include "transfers/FileEntryStore.h"
 #include "transfers/TransferFileStore.h"
@@ -19,18 +19,19 @@ void refuseIf(const std::optional<Refusal>& refusal)
 
 qint64 amountOf(const QString& text)
 {
-    const auto amount = parseAmount(text);
-    if (!amount)
-        throw Failure(TransferTexts::BadAmount);
-    return *amount;
+    if (const auto refusal = amountRefusal(text))
+        throw Failure(*refusal);
+    return *parseAmount(text);
 }
 
 int files(CliContext& context, CliArgs& args)
 {
     args.finish();
     Connection connection(context.strConn());
+    CliTable table = context.table({QStringLiteral("fileno"), QStringLiteral("description")});
     for (const TransferFileItem& file : TransferFileStore(connection.db(), Clock::system()).currentFiles())
-        context.out << file.fileno << '\t' << file.description << '\n';
+        table.row({file.fileno, file.description});
+    table.finish();
     return 0;
 }
 
@@ -38,9 +39,11 @@ int historyFiles(CliContext& context, CliArgs& args)
 {
     args.finish();
     Connection connection(context.strConn());
+    CliTable table =
+        context.table({QStringLiteral("fileno"), QStringLiteral("date"), QStringLiteral("description")});
     for (const TransferFileItem& file : TransferFileStore(connection.db(), Clock::system()).historyFiles())
-        context.out << file.fileno << '\t' << HistoryDate::shortText(file.date) << '\t'
-                    << file.description << '\n';
+        table.row({file.fileno, HistoryDate::shortText(file.date), file.description});
+    table.finish();
     return 0;
 }
 
@@ -52,7 +55,7 @@ int newFile(CliContext& context, CliArgs& args)
     refuseIf(TransferFileStore::checkDescription(description, memo));
     Connection connection(context.strConn());
     const FixedClock clock = context.clock();
-    context.out << TransferFileStore(connection.db(), clock).createFile(description, memo) << '\n';
+    printValue(context, QStringLiteral("fileno"), TransferFileStore(connection.db(), clock).createFile(description, memo));
     return 0;
 }
 
@@ -73,7 +76,7 @@ int copyFile(CliContext& context, CliArgs& args)
         TransferFileStore(connection.db(), clock).copyFile(source, key, description, memo.value_or(QString()));
     if (!fileno)
         throw Failure(TransferTexts::CopyFailed);
-    context.out << *fileno << '\n';
+    printValue(context, QStringLiteral("fileno"), *fileno);
     return 0;
 }
 
@@ -83,11 +86,15 @@ int entries(CliContext& context, CliArgs& args)
     args.finish();
     Connection connection(context.strConn());
     const FileEntryStore store(connection.db());
-    store.forEachEntry(fileno, [&context](const FileEntry& entry) {
-        context.out << entry.seqno << '\t' << entry.id << '\t' << entry.name << '\t' << entry.acno << '\t'
-                    << (entry.amount ? QString::number(*entry.amount) : QString()) << '\t' << entry.memo << '\n';
+    CliTable table = context.table({QStringLiteral("seqno"), QStringLiteral("id"), QStringLiteral("name"),
+                                    QStringLiteral("acno"), QStringLiteral("amount"), QStringLiteral("memo")},
+                                   true);
+    store.forEachEntry(fileno, [&table](const FileEntry& entry) {
+        table.row({entry.seqno, entry.id, entry.name, entry.acno,
+                   entry.amount ? QJsonValue(*entry.amount) : QJsonValue(), entry.memo});
     });
-    context.out << "total\t" << store.total(fileno) << '\n';
+    table.figure(QStringLiteral("total"), store.total(fileno));
+    table.finish();
     return 0;
 }
 
@@ -106,7 +113,7 @@ int addEntry(CliContext& context, CliArgs& args)
     if (existing.isEmpty())
         throw Failure(TransferTexts::NoSuchFile);
     refuseIf(store.check(draft));
-    context.out << store.add(fileno, draft, existing.first().description) << '\n';
+    printValue(context, QStringLiteral("seqno"), store.add(fileno, draft, existing.first().description));
     return 0;
 }
 
@@ -175,11 +182,11 @@ int cutOff(CliContext& context, CliArgs& args)
     Connection connection(context.strConn());
     const FixedClock clock = context.clock();
     const CutOffResult result = TransferFileStore(connection.db(), clock).cutOff(fileno);
-    switch (result.outcome) {
-    case CutOffResult::Outcome::NoSuchFile: throw Failure(TransferTexts::NoSuchFile);
-    case CutOffResult::Outcome::RemovedWithoutHistory: context.out << "-\n"; break;
-    case CutOffResult::Outcome::Closed: context.out << result.historyNumber << '\n'; break;
-    }
+    if (result.outcome == CutOffResult::Outcome::NoSuchFile)
+        throw Failure(TransferTexts::NoSuchFile);
+    // "-": nothing was paid, the file is gone and history is as it was.
+    printValue(context, QStringLiteral("history"),
+               result.outcome == CutOffResult::Outcome::Closed ? result.historyNumber : QStringLiteral("-"));
     return 0;
 }
 

@@ -1,9 +1,11 @@
 // ravarivo-cli: the batch tool. It speaks the same rules and messages as the
 // windows over a program folder and one company.
 #include "app/cli/CliCommands.h"
+#include "platform/Application.h"
 #include "platform/Clock.h"
 #include "shell/ProgramFolder.h"
 
+#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <cstdio>
 #include <memory>
@@ -31,31 +33,76 @@ CliCommandList allCommands()
     return commands;
 }
 
-void printUsage(QTextStream& err, const CliCommandList& commands)
+const char* const kUsage =
+    "usage: ravarivo-cli [--folder DIR] [--company N] [--date YYYY-MM-DD] [--header|--json] COMMAND ...\n";
+
+void printUsage(QTextStream& stream, const CliCommandList& commands)
 {
-    err << "usage: ravarivo-cli [--folder DIR] [--company N] [--date YYYY-MM-DD] COMMAND ...\n";
+    stream << kUsage;
     for (const CliCommand& command : commands)
-        err << "  " << command.usage << '\n';
+        stream << "  " << command.usage << '\n';
 }
 
-// The command named on the command line paints: read before any application
-// exists, past the global options, as the parsing below reads it.
+// The tool's global options; everything from the command name on belongs to
+// the command.
+struct GlobalOptions {
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("print this help")};
+    QCommandLineOption version{QStringLiteral("version"), QStringLiteral("print the version")};
+    QCommandLineOption folder{QStringLiteral("folder"), QStringLiteral("the program folder"), QStringLiteral("DIR")};
+    QCommandLineOption company{QStringLiteral("company"), QStringLiteral("the company index (default 0)"),
+                               QStringLiteral("N")};
+    QCommandLineOption date{QStringLiteral("date"), QStringLiteral("the day the command acts on (default today)"),
+                            QStringLiteral("YYYY-MM-DD")};
+    QCommandLineOption header{QStringLiteral("header"), QStringLiteral("print a line of column names first")};
+    QCommandLineOption json{QStringLiteral("json"), QStringLiteral("print the answer as JSON")};
+
+    void addTo(QCommandLineParser& parser) const
+    {
+        parser.addOptions({help, version, folder, company, date, header, json});
+        parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("the command and its arguments"),
+                                     QStringLiteral("COMMAND ..."));
+        parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    }
+};
+
+void applyGlobals(const QCommandLineParser& parser, const GlobalOptions& options, CliContext& context)
+{
+    if (parser.isSet(options.folder))
+        context.folder = parser.value(options.folder);
+    if (parser.isSet(options.company)) {
+        bool ok = false;
+        context.company = parser.value(options.company).toInt(&ok);
+        if (!ok || context.company < 0)
+            throw UsageError(QStringLiteral("--company needs a company index"));
+    }
+    if (parser.isSet(options.date)) {
+        context.today = QDate::fromString(parser.value(options.date), Qt::ISODate);
+        if (!context.today.isValid())
+            throw UsageError(QStringLiteral("--date needs YYYY-MM-DD"));
+    }
+    if (parser.isSet(options.header) && parser.isSet(options.json))
+        throw UsageError(QStringLiteral("give one of --header and --json"));
+    if (parser.isSet(options.header))
+        context.style = CliStyle::Header;
+    if (parser.isSet(options.json))
+        context.style = CliStyle::Json;
+}
+
+// Whether the command named on the command line paints: known before any
+// application exists, so the globals are read here as below.
 bool commandPaints(int argc, char* argv[], const CliCommandList& commands)
 {
     QStringList arguments;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    CliArgs args(arguments);
-    try {
-        for (const char* global : {"--folder", "--company", "--date"})
-            args.option(QString::fromLatin1(global));
-        const auto name = args.optionalPositional();
-        for (const CliCommand& command : commands) {
-            if (name && command.name == *name)
-                return command.paints;
-        }
-    } catch (const UsageError&) {
-        // Reported by the parsing below.
+    QCommandLineParser parser;
+    GlobalOptions().addTo(parser);
+    if (!parser.parse(arguments) || parser.positionalArguments().isEmpty())
+        return false;  // reported once the application runs
+    const QString name = parser.positionalArguments().constFirst();
+    for (const CliCommand& command : commands) {
+        if (command.name == name)
+            return command.paints;
     }
     return false;
 }
@@ -77,26 +124,34 @@ int main(int argc, char* argv[])
     qInstallMessageHandler(quietMessages);
     const CliCommandList commands = allCommands();
     const auto app = startApplication(argc, argv, commandPaints(argc, argv, commands));
+    Application::setUp();
 
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    CliArgs args(QCoreApplication::arguments().mid(1));
+    QCommandLineParser parser;
+    const GlobalOptions options;
+    options.addTo(parser);
+    if (!parser.parse(QCoreApplication::arguments())) {
+        err << parser.errorText() << '\n';
+        printUsage(err, commands);
+        return 2;
+    }
+    if (parser.isSet(options.help)) {
+        out << kUsage << '\n' << parser.helpText().section(u'\n', 2) << "\ncommands:\n";
+        for (const CliCommand& command : commands)
+            out << "  " << command.usage << '\n';
+        return 0;
+    }
+    if (parser.isSet(options.version)) {
+        out << "ravarivo-cli " << QCoreApplication::applicationVersion() << '\n';
+        return 0;
+    }
+
+    CliArgs args(parser.positionalArguments());
     CliContext context{ProgramFolder::ofExecutable(), 0, Clock::system().today(), out, err};
     try {
-        if (const auto folder = args.option(QStringLiteral("--folder")))
-            context.folder = *folder;
-        if (const auto company = args.option(QStringLiteral("--company"))) {
-            bool ok = false;
-            context.company = company->toInt(&ok);
-            if (!ok || context.company < 0)
-                throw UsageError(QStringLiteral("--company needs a company index"));
-        }
-        if (const auto date = args.option(QStringLiteral("--date"))) {
-            context.today = QDate::fromString(*date, Qt::ISODate);
-            if (!context.today.isValid())
-                throw UsageError(QStringLiteral("--date needs YYYY-MM-DD"));
-        }
+        applyGlobals(parser, options, context);
         const auto name = args.optionalPositional();
         if (!name) {
             printUsage(err, commands);

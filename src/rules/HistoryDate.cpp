@@ -1,4 +1,4 @@
-#include "history/HistoryDate.h"
+#include "rules/HistoryDate.h"
 
 QDate HistoryDate::parse(const QString& typed)
 {

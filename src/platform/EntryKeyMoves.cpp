@@ -1,4 +1,4 @@
-#include "shell/EntryKeyMoves.h"
+#include "platform/EntryKeyMoves.h"
 
 #include <QKeyEvent>
 #include <QWidget>

@@ -1,0 +1,28 @@
+#include "db/EngineFailure.h"
+
+#include "db/texts.h"
+
+#include <QSqlError>
+
+namespace {
+// SQLITE_BUSY and SQLITE_LOCKED: another connection holds the lock.
+bool isLock(const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == u"5" || code == u"6";
+}
+}
+
+Failure EngineFailure::of(const QSqlError& error, Kind kind)
+{
+    const QString what = isLock(error) ? DbTexts::busy
+        : kind == Kind::Write          ? DbTexts::writeFailed
+                                       : DbTexts::readFailed;
+    return Failure(DbTexts::withEngineText.arg(what, error.text().trimmed()));
+}
+
+EngineFailure::Kind EngineFailure::kindOf(const QString& statement)
+{
+    const QString head = statement.trimmed().section(u' ', 0, 0).toUpper();
+    return head == u"SELECT" || head == u"PRAGMA" ? Kind::Read : Kind::Write;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// What the clerk is told when the database engine refuses: what failed,
+// whether anything changed, then the engine's own words for the record.
+namespace DbTexts {
+inline const QString readFailed = QStringLiteral("讀取公司資料庫失敗。");
+inline const QString writeFailed = QStringLiteral("寫入公司資料庫失敗，未做任何變更。");
+inline const QString busy = QStringLiteral("公司資料庫正由另一個程式寫入，等候逾時，未做任何變更；請稍後再試。");
+// %1 what failed, %2 the engine's text.
+inline const QString withEngineText = QStringLiteral("%1\n（資料庫訊息：%2）");
+}

@@ -1,0 +1,216 @@
+// Refused grid edits with real message boxes: each box runs its own event
+// loop and is closed by a timer, as a clerk would press OK.
+#include "TransferFixture.h"
+#include "employees/texts.h"
+#include "platform/Clock.h"
+#include "platform/FieldLimits.h"
+#include "shell/frmMain.h"
+#include "transfers/FileEntryModel.h"
+#include "transfers/frmFileAdd.h"
+#include "transfers/texts.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Qt's warnings while the test runs; the grid must give none.
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+void keepWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg)
+        g_warnings << message;
+    g_previousHandler(type, context, message);
+}
+
+// Scripted dialogs, but every message is a real modal box.
+struct RealBoxPrompts : ScriptedPrompts {
+    void tell(const QString& text, const QString& title = {}) override
+    {
+        ScriptedPrompts::tell(text, title);
+        DesktopPrompts().tell(text, title);
+    }
+};
+
+// Presses OK on whatever message box is up, and remembers its text.
+struct BoxCloser {
+    QStringList closed;
+    QTimer timer;
+    BoxCloser()
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                closed << box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        timer.start();
+    }
+};
+
+struct Fixture : TransferFixture {
+    FixedClock clock{QDateTime(QDate(2009, 10, 20), QTime(10, 0))};
+    RealBoxPrompts prompts;
+    BoxCloser closer;
+    frmMain w{folder.path()};
+
+    Fixture()
+    {
+        folder.addEmployee("E01", "甲", "1111111111");
+        folder.addEmployee("E02", "乙", "2222222222");
+        addEntry("0910200001", "00001", "E01", 100, "m", "十月");
+        addEntry("0910200001", "00002", "E02", 2500, "m", "十月");
+        w.setClock(clock);
+        w.splashMilliseconds = 0;
+        w.show();
+        w.Form_Load();
+        QApplication::setActiveWindow(&w);
+    }
+
+    void openFile()
+    {
+        onNextDialog<frmFileAdd>(prompts, [](frmFileAdd& d) {
+            d.lstCurr->setCurrentRow(0);
+            QTest::mouseClick(d.cmdLoad, Qt::LeftButton);
+        });
+        w.tbr_ButtonClick(QStringLiteral("file"));
+    }
+
+    void openEmployees() { w.tbr_ButtonClick(QStringLiteral("employee")); }
+
+    QLineEdit* typeInto(const QModelIndex& index, const QString& text)
+    {
+        QApplication::setActiveWindow(&w);
+        w.DataGrid1->setCurrentIndex(index);
+        w.DataGrid1->edit(index);
+        auto* editor = qobject_cast<QLineEdit*>(w.DataGrid1->indexWidget(index));
+        if (editor) {
+            editor->setFocus();
+            editor->selectAll();
+            editor->insert(text);
+        }
+        return editor;
+    }
+
+    // Leaves the editor by Enter, Tab or a click on another cell.
+    void leave(QLineEdit* editor, const QString& how, const QModelIndex& elsewhere)
+    {
+        if (how == u"Enter")
+            QTest::keyClick(editor, Qt::Key_Return);
+        else if (how == u"Tab")
+            QTest::keyClick(editor, Qt::Key_Tab);
+        else
+            QTest::mouseClick(w.DataGrid1->viewport(), Qt::LeftButton, {},
+                              w.DataGrid1->visualRect(elsewhere).center());
+    }
+};
+
+} // namespace
+
+class TestGridRefusalsWithRealBoxes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        g_warnings.clear();
+        g_previousHandler = qInstallMessageHandler(keepWarnings);
+    }
+
+    void cleanup() { qInstallMessageHandler(g_previousHandler); }
+
+    void refusedValueStaysOutAndTheCellStaysInEdit_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored");
+        const QString bad = TransferTexts::BadAmount;
+        const QString range = TransferTexts::AmountOutOfRange;
+        const QString name = FieldLimits::lineBreakRefused.arg(EmployeeTexts::nameField);
+        const QString memo = FieldLimits::lineBreakRefused.arg(TransferTexts::MemoField);
+        const int amount = FileEntryModel::Amount;
+        for (const QString how : {"Enter", "Tab", "click"}) {
+            QTest::addRow("12a, %s", qPrintable(how)) << "file" << amount << "12a" << how << bad << "100";
+            QTest::addRow("19 digits, %s", qPrintable(how))
+                << "file" << amount << "1234567890123456789" << how << range << "100";
+            QTest::addRow("past the limit, %s", qPrintable(how))
+                << "file" << amount << "10000000000" << how << range << "100";
+            QTest::addRow("memo with a TAB, %s", qPrintable(how))
+                << "file" << int(FileEntryModel::Memo) << "a\tb" << how << memo << "m";
+            QTest::addRow("name with a line break, %s", qPrintable(how))
+                << "employee" << 1 << "王\n小明" << how << name << "甲";
+        }
+    }
+
+    void refusedValueStaysOutAndTheCellStaysInEdit()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        Fixture f;
+        mode == u"file" ? f.openFile() : f.openEmployees();
+        QAbstractItemModel* grid = f.w.DataGrid1->model();
+        const QModelIndex cell = grid->index(0, column);
+
+        QLineEdit* editor = f.typeInto(cell, typed);
+        QVERIFY(editor);
+        f.leave(editor, how, grid->index(1, column));
+
+        QTRY_COMPARE(f.closer.closed, QStringList{message});
+        QCOMPARE(f.prompts.texts(), QStringList{message});
+        // Back in the cell with what was typed; nothing written.
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        auto* again = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QCOMPARE(again, f.w.DataGrid1->indexWidget(cell));
+        QCOMPARE(again->text(), typed);
+        QCOMPARE(f.w.DataGrid1->currentIndex(), cell);
+        QTest::keyClick(again, Qt::Key_Escape);
+        QTest::qWait(50);  // any late commit or second box would come now
+        QCOMPARE(f.closer.closed.size(), 1);
+        QCOMPARE(cell.data(Qt::EditRole).toString(), stored);
+        const QString table = mode == u"file"
+            ? (column == FileEntryModel::Amount ? "SELECT mf_amt FROM mfile WHERE mf_seqno = '00001'"
+                                                : "SELECT mf_memo FROM mfile WHERE mf_seqno = '00001'")
+            : "SELECT em_name FROM employee WHERE em_id = 'E01'";
+        QCOMPARE(f.rows(table), QStringList{stored});
+        QVERIFY2(g_warnings.filter("commitData").isEmpty(), qPrintable(g_warnings.join('\n')));
+    }
+
+    void goodEditsCommitOnceAndWalkOn()
+    {
+        Fixture f;
+        f.openFile();
+        QAbstractItemModel* grid = f.w.DataGrid1->model();
+        QLineEdit* editor = f.typeInto(grid->index(0, FileEntryModel::Amount), "9,999,999,999");
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(50);
+        QCOMPARE(f.w.DataGrid1->currentIndex().row(), 1);
+        QCOMPARE(f.rows("SELECT mf_amt FROM mfile ORDER BY mf_seqno"), (QStringList{"9999999999", "2500"}));
+        QCOMPARE(f.w.lbTotal->text(), "10,000,002,499");
+        editor = f.typeInto(grid->index(1, FileEntryModel::Memo), "bonus");
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QTest::qWait(50);
+        QCOMPARE(f.rows("SELECT mf_memo FROM mfile ORDER BY mf_seqno"), (QStringList{"m", "bonus"}));
+        QVERIFY(f.closer.closed.isEmpty());
+        QVERIFY2(g_warnings.filter("commitData").isEmpty(), qPrintable(g_warnings.join('\n')));
+    }
+};
+
+QTEST_MAIN(TestGridRefusalsWithRealBoxes)
+#include "tst_GridRefusalsWithRealBoxes.moc"

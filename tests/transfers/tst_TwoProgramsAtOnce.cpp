@@ -1,0 +1,143 @@
+// Several programs on one company at once: writers wait their turn instead
+// of failing, numbers stay unique, and a lock held too long changes nothing.
+#include "CliRunner.h"
+#include "TransferFixture.h"
+#include "db/texts.h"
+#include "platform/Clock.h"
+#include "shell/frmMain.h"
+#include "transfers/frmDesrc.h"
+#include "transfers/frmFileAdd.h"
+#include "transfers/texts.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <memory>
+#include <thread>
+
+namespace {
+
+QProcess* startCli(const QString& folder, const QStringList& args)
+{
+    auto* process = new QProcess;
+    process->start(qEnvironmentVariable("RAVARIVO_CLI"),
+                   QStringList{"--folder", folder, "--date", "2009-10-20"} + args);
+    return process;
+}
+
+// Another program holding the company's write lock for a while, on a
+// thread of its own so that this one can go on and wait for it.
+class LockHolder {
+public:
+    LockHolder(const QString& databasePath, int milliseconds)
+        : m_thread([this, databasePath, milliseconds] {
+              {
+                  QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "lock-holder");
+                  db.setDatabaseName(databasePath);
+                  db.open();
+                  QSqlQuery(db).exec("BEGIN IMMEDIATE");
+                  m_taken.release();
+                  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+                  QSqlQuery(db).exec("ROLLBACK");
+                  db.close();
+              }
+              QSqlDatabase::removeDatabase("lock-holder");
+          })
+    {
+        m_taken.acquire();
+    }
+    ~LockHolder() { m_thread.join(); }
+
+private:
+    QSemaphore m_taken;
+    std::thread m_thread;
+};
+
+} // namespace
+
+class TestTwoProgramsAtOnce : public QObject {
+    Q_OBJECT
+
+private slots:
+    void twentyNewFilesAtOnceAllGetTheirOwnNumber()
+    {
+        TransferFixture f;
+        f.folder.addEmployee("E01", "甲", "1111111111");
+        f.folder.addEmployee("E02", "乙", "2222222222");
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < 20; ++i)
+            runs.emplace_back(startCli(f.folder.path(), {"new-file", QString("檔%1").arg(i), "薪資"}));
+        QStringList numbers;
+        for (auto& run : runs) {
+            QVERIFY(run->waitForFinished(60000));
+            QCOMPARE(run->exitCode(), 0);
+            QCOMPARE(QString::fromUtf8(run->readAllStandardError()), "");
+            numbers << QString::fromUtf8(run->readAllStandardOutput()).trimmed();
+        }
+        numbers.sort();
+        QStringList expected;
+        for (int i = 1; i <= 20; ++i)
+            expected << QString("091020%1").arg(i, 4, 10, QChar('0'));
+        QCOMPARE(numbers, expected);
+        QCOMPARE(f.rows("SELECT count(*), count(DISTINCT mf_fileno) FROM mfile"), QStringList{"40|20"});
+    }
+
+    void windowCreatesAFileWhileTheBatchToolCutsAnotherOff()
+    {
+        TransferFixture f;
+        f.folder.addEmployee("E01", "甲", "1111111111");
+        f.addEntry("0910200001", "00001", "E01", 1500, "m", "十月");
+        FixedClock clock{QDateTime(QDate(2009, 10, 20), QTime(10, 0))};
+        ScriptedPrompts prompts;
+        frmMain w{f.folder.path()};
+        w.setClock(clock);
+        w.splashMilliseconds = 0;
+        w.show();
+        w.Form_Load();
+
+        // Both wait behind the lock and then go one after the other.
+        std::unique_ptr<QProcess> cutOff;
+        {
+            LockHolder other(f.folder.databasePath(), 1500);
+            cutOff.reset(startCli(f.folder.path(), {"cut-off", "0910200001"}));
+            QVERIFY(cutOff->waitForStarted());
+            onNextDialog<frmFileAdd>(prompts, [](frmFileAdd& d) { QTest::mouseClick(d.cmdAdd, Qt::LeftButton); });
+            onNextDialog<frmDesrc>(prompts, [](frmDesrc& d) {
+                d.txtDesrc->insert("獎金");
+                d.txtMemo->insert("獎金");
+                QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+            });
+            w.tbr_ButtonClick(QStringLiteral("file"));
+        }
+        QVERIFY(cutOff->waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(cutOff->readAllStandardError()), "");
+        QCOMPARE(cutOff->exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(cutOff->readAllStandardOutput()), "0910200001\n");
+        QCOMPARE(prompts.texts(), QStringList{TransferTexts::Created});
+        QCOMPARE(f.rows("SELECT hf_fileno, hf_id, hf_amt FROM hfile"), QStringList{"0910200001|E01|1500"});
+        // The window's file took whichever number was free when its turn came.
+        const QStringList files = f.rows("SELECT mf_fileno, mf_id, mf_amt, mf_description FROM mfile");
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files.first().endsWith("|E01|0|獎金"), qPrintable(files.first()));
+        QCOMPARE(w.fileno, files.first().section('|', 0, 0));
+    }
+
+    void lockHeldPastTheBusyTimeChangesNothingAndSaysSo()
+    {
+        TransferFixture f;
+        f.folder.addEmployee("E01", "甲", "1111111111");
+        LockHolder other(f.folder.databasePath(), 8000);
+        const CliResult result = runCli(f.folder.path(), {"new-file", "十月", "薪資"});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.startsWith(DbTexts::busy), qPrintable(result.err));
+        QVERIFY(result.err.contains("database is locked"));
+        QVERIFY(!result.err.contains(QChar(0)));
+        QCOMPARE(f.rows("SELECT count(*) FROM mfile"), QStringList{"0"});
+    }
+};
+
+QTEST_MAIN(TestTwoProgramsAtOnce)
+#include "tst_TwoProgramsAtOnce.moc"

@@ -3,8 +3,8 @@
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
 #include "platform/Failure.h"
+#include "platform/WholeFile.h"
 
-#include <QFile>
 #include <QSqlError>
 #include <QUuid>
 
@@ -126,10 +126,8 @@ QStringList Schema::missingTables(const QSqlDatabase& db)
 
 void Schema::createDatabaseFile(const QString& path)
 {
-    const QString partial = path + QStringLiteral(".part");
-    QFile::remove(partial);
-    const QString name = QStringLiteral("schema-") + QUuid::createUuid().toString();
-    {
+    StagedFile staged = StagedFile::produce(path, [&](const QString& partial) {
+        const QString name = QStringLiteral("schema-") + QUuid::createUuid().toString();
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(partial);
         bool ok = db.open();
@@ -150,14 +148,8 @@ void Schema::createDatabaseFile(const QString& path)
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
-        if (!ok) {
-            QFile::remove(partial);
+        if (!ok)
             throw Failure(QStringLiteral("無法建立資料庫 %1：%2").arg(path, reason));
-        }
-    }
-    QFile::remove(path);
-    if (!QFile::rename(partial, path)) {
-        QFile::remove(partial);
-        throw Failure(QStringLiteral("無法建立資料庫 %1").arg(path));
-    }
+    });
+    staged.putInPlace();
 }

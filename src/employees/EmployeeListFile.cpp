@@ -6,10 +6,11 @@
 #include "platform/AnsiText.h"
 #include "platform/Failure.h"
 #include "platform/JoinPath.h"
+#include "platform/WholeFile.h"
+#include "shell/OutputTarget.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QByteArray EmployeeListFile::format(const QList<Employee>& employees)
 {
@@ -57,13 +58,11 @@ QList<ListedEmployee> EmployeeListFile::read(const QString& path)
     return parseLines(AnsiText::decode(file.readAll()));
 }
 
-QString EmployeeListFile::exportTo(const EmployeeStore& store, const QString& folder)
+QString EmployeeListFile::exportTo(const EmployeeStore& store, const QString& folder, const QString& programFolder)
 {
     const QString path = joinPath(folder, EmployeeTexts::exportFileName);
-    const QByteArray bytes = format(store.inTableOrder());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Failure(EmployeeTexts::cannotWrite.arg(path, file.errorString()));
+    OutputTarget::check(path, programFolder);
+    WholeFile::write(path, format(store.inTableOrder()));
     return path;
 }
 

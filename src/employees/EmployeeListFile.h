@@ -17,8 +17,9 @@ struct ListedEmployee {
 // account number separated by TAB, CP950, CR LF. Failures throw Failure.
 namespace EmployeeListFile {
 // Writes folder/EmpData.csv whole or not at all and returns its path.
-// Refused, naming them, when an employee has a character CP950 cannot hold.
-QString exportTo(const EmployeeStore& store, const QString& folder);
+// Refused, naming them, when an employee has a character CP950 cannot hold,
+// and where no output may go (a file of programFolder, not a regular file).
+QString exportTo(const EmployeeStore& store, const QString& folder, const QString& programFolder);
 
 // Replaces the store's employees by the file's; the file must exist. Blank
 // lines are skipped, fields beyond the third ignored, ' becomes ’. Any bad

@@ -87,7 +87,7 @@ void frmMain::cmdExport_Click()
         return;
     try {
         Connection connection(strConn);
-        EmployeeListFile::exportTo(EmployeeStore(connection.db()), folder);
+        EmployeeListFile::exportTo(EmployeeStore(connection.db()), folder, programFolder());
     } catch (const Failure& failure) {
         Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
         return;

@@ -25,7 +25,6 @@ inline const QString exportFileName = QStringLiteral("EmpData.csv");
 inline const QString exportFolderTitle = QStringLiteral("Select your Windows\\System\\ directory");
 inline const QString exportDone = QStringLiteral("匯出完成!!");
 inline const QString notBig5 = QStringLiteral("下列員工的資料含有 Big5 無法表示的字元，未匯出：");
-inline const QString cannotWrite = QStringLiteral("無法寫入 %1：%2");
 inline const QString cannotRead = QStringLiteral("無法讀取 %1：%2");
 inline const QString noSuchFile = QStringLiteral("找不到檔案 %1");
 inline const QString tooFewFields = QStringLiteral("第 %1 行的欄位不足三個，未匯入任何員工：%2");

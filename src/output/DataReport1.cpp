@@ -4,11 +4,12 @@
 #include "output/registerTexts.h"
 #include "platform/Failure.h"
 #include "platform/SharedTexts.h"
+#include "platform/WholeFile.h"
 #include "rules/HistoryDate.h"
 #include "shell/Fonts.h"
 
+#include <QBuffer>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -110,17 +111,15 @@ int DataReport1::render(QPagedPaintDevice& device) const
 
 int DataReport1::writePdf(const QString& path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Failure(RegisterTexts::cannotWrite.arg(path, file.errorString()));
+    // Painted in memory and written whole: a full disk leaves the old file.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     int pages = 0;
     {
-        // The writer lets go of the file before it is committed.
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setTitle(RegisterTexts::title);
         pages = render(writer);
     }
-    if (!file.commit())
-        throw Failure(RegisterTexts::cannotWrite.arg(path, file.errorString()));
+    WholeFile::write(path, pdf.data());
     return pages;
 }

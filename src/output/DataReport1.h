@@ -21,13 +21,15 @@ public:
     int render(QPagedPaintDevice& device) const;
     // The register as a PDF file, written whole or not at all. Returns the
     // page count; throws Failure when the file cannot be written.
+    // Where an output may go is the caller's to check (OutputTarget).
     int writePdf(const QString& path) const;
     // The modal print preview captioned "預覽列印", from which the clerk
     // prints or, with the tool bar's "存成 PDF", saves the register as PDF.
-    void Show(QWidget* owner) const;
+    // programFolder: whose files the PDF may not replace.
+    void Show(QWidget* owner, const QString& programFolder = QString()) const;
     // Asks for a folder and a name and writes the PDF there, telling the
     // clerk what came of it; a cancelled question writes nothing.
-    void SavePdf(QWidget* parent) const;
+    void SavePdf(QWidget* parent, const QString& programFolder = QString()) const;
 
 private:
     RegisterData m_data;

@@ -7,6 +7,7 @@
 #include "platform/JoinPath.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
+#include "shell/OutputTarget.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -14,7 +15,7 @@
 #include <QPrinter>
 #include <QToolBar>
 
-void DataReport1::Show(QWidget* owner) const
+void DataReport1::Show(QWidget* owner, const QString& programFolder) const
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(BandedReport::pageLayout());
@@ -27,12 +28,12 @@ void DataReport1::Show(QWidget* owner) const
         toolBar->addSeparator();
         QAction* savePdf = toolBar->addAction(RegisterTexts::savePdf);
         savePdf->setObjectName(QStringLiteral("cmdSavePdf"));
-        QObject::connect(savePdf, &QAction::triggered, &preview, [this, &preview] { SavePdf(&preview); });
+        QObject::connect(savePdf, &QAction::triggered, &preview, [this, &preview, programFolder] { SavePdf(&preview, programFolder); });
     }
     Prompts::instance().run(preview);
 }
 
-void DataReport1::SavePdf(QWidget* parent) const
+void DataReport1::SavePdf(QWidget* parent, const QString& programFolder) const
 {
     using namespace RegisterTexts;
     Prompts& prompts = Prompts::instance();
@@ -43,6 +44,12 @@ void DataReport1::SavePdf(QWidget* parent) const
     if (!name || name->trimmed().isEmpty())
         return;
     const QString path = joinPath(folder, *name);
+    try {
+        OutputTarget::check(path, programFolder);
+    } catch (const Failure& failure) {
+        prompts.tell(failure.message(), SharedTexts::errorTitle);
+        return;
+    }
     if (QFileInfo(path).isFile() && !prompts.ask(pdfOverwrite, SharedTexts::questionTitle))
         return;
     try {

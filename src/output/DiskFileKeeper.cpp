@@ -1,20 +1,70 @@
 #include "output/DiskFileKeeper.h"
 
+#include "db/Connection.h"
+#include "db/ConnectionString.h"
 #include "output/diskTexts.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "platform/FileChange.h"
+#include "platform/FolderLock.h"
+#include "platform/WholeFile.h"
 #include "rules/HistoryDate.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 
-DiskFileKeeper::DiskFileKeeper(const QSqlDatabase& db, std::optional<SentCopies> copies, const Clock& clock)
-    : m_log(db), m_copies(std::move(copies)), m_clock(clock)
+namespace {
+
+const QString kDatabaseKey = QStringLiteral("database");
+
+QString sha256(const QByteArray& bytes)
 {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
+QJsonObject toJson(const DiskFileLogEntry& entry, const QString& databaseName)
+{
+    return {{u"written"_qs, entry.written.toString(Qt::ISODateWithMs)},
+            {u"mode"_qs, DiskFileLog::modeText(entry.source)},
+            {u"filenos"_qs, QJsonArray::fromStringList(entry.filenos)},
+            {u"target"_qs, entry.target},
+            {u"records"_qs, entry.records},
+            {u"total"_qs, QString::number(entry.total)},
+            {u"sha256"_qs, entry.sha256},
+            {u"copy"_qs, entry.copy},
+            {kDatabaseKey, databaseName}};
+}
+
+DiskFileLogEntry entryOf(const QJsonObject& record)
+{
+    QStringList filenos;
+    for (const QJsonValue& fileno : record.value(u"filenos"_qs).toArray())
+        filenos << fileno.toString();
+    return {QDateTime::fromString(record.value(u"written"_qs).toString(), Qt::ISODateWithMs),
+            DiskFileLog::sourceOf(record.value(u"mode"_qs).toString()),
+            filenos,
+            record.value(u"target"_qs).toString(),
+            record.value(u"records"_qs).toInt(),
+            record.value(u"total"_qs).toString().toLongLong(),
+            record.value(u"sha256"_qs).toString(),
+            record.value(u"copy"_qs).toString()};
+}
+
+// The kept copy must hold what the record says went to the bank.
+void checkCopy(const DiskFileLogEntry& entry)
+{
+    QFile copy(entry.copy);
+    if (!copy.open(QIODevice::ReadOnly) || sha256(copy.readAll()) != entry.sha256)
+        throw Failure(DiskTexts::kCopyNotKept.arg(entry.copy, DiskTexts::kCopyDiffers));
+}
+
+} // namespace
+
 DiskFileKeeper::DiskFileKeeper(const QSqlDatabase& db, const QString& strConn, const Clock& clock)
-    : DiskFileKeeper(db, SentCopies::ofConnection(strConn), clock)
+    : m_log(db), m_databaseFile(ConnectionString::parse(strConn).database),
+      m_copies(SentCopies::ofConnection(strConn)), m_clock(clock)
 {
 }
 
@@ -28,23 +78,41 @@ std::optional<DiskFileLogEntry> DiskFileKeeper::earlierWrite(DiskFileSource sour
     return writes.constFirst();
 }
 
-void DiskFileKeeper::keep(DiskFileSource source, const QStringList& filenos, const QString& target,
-                          const DiskFileResult& result) const
+void DiskFileKeeper::write(DiskFileSource source, const QStringList& filenos, const QString& target,
+                           const DiskFileResult& result) const
 {
-    if (!m_log.isAvailable())
+    if (!m_log.isAvailable()) {
+        WholeFile::write(target, result.content);
         return;
-    DiskFileLogEntry entry{m_clock.now(), source, filenos, target, result.records, result.total,
-                           QString::fromLatin1(QCryptographicHash::hash(result.content, QCryptographicHash::Sha256).toHex()),
-                           QString()};
-    if (m_copies)
-        entry.copy = m_copies->keep(entry.written, target, result.content);
-    try {
-        m_log.add(entry);
-    } catch (const Failure&) {
-        if (!entry.copy.isEmpty())
-            QFile::remove(entry.copy);
-        throw;
     }
+    const QString folder = QFileInfo(m_databaseFile).absolutePath();
+    const FolderLock lock(folder);
+    DiskFileLogEntry entry{m_clock.now(), source, filenos, target, result.records, result.total,
+                           sha256(result.content), QString()};
+    FileChange change(folder);
+    change.stageOutside(QFileInfo(target).absolutePath());
+    change.add(StagedFile::write(target, result.content));
+    if (m_copies) {
+        entry.copy = m_copies->pathFor(entry.written, target);
+        StagedFile copy = StagedFile::write(entry.copy, result.content);
+        checkCopy(DiskFileLogEntry{entry.written, source, filenos, target, 0, 0, entry.sha256, copy.path()});
+        change.add(std::move(copy));
+    }
+    change.setRecord(toJson(entry, QFileInfo(m_databaseFile).fileName()));
+    change.commit([this, &entry](const QJsonObject&) {
+        if (!entry.copy.isEmpty())
+            checkCopy(entry);
+        m_log.add(entry);
+    });
+}
+
+void DiskFileKeeper::finishRecord(const QString& programFolder, const QJsonObject& record)
+{
+    const DiskFileLogEntry entry = entryOf(record);
+    if (!entry.copy.isEmpty())
+        checkCopy(entry);
+    Connection connection(ConnectionString::build(programFolder, record.value(kDatabaseKey).toString()));
+    DiskFileLog(connection.db()).add(entry);
 }
 
 QString DiskFileKeeper::describe(const DiskFileLogEntry& entry)

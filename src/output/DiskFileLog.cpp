@@ -16,9 +16,8 @@ QList<DiskFileLogEntry> readEntries(QSqlQuery& query)
 {
     QList<DiskFileLogEntry> entries;
     while (query.next()) {
-        const bool history = query.value(1).toString() == DiskFileLog::modeText(DiskFileSource::History);
         entries << DiskFileLogEntry{QDateTime::fromString(query.value(0).toString(), Qt::ISODateWithMs),
-                                    history ? DiskFileSource::History : DiskFileSource::Current,
+                                    DiskFileLog::sourceOf(query.value(1).toString()),
                                     query.value(2).toString().split(kFilenoSeparator, Qt::SkipEmptyParts),
                                     query.value(3).toString(),
                                     query.value(4).toInt(),
@@ -38,6 +37,12 @@ QString DiskFileLog::modeText(DiskFileSource source)
     return source == DiskFileSource::History ? QStringLiteral("history") : QStringLiteral("current");
 }
 
+DiskFileSource DiskFileLog::sourceOf(const QString& modeText)
+{
+    return modeText == DiskFileLog::modeText(DiskFileSource::History) ? DiskFileSource::History
+                                                                      : DiskFileSource::Current;
+}
+
 bool DiskFileLog::isAvailable() const
 {
     return m_db.tables().contains(kTable, Qt::CaseInsensitive);
@@ -46,13 +51,15 @@ bool DiskFileLog::isAvailable() const
 void DiskFileLog::add(const DiskFileLogEntry& entry) const
 {
     // The number is taken in the same statement, so two writers never share one.
+    const QString written = entry.written.toString(Qt::ISODateWithMs);
     Sql::exec(m_db,
               QStringLiteral("insert into diskfile_log (dl_id,dl_written,dl_mode,dl_filenos,dl_target,dl_records,"
                              "dl_total,dl_sha256,dl_copy) "
-                             "select coalesce(max(dl_id),0)+1,?,?,?,?,?,?,?,? from diskfile_log"),
-              {entry.written.toString(Qt::ISODateWithMs), modeText(entry.source),
-               entry.filenos.join(kFilenoSeparator), entry.target, entry.records, entry.total, entry.sha256,
-               entry.copy});
+                             "select coalesce(max(dl_id),0)+1,?,?,?,?,?,?,?,? from diskfile_log "
+                             "where not exists (select 1 from diskfile_log where dl_written=? and dl_target=? "
+                             "and dl_sha256=? and dl_copy=?)"),
+              {written, modeText(entry.source), entry.filenos.join(kFilenoSeparator), entry.target, entry.records,
+               entry.total, entry.sha256, entry.copy, written, entry.target, entry.sha256, entry.copy});
 }
 
 QList<DiskFileLogEntry> DiskFileLog::newestFirst() const

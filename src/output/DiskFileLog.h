@@ -28,6 +28,8 @@ public:
     explicit DiskFileLog(const QSqlDatabase& db) : m_db(db) {}
 
     bool isAvailable() const;
+    // Adds the entry unless the same write is recorded already, so a change
+    // finished again at a start-up records it once.
     void add(const DiskFileLogEntry& entry) const;
     QList<DiskFileLogEntry> newestFirst() const;
     // The earlier writes, newest first, that held any of these files of the
@@ -35,6 +37,7 @@ public:
     QList<DiskFileLogEntry> writesOf(DiskFileSource source, const QStringList& filenos) const;
 
     static QString modeText(DiskFileSource source);
+    static DiskFileSource sourceOf(const QString& modeText);
 
 private:
     QSqlDatabase m_db;

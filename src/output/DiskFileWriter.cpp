@@ -3,8 +3,8 @@
 #include "db/Sql.h"
 #include "output/diskTexts.h"
 #include "platform/Failure.h"
+#include "platform/WholeFile.h"
 
-#include <QSaveFile>
 #include <QSqlError>
 #include <QVariantList>
 
@@ -41,24 +41,6 @@ QList<DiskEntry> readEntries(const QSqlDatabase& db, const QString& statement, c
     if (query.lastError().isValid())
         throw Failure(query.lastError().text());
     return entries;
-}
-
-// Unbuffered, and written until the last byte is down: a buffered write
-// that the disk cuts short (a full diskette) is not reported as an error,
-// and the short file would be committed as if complete.
-void writeWhole(const QString& path, const QByteArray& content)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw Failure(file.errorString());
-    for (qint64 done = 0; done < content.size();) {
-        const qint64 written = file.write(content.constData() + done, content.size() - done);
-        if (written <= 0)
-            throw Failure(file.errorString());
-        done += written;
-    }
-    if (!file.commit())
-        throw Failure(file.errorString());
 }
 
 } // namespace
@@ -114,6 +96,6 @@ DiskFileResult DiskFileWriter::compose(DiskFileSource source, const QStringList&
 DiskFileResult DiskFileWriter::write(DiskFileSource source, const QStringList& filenos, const QString& path) const
 {
     DiskFileResult result = compose(source, filenos);
-    writeWhole(path, result.content);
+    WholeFile::write(path, result.content);
     return result;
 }

@@ -1,14 +1,21 @@
 #include "output/RegisterStore.h"
 
 #include "db/Sql.h"
+#include "output/registerTexts.h"
+#include "platform/Failure.h"
+#include "platform/FieldLimits.h"
 
 #include <QSqlQuery>
 
 qint64 RegisterData::total() const
 {
     qint64 sum = 0;
-    for (const RegisterRow& row : rows)
-        sum += row.amount.toLongLong();
+    for (const RegisterRow& row : rows) {
+        const auto next = FieldLimits::checkedAdd(sum, row.amount.toLongLong());
+        if (!next)
+            throw Failure(RegisterTexts::totalOverflow);
+        sum = *next;
+    }
     return sum;
 }
 
@@ -44,5 +51,6 @@ RegisterData RegisterStore::read(const QString& entries, const QString& employee
     QSqlQuery distinct = Sql::exec(m_db, employees, {key});
     while (distinct.next())
         ++data.headCount;
+    data.total();  // a total past 64 bits is refused before anything is painted
     return data;
 }

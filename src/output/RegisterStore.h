@@ -21,7 +21,7 @@ struct RegisterData {
     QList<RegisterRow> rows;
     int headCount = 0;
 
-    qint64 total() const;
+    qint64 total() const;  // a sum past 64 bits is a Failure
 };
 
 // Reads the register of one transfer file, current or cut off. Reads only.

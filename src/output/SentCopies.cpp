@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 std::optional<SentCopies> SentCopies::ofConnection(const QString& strConn)
 {
@@ -24,7 +23,7 @@ QString SentCopies::folder() const
     return joinPath(joinPath(m_programFolder, QStringLiteral("sent")), QString::number(m_company));
 }
 
-QString SentCopies::keep(const QDateTime& written, const QString& name, const QByteArray& bytes) const
+QString SentCopies::pathFor(const QDateTime& written, const QString& name) const
 {
     const QString dir = folder();
     if (!QDir().mkpath(dir))
@@ -37,9 +36,5 @@ QString SentCopies::keep(const QDateTime& written, const QString& name, const QB
     QString path = joinPath(dir, stamp + u'-' + fileName);
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = joinPath(dir, stamp + u'.' + QString::number(n) + u'-' + fileName);
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Failure(DiskTexts::kCopyNotKept.arg(path, file.errorString()));
     return path;
 }

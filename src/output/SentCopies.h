@@ -16,10 +16,11 @@ public:
     // the file is not a company database of a program folder.
     static std::optional<SentCopies> ofConnection(const QString& strConn);
 
+    const QString& programFolder() const { return m_programFolder; }
     QString folder() const;
-    // Writes the copy whole or not at all, never over an earlier one, and
-    // returns its path. Throws Failure.
-    QString keep(const QDateTime& written, const QString& name, const QByteArray& bytes) const;
+    // Where the copy of a bank file named name, written then, goes: never
+    // over an earlier one. Makes the folder; throws Failure.
+    QString pathFor(const QDateTime& written, const QString& name) const;
 
 private:
     QString m_programFolder;

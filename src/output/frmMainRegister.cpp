@@ -19,7 +19,7 @@ void frmMain::PrintRegister()
             bindFileGrid();
         const RegisterStore store(conn->db());
         RegisterData data = fun == Mode::File ? store.currentFile(fileno) : store.historyFile(selectedHistoryFileno());
-        DataReport1(std::move(data), clock().today()).Show(this);
+        DataReport1(std::move(data), clock().today()).Show(this, programFolder());
     } catch (const Failure& failure) {
         Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
     }

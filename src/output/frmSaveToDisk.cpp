@@ -1,6 +1,7 @@
 #include "output/frmSaveToDisk.h"
 
 #include "db/Connection.h"
+#include "db/ConnectionString.h"
 #include "output/DiskFileKeeper.h"
 #include "output/DiskFileListStore.h"
 #include "output/diskTexts.h"
@@ -11,6 +12,7 @@
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
 #include "rules/Amount.h"
+#include "shell/OutputTarget.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -212,21 +214,23 @@ bool frmSaveToDisk::WriteDiskFile()
         return false;
     }
     const QString path = joinPath(folder, *name);
+    try {
+        OutputTarget::check(path, QFileInfo(ConnectionString::parse(conn->strConn()).database).absolutePath());
+    } catch (const Failure& failure) {
+        prompts.tell(failure.message(), SharedTexts::errorTitle);
+        return false;
+    }
     if (QFileInfo(path).isFile() && !prompts.ask(DiskTexts::kOverwrite, SharedTexts::questionTitle))
         return false;
     try {
         if (!confirmAgain(keys))
             return false;
-        m_lastResult = DiskFileWriter(conn->db()).write(source(), keys, path);
+        const DiskFileResult result = DiskFileWriter(conn->db()).compose(source(), keys);
+        keeper().write(source(), keys, path, result);
+        m_lastResult = result;
     } catch (const Failure& failure) {
         prompts.tell(failure.message(), SharedTexts::errorTitle);
         return false;
-    }
-    // The bank file is complete: a record that cannot be kept does not undo it.
-    try {
-        keeper().keep(source(), keys, path, *m_lastResult);
-    } catch (const Failure& failure) {
-        prompts.tell(DiskTexts::kNotRecorded.arg(failure.message()), SharedTexts::warningTitle);
     }
     return true;
 }

@@ -1,9 +1,9 @@
 #include "platform/ProfileFile.h"
 
 #include "platform/AnsiText.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -129,18 +129,17 @@ QString ProfileFile::read(const QString& section, const QString& key) const
     return {};
 }
 
-bool ProfileFile::write(const QString& section, const QString& key, const QString& value)
+// The lines of the file with one value set.
+static void setValue(QStringList& lines, const ProfileValue& change)
 {
-    QStringList lines = readLines(m_path);
-    const QString entry = key + u'=' + escapeValue(value);
-
+    const QString entry = change.key + u'=' + escapeValue(change.value);
     int sectionLine = -1;
     int insertAt = -1;  // after the last non-empty line of the section
     for (int i = 0; i < lines.size(); ++i) {
         if (isSectionHeader(lines.at(i))) {
             if (sectionLine >= 0)
                 break;
-            if (sameName(sectionName(lines.at(i)), section)) {
+            if (sameName(sectionName(lines.at(i)), change.section)) {
                 sectionLine = i;
                 insertAt = i + 1;
             }
@@ -148,24 +147,34 @@ bool ProfileFile::write(const QString& section, const QString& key, const QStrin
         }
         if (sectionLine < 0)
             continue;
-        if (sameName(keyName(lines.at(i)), key)) {
+        if (sameName(keyName(lines.at(i)), change.key)) {
             // The key keeps the spelling it was first written with.
-            lines[i] = lines.at(i).left(lines.at(i).indexOf(u'=') + 1) + escapeValue(value);
-            insertAt = -2;
-            break;
+            lines[i] = lines.at(i).left(lines.at(i).indexOf(u'=') + 1) + escapeValue(change.value);
+            return;
         }
         if (!lines.at(i).trimmed().isEmpty())
             insertAt = i + 1;
     }
-    if (sectionLine < 0) {
-        lines << u'[' + section + u']' << entry;
-    } else if (insertAt >= 0) {
+    if (sectionLine < 0)
+        lines << u'[' + change.section + u']' << entry;
+    else
         lines.insert(insertAt, entry);
-    }
+}
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(AnsiText::encode(lines.join(u"\r\n"_qs) + u"\r\n"_qs));
-    return file.commit();
+QByteArray ProfileFile::contentWith(const QList<ProfileValue>& values) const
+{
+    QStringList lines = readLines(m_path);
+    for (const ProfileValue& value : values)
+        setValue(lines, value);
+    return AnsiText::encode(lines.join(u"\r\n"_qs) + u"\r\n"_qs);
+}
+
+void ProfileFile::write(const QString& section, const QString& key, const QString& value)
+{
+    write({{section, key, value}});
+}
+
+void ProfileFile::write(const QList<ProfileValue>& values)
+{
+    WholeFile::write(m_path, contentWith(values));
 }

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+struct ProfileValue {
+    QString section;
+    QString key;
+    QString value;
+};
 
 // A profile (INI) file read and written the way the desktop platform's
 // profile functions do it: case-insensitive section and key names, values
@@ -16,9 +23,13 @@ public:
     // like the platform's receiving buffer.
     QString read(const QString& section, const QString& key) const;
 
-    // Writes the whole file anew (temporary file and rename), so a failure
-    // leaves the old file as it was. False when it could not be written.
-    bool write(const QString& section, const QString& key, const QString& value);
+    // Writes the whole file anew in one whole-file write, so a failure
+    // leaves the old file as it was. Throws Failure with the system's reason.
+    void write(const QString& section, const QString& key, const QString& value);
+    void write(const QList<ProfileValue>& values);
+    // The file's content once these values are written, for a change that
+    // puts the file in place together with others.
+    QByteArray contentWith(const QList<ProfileValue>& values) const;
 
     const QString& path() const { return m_path; }
 

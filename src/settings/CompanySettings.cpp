@@ -1,16 +1,16 @@
 #include "settings/CompanySettings.h"
 
+#include "db/DatabaseCopy.h"
 #include "platform/AnsiText.h"
 #include "platform/Failure.h"
+#include "platform/FileChange.h"
+#include "platform/FolderLock.h"
 #include "platform/JoinPath.h"
 #include "settings/texts.h"
 #include "shell/ProgramFolder.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -18,13 +18,6 @@ const QString nameKey = QStringLiteral("name");
 const QString addrKey = QStringLiteral("addr");
 const QString telKey = QStringLiteral("tel");
 const QString memoKey = QStringLiteral("memo");
-
-std::filesystem::path nativePath(const QString& path)
-{
-    const QByteArray utf8 = path.toUtf8();
-    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.constData()),
-                                               static_cast<size_t>(utf8.size())));
-}
 
 // The characters of text the code page has no form for, once each.
 QString unencodableCharacters(const QString& text)
@@ -38,37 +31,13 @@ QString unencodableCharacters(const QString& text)
     return found;
 }
 
-// Database copies made under a temporary name beside their targets and put
-// in place together, so a copy that fails leaves every target as it was.
-class StagedCopies {
-public:
-    ~StagedCopies()
-    {
-        for (const auto& [staged, target] : m_copies)
-            QFile::remove(staged);
-    }
-
-    void add(const QString& source, const QString& target)
-    {
-        const QString staged = target + QStringLiteral(".new");
-        m_copies.append({staged, target});
-        ProgramFolder::copyWhole(source, staged);
-    }
-
-    void putInPlace()
-    {
-        for (const auto& [staged, target] : m_copies) {
-            std::error_code error;
-            std::filesystem::rename(nativePath(staged), nativePath(target), error);
-            if (error)
-                throw Failure(SettingsTexts::databaseNotReplaced.arg(
-                    target, QString::fromStdString(error.message())));
-        }
-    }
-
-private:
-    QList<std::pair<QString, QString>> m_copies;  // staged, target
-};
+QList<ProfileValue> valuesOf(int index, const CompanyDetails& details)
+{
+    return {CompanyRegistry::companyValue(index, nameKey, details.name),
+            CompanyRegistry::companyValue(index, addrKey, details.addr),
+            CompanyRegistry::companyValue(index, telKey, details.tel),
+            CompanyRegistry::companyValue(index, memoKey, details.memo)};
+}
 
 } // namespace
 
@@ -88,8 +57,16 @@ void CompanySettings::repairCount()
     const auto stored = m_registry.count();
     if (stored && *stored >= 1)
         return;
-    if (!m_registry.setCount(count()))
-        throw Failure(SettingsTexts::registryNotWritten.arg(m_registry.path()));
+    const FolderLock lock(m_folder);
+    m_registry.setCount(count());
+}
+
+int CompanySettings::readableCount() const
+{
+    const auto stored = m_registry.count();
+    if (!stored || *stored < 1)
+        throw Failure(SettingsTexts::registryUnreadable.arg(m_registry.path()));
+    return *stored;
 }
 
 CompanyDetails CompanySettings::details(int index) const
@@ -116,61 +93,65 @@ void CompanySettings::checkStorable(const CompanyDetails& details)
 void CompanySettings::setDetails(int index, const CompanyDetails& details)
 {
     checkStorable(details);
-    writeDetails(index, details);
-}
-
-void CompanySettings::writeDetails(int index, const CompanyDetails& details)
-{
-    const bool written = m_registry.setCompanyValue(index, nameKey, details.name)
-                         && m_registry.setCompanyValue(index, addrKey, details.addr)
-                         && m_registry.setCompanyValue(index, telKey, details.tel)
-                         && m_registry.setCompanyValue(index, memoKey, details.memo);
-    if (!written)
-        throw Failure(SettingsTexts::registryNotWritten.arg(m_registry.path()));
+    const FolderLock lock(m_folder);
+    m_registry.write(valuesOf(index, details));
 }
 
 int CompanySettings::add(const std::optional<CompanyDetails>& details)
 {
     if (details)
         checkStorable(*details);
-    const int index = count();
+    const FolderLock lock(m_folder);
+    // Only a registry that was read says which database files are free.
+    const int index = readableCount();
     const QString templatePath = joinPath(m_folder, ProgramFolder::templateFileName());
     if (!QFileInfo(templatePath).isFile())
         throw Failure(SettingsTexts::missingTemplate.arg(templatePath));
-    // A file beyond the count is normally what a removal left behind. One whose
-    // section still names a company belongs to a company the count no longer
-    // reaches (a broken or hand-edited count): replacing it would lose it.
-    const QString hiddenName = m_registry.companyValue(index, QStringLiteral("name"));
-    if (QFileInfo::exists(databasePath(index)) && !hiddenName.isEmpty())
-        throw Failure(SettingsTexts::hiddenCompany.arg(CompanyRegistry::databaseFileName(index), hiddenName));
-    ProgramFolder::copyWhole(templatePath, databasePath(index));
+    // A file beyond the count is normally what a removal left behind, its
+    // section emptied. One whose section still holds something belongs to a
+    // company the count no longer reaches (a hand-edited count): replacing
+    // it would lose it.
+    const CompanyDetails hidden = this->details(index);
+    if (QFileInfo::exists(databasePath(index)) && hidden != CompanyDetails{})
+        throw Failure(SettingsTexts::hiddenCompany.arg(CompanyRegistry::databaseFileName(index), hidden.name));
+
+    QList<ProfileValue> values;
     if (details)
-        writeDetails(index, *details);
-    if (!m_registry.setCount(index + 1))
-        throw Failure(SettingsTexts::registryNotWritten.arg(m_registry.path()));
+        values = valuesOf(index, *details);
+    values << CompanyRegistry::countValue(index + 1);
+    FileChange change(m_folder);
+    change.add(DatabaseCopy::stage(templatePath, databasePath(index)),
+               {DatabaseCopy::journalOf(databasePath(index))});
+    change.add(StagedFile::write(m_registry.path(), m_registry.contentWith(values)));
+    change.commit();
     return index;
 }
 
 void CompanySettings::remove(int index, std::optional<int> openCompany)
 {
+    const FolderLock lock(m_folder);
+    const int companies = readableCount();
     checkIndex(index);
-    const int companies = count();
     if (companies < 2)
         throw Failure(SettingsTexts::cannotRemove);
-    if (openCompany && index <= *openCompany)
+    if (openCompany && index == *openCompany)
         throw Failure(SettingsTexts::cannotRemoveOpen);
 
-    StagedCopies copies;
-    for (int k = index + 1; k < companies; ++k)
-        copies.add(databasePath(k), databasePath(k - 1));
-    for (int k = index + 1; k < companies; ++k)
-        writeDetails(k - 1, details(k));
+    // The removed company's file may come back if the change is undone: a
+    // journal of its own is settled first, as the others are by being read.
+    DatabaseCopy::settle(databasePath(index));
+    FileChange change(m_folder);
+    QList<ProfileValue> values;
+    for (int k = index + 1; k < companies; ++k) {
+        change.add(DatabaseCopy::stage(databasePath(k), databasePath(k - 1)),
+                   {DatabaseCopy::journalOf(databasePath(k - 1))});
+        values << valuesOf(k - 1, details(k));
+    }
     // Emptied outright: a section left beyond the count may still hold
     // something, which must not come back as the last company.
-    writeDetails(companies - 1, {});
-    copies.putInPlace();
-    if (!m_registry.setCount(companies - 1))
-        throw Failure(SettingsTexts::registryNotWritten.arg(m_registry.path()));
+    values << valuesOf(companies - 1, {}) << CompanyRegistry::countValue(companies - 1);
+    change.add(StagedFile::write(m_registry.path(), m_registry.contentWith(values)));
+    change.commit();
 }
 
 std::optional<int> CompanySettings::companyOfDatabase(const QString& fileName)

@@ -41,14 +41,14 @@ public:
 
     // Copies the template to the next index's database, writes the new
     // company's section when details are given (the dialog writes it later
-    // from what is typed), then raises the count. Returns the new index.
+    // from what is typed) and raises the count, all or nothing. Returns the
+    // new index. Refused when the registry cannot be read.
     int add(const std::optional<CompanyDetails>& details = std::nullopt);
 
-    // Removes company index. openCompany is the company whose database the
-    // main window holds open: it and every company before it are refused,
-    // because the shift would copy another company over that database.
-    // Every database copy is made before any is put in place, so a failing
-    // copy changes nothing.
+    // Removes company index: every later section and database shifts down
+    // one index, all or nothing. openCompany is the company whose database
+    // the main window holds open: it is refused; a company after it moves
+    // to the index before, and the window follows it there.
     void remove(int index, std::optional<int> openCompany = std::nullopt);
 
     // The company index named by a database file name ("ravarivo3.mdb" -> 3).
@@ -56,7 +56,8 @@ public:
 
 private:
     static void checkStorable(const CompanyDetails& details);
-    void writeDetails(int index, const CompanyDetails& details);
+    // The stored count; refused when the registry cannot be read.
+    int readableCount() const;
     QString databasePath(int index) const;
 
     QString m_folder;

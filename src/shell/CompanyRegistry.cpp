@@ -29,9 +29,14 @@ QString CompanyRegistry::read(const QString& section, const QString& key) const
     return m_file.read(section, key);
 }
 
-bool CompanyRegistry::write(const QString& section, const QString& key, const QString& value)
+void CompanyRegistry::write(const QString& section, const QString& key, const QString& value)
 {
-    return m_file.write(section, key, value);
+    m_file.write(section, key, value);
+}
+
+void CompanyRegistry::write(const QList<ProfileValue>& values)
+{
+    m_file.write(values);
 }
 
 QString CompanyRegistry::companyValue(int index, const QString& key) const
@@ -39,9 +44,14 @@ QString CompanyRegistry::companyValue(int index, const QString& key) const
     return read(sectionOf(index), key);
 }
 
-bool CompanyRegistry::setCompanyValue(int index, const QString& key, const QString& value)
+void CompanyRegistry::setCompanyValue(int index, const QString& key, const QString& value)
 {
-    return write(sectionOf(index), key, value);
+    write(sectionOf(index), key, value);
+}
+
+ProfileValue CompanyRegistry::companyValue(int index, const QString& key, const QString& value)
+{
+    return {sectionOf(index), key, value};
 }
 
 std::optional<qint16> CompanyRegistry::toInt16(const QString& text)
@@ -63,7 +73,12 @@ std::optional<qint16> CompanyRegistry::count() const
     return toInt16(read(QStringLiteral("var"), QStringLiteral("comps")));
 }
 
-bool CompanyRegistry::setCount(int count)
+void CompanyRegistry::setCount(int count)
 {
-    return write(QStringLiteral("var"), QStringLiteral("comps"), QString::number(count));
+    write({countValue(count)});
+}
+
+ProfileValue CompanyRegistry::countValue(int count)
+{
+    return {QStringLiteral("var"), QStringLiteral("comps"), QString::number(count)};
 }

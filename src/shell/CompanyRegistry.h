@@ -13,15 +13,20 @@ public:
     explicit CompanyRegistry(const QString& programFolder);
 
     QString read(const QString& section, const QString& key) const;
-    bool write(const QString& section, const QString& key, const QString& value);
+    // Writes throw Failure with the system's reason; the old file then stays.
+    void write(const QString& section, const QString& key, const QString& value);
+    void write(const QList<ProfileValue>& values);  // in one file write
+    QByteArray contentWith(const QList<ProfileValue>& values) const { return m_file.contentWith(values); }
 
     QString companyValue(int index, const QString& key) const;
-    bool setCompanyValue(int index, const QString& key, const QString& value);
+    void setCompanyValue(int index, const QString& key, const QString& value);
+    static ProfileValue companyValue(int index, const QString& key, const QString& value);
 
     // The count as the 16-bit conversion reads it: blanks around the number
     // are accepted; empty, non-numeric or out of range gives nothing.
     std::optional<qint16> count() const;
-    bool setCount(int count);
+    void setCount(int count);
+    static ProfileValue countValue(int count);
 
     static std::optional<qint16> toInt16(const QString& text);
     static QString sectionOf(int index);

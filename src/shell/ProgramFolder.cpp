@@ -1,17 +1,17 @@
 #include "shell/ProgramFolder.h"
 
 #include "db/Connection.h"
+#include "db/DatabaseCopy.h"
 #include "db/ConnectionString.h"
 #include "db/Schema.h"
 #include "platform/Failure.h"
+#include "platform/FolderLock.h"
 #include "platform/JoinPath.h"
 #include "shell/CompanyRegistry.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QString ProgramFolder::templateFileName()
 {
@@ -33,29 +33,11 @@ QString ProgramFolder::ofExecutable()
     return QCoreApplication::applicationDirPath();
 }
 
-void ProgramFolder::copyWhole(const QString& source, const QString& target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw Failure(QStringLiteral("無法讀取 %1：%2").arg(source, in.errorString()));
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        throw Failure(QStringLiteral("無法寫入 %1：%2").arg(target, out.errorString()));
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            throw Failure(QStringLiteral("無法讀取 %1：%2").arg(source, in.errorString()));
-        if (out.write(chunk) != chunk.size())
-            throw Failure(QStringLiteral("無法寫入 %1：%2").arg(target, out.errorString()));
-    }
-    if (!out.commit())
-        throw Failure(QStringLiteral("無法寫入 %1：%2").arg(target, out.errorString()));
-}
-
 QStringList ProgramFolder::init(const QString& folder, const QString& companyName)
 {
     if (!QDir().mkpath(folder))
         throw Failure(QStringLiteral("無法建立資料夾 %1").arg(folder));
+    const FolderLock lock(folder);
     QStringList created;
 
     const QString templatePath = joinPath(folder, templateFileName());
@@ -66,14 +48,14 @@ QStringList ProgramFolder::init(const QString& folder, const QString& companyNam
 
     CompanyRegistry registry(folder);
     if (!QFileInfo::exists(registry.path())) {
-        if (!registry.setCount(1) || !registry.setCompanyValue(0, QStringLiteral("name"), companyName))
-            throw Failure(QStringLiteral("無法寫入 %1").arg(registry.path()));
+        registry.write({CompanyRegistry::countValue(1),
+                        CompanyRegistry::companyValue(0, QStringLiteral("name"), companyName)});
         created << CompanyRegistry::fileName();
     }
 
     const QString firstCompany = joinPath(folder, CompanyRegistry::databaseFileName(0));
     if (!QFileInfo::exists(firstCompany)) {
-        copyWhole(templatePath, firstCompany);
+        DatabaseCopy::copy(templatePath, firstCompany);
         created << CompanyRegistry::databaseFileName(0);
     }
 

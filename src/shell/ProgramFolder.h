@@ -19,8 +19,4 @@ QString ofExecutable();
 // Returns the names of the files it created, and "name<TAB>table" for each
 // table it added. Throws Failure.
 QStringList init(const QString& folder, const QString& companyName);
-
-// Copies a file whole or not at all: written under a temporary name in the
-// target folder and renamed over the target when complete. Throws Failure.
-void copyWhole(const QString& source, const QString& target);
 }

@@ -6,6 +6,7 @@
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
 #include "shell/CompanyRegistry.h"
+#include "shell/FolderRecovery.h"
 #include "shell/RunLog.h"
 #include "shell/frmEn.h"
 #include "shell/frmGetDB.h"
@@ -38,6 +39,7 @@ void frmMain::startUp(int& step)
     frmEn splash(this, splashMilliseconds);
     splash.exec();
     step = 2;
+    FolderRecovery::run(m_programFolder, log);
     DBName = CompanyRegistry::databaseFileName(0);
     step = 3;
     log.WriteLog(ShellTexts::logStart);

@@ -1,3 +1,6 @@
+#include "platform/WholeFile.h"
+#include "platform/fileTexts.h"
+#include <cerrno>
 #include "db/Connection.h"
 #include "db/Sql.h"
 #include "employees/EmployeeListFile.h"
@@ -136,8 +139,8 @@ private slots:
 
         QCOMPARE(m.prompts.shown.size(), 1);
         QCOMPARE(m.prompts.shown.constFirst().title, SharedTexts::errorTitle);
-        QVERIFY(m.prompts.shown.constFirst().text.startsWith(
-            EmployeeTexts::cannotWrite.arg(missing + QStringLiteral("/EmpData.csv"), QString())));
+        QCOMPARE(m.prompts.shown.constFirst().text,
+                 FileTexts::notWritten.arg(missing + QStringLiteral("/EmpData.csv"), WholeFile::reason(ENOENT)));
     }
 
     void exportThenImportGivesTheSameEmployees()

@@ -8,8 +8,10 @@
 #include "output/diskTexts.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "platform/FileChange.h"
 
 #include <QCryptographicHash>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -86,14 +88,16 @@ private slots:
         const QByteArray second = first + first;
         QVERIFY(!keeper.earlierWrite(DiskFileSource::Current, {u"0910200001"_qs}));
 
-        keeper.keep(DiskFileSource::Current, {u"0910200001"_qs}, u"/a/salary"_qs, resultOf(1, 36500, first));
-        keeper.keep(DiskFileSource::Current, {u"0910200002"_qs, u"0910200001"_qs}, u"/b/salary"_qs,
-                    resultOf(2, 73000, second));
+        const QTemporaryDir a, b;
+        keeper.write(DiskFileSource::Current, {u"0910200001"_qs}, a.filePath(u"salary"_qs), resultOf(1, 36500, first));
+        keeper.write(DiskFileSource::Current, {u"0910200002"_qs, u"0910200001"_qs}, b.filePath(u"salary"_qs),
+                     resultOf(2, 73000, second));
+        QCOMPARE(fileBytes(b.filePath(u"salary"_qs)), second);
 
         const QList<DiskFileLogEntry> log = DiskFileLog(connection.db()).newestFirst();
         QCOMPARE(log.size(), 2);
         QCOMPARE(log.at(0).filenos, QStringList({u"0910200002"_qs, u"0910200001"_qs}));
-        QCOMPARE(log.at(0).target, u"/b/salary"_qs);
+        QCOMPARE(log.at(0).target, b.filePath(u"salary"_qs));
         QCOMPARE(log.at(0).records, 2);
         QCOMPARE(log.at(0).total, 73000);
         QCOMPARE(log.at(0).written, kMorning);
@@ -106,7 +110,7 @@ private slots:
             QCOMPARE(sha256(fileBytes(entry.copy)), entry.sha256);
         QCOMPARE(log.at(1).sha256, sha256(first));
 
-        QCOMPARE(keeper.earlierWrite(DiskFileSource::Current, {u"0910200001"_qs})->target, u"/b/salary"_qs);
+        QCOMPARE(keeper.earlierWrite(DiskFileSource::Current, {u"0910200001"_qs})->target, b.filePath(u"salary"_qs));
         // History numbers are a series of their own.
         QVERIFY(!keeper.earlierWrite(DiskFileSource::History, {u"0910200001"_qs}));
         QVERIFY(!keeper.earlierWrite(DiskFileSource::Current, {u"0910200003"_qs}));
@@ -119,7 +123,9 @@ private slots:
         Connection connection(folder.strConn());
         const DiskFileKeeper keeper(connection.db(), folder.strConn(), Clock::system());
         const QByteArray bytes = diskLine("1234567893", "0000036500", "");
-        keeper.keep(DiskFileSource::History, {u"0910200001"_qs}, u"/a/salary"_qs, resultOf(1, 36500, bytes));
+        const QTemporaryDir out;
+        keeper.write(DiskFileSource::History, {u"0910200001"_qs}, out.filePath(u"salary"_qs), resultOf(1, 36500, bytes));
+        QCOMPARE(fileBytes(out.filePath(u"salary"_qs)), bytes);
         QVERIFY(!keeper.earlierWrite(DiskFileSource::History, {u"0910200001"_qs}));
         QVERIFY(!QFileInfo::exists(folder.file(u"sent"_qs)));
         QCOMPARE(tablesOf(folder.strConn()), QStringList({u"employee"_qs, u"hfile"_qs, u"hfile_summary"_qs, u"mfile"_qs}));
@@ -133,9 +139,16 @@ private slots:
         Connection connection(folder.strConn());
         const DiskFileKeeper keeper(connection.db(), folder.strConn(), Clock::system());
         const QByteArray bytes = diskLine("1234567893", "0000036500", "");
-        QVERIFY_THROWS_EXCEPTION(Failure, keeper.keep(DiskFileSource::Current, {u"0910200001"_qs}, u"/a/salary"_qs,
-                                                      resultOf(1, 36500, bytes)));
+        const QTemporaryDir out;
+        const QString target = out.filePath(u"salary"_qs);
+        writeBytes(target, "old");
+        QVERIFY_THROWS_EXCEPTION(Failure, keeper.write(DiskFileSource::Current, {u"0910200001"_qs}, target,
+                                                       resultOf(1, 36500, bytes)));
         QCOMPARE(filesIn(folder.file(u"sent/0"_qs)), QStringList());
+        // The bank file without its record is no bank file: the old one stays.
+        QCOMPARE(fileBytes(target), QByteArray("old"));
+        QCOMPARE(filesIn(out.path()), QStringList({u"salary"_qs}));
+        QVERIFY(!QFileInfo::exists(folder.file(FileChange::planFileName())));
     }
 };
 

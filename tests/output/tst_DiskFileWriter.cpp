@@ -1,42 +1,24 @@
 #include "DiskFixture.h"
 #include "FailureOf.h"
+#include "FileSizeLimit.h"
 
 #include "db/Connection.h"
 #include "output/DiskFileWriter.h"
 #include "output/diskTexts.h"
 #include "platform/AnsiText.h"
 #include "platform/Failure.h"
+#include "platform/fileTexts.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 
 namespace {
 
 const QString kFileA = QStringLiteral("0910200001");
 const QString kFileB = QStringLiteral("0910200002");
-
-// Lowers the file size limit of this process while it lives, so a write
-// fails part of the way as on a full diskette.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
 
 } // namespace
 
@@ -151,7 +133,7 @@ private slots:
             const FileSizeLimit limit(2 * DiskRecord::kLineBytes + 7);
             message = failureOf([&] { DiskFileWriter(conn.db()).write(DiskFileSource::Current, {kFileA}, target()); });
         }
-        QCOMPARE(message, QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QCOMPARE(message, FileTexts::notWritten.arg(target(), QString::fromLocal8Bit(std::strerror(EFBIG))));
         QCOMPARE(fileBytes(target()), QByteArray("old file\r\n"));
         QCOMPARE(filesIn(out->path()), QStringList{u"salary"_qs});
     }

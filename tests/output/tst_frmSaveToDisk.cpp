@@ -409,29 +409,12 @@ private slots:
     }
 
     // A company file from before the record keeps nothing, asks nothing and
-    // still writes the bank file; a record that cannot be added is told
-    // after the complete bank file, never in its place.
-    void bankFileWithoutItsRecord_data()
-    {
-        QTest::addColumn<QString>("table");  // the diskfile_log the company file has, empty for none
-        QTest::addColumn<QStringList>("titles");
-        QTest::newRow("older company file") << QString()
-                                            << QStringList{SharedTexts::inputTitle, SharedTexts::messageTitle};
-        QTest::newRow("record refused") << u"CREATE TABLE diskfile_log (dl_id INTEGER CHECK (dl_id < 0), dl_written TEXT, "
-                                           "dl_mode TEXT, dl_filenos TEXT, dl_target TEXT, dl_records INTEGER, "
-                                           "dl_total INTEGER, dl_sha256 TEXT, dl_copy TEXT)"_qs
-                                        << QStringList{SharedTexts::inputTitle, SharedTexts::warningTitle,
-                                                       SharedTexts::messageTitle};
-    }
-
+    // still writes the bank file.
     void bankFileWithoutItsRecord()
     {
-        QFETCH(QString, table);
-        QFETCH(QStringList, titles);
+        const QStringList titles{SharedTexts::inputTitle, SharedTexts::messageTitle};
         addFiles(1);
         folder->exec(u"DROP TABLE diskfile_log"_qs);
-        if (!table.isEmpty())
-            folder->exec(table);
         for (int time = 0; time < 2; ++time) {
             prompts->shown.clear();
             prompts->askAnswers << true;  // overwrite the first one
@@ -444,6 +427,25 @@ private slots:
             QCOMPARE(seen, titles);
             QCOMPARE(fileBytes(target()), diskLine("1234567890", "0000000100", AnsiText::encode(u"一月"_qs)));
         }
+        QCOMPARE(filesIn(folder->file(u"sent/0"_qs)), QStringList());
+    }
+
+    // A bank file without its record would lose the question before paying
+    // twice: a record the database refuses is an error, the old file stays.
+    void recordRefusedKeepsTheOldFile()
+    {
+        addFiles(1);
+        folder->exec(u"DROP TABLE diskfile_log"_qs);
+        folder->exec(u"CREATE TABLE diskfile_log (dl_id INTEGER CHECK (dl_id < 0), dl_written TEXT, "
+                     "dl_mode TEXT, dl_filenos TEXT, dl_target TEXT, dl_records INTEGER, "
+                     "dl_total INTEGER, dl_sha256 TEXT, dl_copy TEXT)"_qs);
+        writeBytes(target(), "old\r\n");
+        prompts->askAnswers << true;  // overwrite
+        const auto dialog = writeFirstFile();
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(prompts->shown.constLast().title, SharedTexts::errorTitle);
+        QCOMPARE(fileBytes(target()), QByteArray("old\r\n"));
+        QCOMPARE(filesIn(out->path()), QStringList{u"salary"_qs});
         QCOMPARE(filesIn(folder->file(u"sent/0"_qs)), QStringList());
     }
 

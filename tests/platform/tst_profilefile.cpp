@@ -1,5 +1,6 @@
 #include "platform/AnsiText.h"
 #include "platform/ProfileFile.h"
+#include "FailureOf.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,8 +34,8 @@ private slots:
     {
         ProfileFile file(path());
         QCOMPARE(file.read("var", "comps"), QString());
-        QVERIFY(file.write("var", "comps", "1"));
-        QVERIFY(file.write("cmp0", "name", QStringLiteral("範例公司")));
+        file.write("var", "comps", "1");
+        file.write("cmp0", "name", QStringLiteral("範例公司"));
         QCOMPARE(bytesOf(path()),
                  QByteArray("[var]\r\ncomps=1\r\n[cmp0]\r\nname=") + AnsiText::encode(QStringLiteral("範例公司"))
                      + "\r\n");
@@ -54,8 +55,8 @@ private slots:
     {
         writeBytes(path(), "; company list\r\n[var]\r\ncomps=2\r\n\r\n[cmp0]\r\nname=A\r\naddr=x\r\n\r\n[cmp1]\r\nname=B\r\n");
         ProfileFile file(path());
-        QVERIFY(file.write("cmp0", "tel", "123"));
-        QVERIFY(file.write("cmp0", "addr", ""));
+        file.write("cmp0", "tel", "123");
+        file.write("cmp0", "addr", "");
         QCOMPARE(bytesOf(path()),
                  QByteArray("; company list\r\n[var]\r\ncomps=2\r\n\r\n[cmp0]\r\nname=A\r\naddr=\r\ntel=123\r\n\r\n"
                             "[cmp1]\r\nname=B\r\n"));
@@ -77,8 +78,8 @@ private slots:
     {
         QFETCH(QString, value);
         ProfileFile file(path());
-        QVERIFY(file.write("cmp0", "addr", value));
-        QVERIFY(file.write("cmp0", "memo", "after"));
+        file.write("cmp0", "addr", value);
+        file.write("cmp0", "memo", "after");
         QCOMPARE(file.read("cmp0", "addr"), value);
         QCOMPARE(file.read("cmp0", "memo"), QStringLiteral("after"));
         QVERIFY(!bytesOf(path()).contains('\n' + QByteArray("3")));  // one line per value
@@ -94,7 +95,7 @@ private slots:
     void writeIntoMissingFolderFails()
     {
         ProfileFile file(dir.filePath("no/such/folder/ravarivo.ini"));
-        QVERIFY(!file.write("var", "comps", "1"));
+        QVERIFY(failureOf([&] { file.write("var", "comps", "1"); }).contains(u"No such file or directory"_qs));
     }
 
     void failedWriteLeavesTheOldFile()
@@ -104,7 +105,7 @@ private slots:
         writeBytes(lockedPath, "[var]\r\ncomps=1\r\n");
         QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner);
         ProfileFile file(lockedPath);
-        const bool written = file.write("var", "comps", "2");
+        const bool written = failureOf([&] { file.write("var", "comps", "2"); }).isEmpty();
         QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (written)
             QSKIP("the folder stays writable for this user (root)");

@@ -50,6 +50,15 @@ public:
         return files;
     }
 
+    // The rows of every company database of the folder.
+    QMap<QString, QString> contents() const
+    {
+        QMap<QString, QString> rows;
+        for (const QString& name : QDir(folder.path()).entryList({QStringLiteral("ravarivo*.mdb")}, QDir::Files))
+            rows.insert(name, folder.databaseContent(name));
+        return rows;
+    }
+
     QString registryText() const
     {
         return AnsiText::decode(folder.readBytes(CompanyRegistry::fileName()));

@@ -1,5 +1,6 @@
 #include "CompanyFixture.h"
 #include "FailureOf.h"
+#include "db/DatabaseCopy.h"
 #include "platform/Failure.h"
 #include "settings/texts.h"
 #include "shell/ProgramFolder.h"
@@ -20,6 +21,8 @@ private slots:
     void addCopiesTemplateThenRaisesCount();
     void addWithMissingTemplateChangesNothing();
     void addNeverReplacesACompanyTheCountHides();
+    void addRefusesAnUnreadableRegistry_data();
+    void addRefusesAnUnreadableRegistry();
     void brokenCountReadsAsOneAndIsRepaired_data();
     void brokenCountReadsAsOneAndIsRepaired();
     void detailsRoundTripAndUnstorableTextIsRefused();
@@ -44,6 +47,7 @@ void tst_CompanySettings::removeShiftsLaterCompaniesDown()
     // A section beyond the count is no company and must not move in.
     CompanyRegistry(fixture.folder.path()).setCompanyValue(3, QStringLiteral("name"), QStringLiteral("舊資料"));
     const auto before = fixture.snapshot();
+    const auto rowsBefore = fixture.contents();
 
     CompanySettings settings(fixture.folder.path());
     settings.remove(removed);
@@ -52,8 +56,8 @@ void tst_CompanySettings::removeShiftsLaterCompaniesDown()
     QCOMPARE(settings.count(), 2);
     for (int i = 0; i < 2; ++i) {
         QCOMPARE(settings.details(i), fixture.companies.at(movedFrom.at(i)));
-        QCOMPARE(fixture.folder.readBytes(CompanyRegistry::databaseFileName(i)),
-                 before.value(CompanyRegistry::databaseFileName(movedFrom.at(i))));
+        QCOMPARE(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(i)),
+                 rowsBefore.value(CompanyRegistry::databaseFileName(movedFrom.at(i))));
     }
     // The last section in use stays with empty values; its database stays as it was.
     QCOMPARE(fixture.sectionLines(2), emptySection);
@@ -70,7 +74,6 @@ void tst_CompanySettings::refusedRemovalChangesNothing_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("last remaining") << 1 << 0 << -1 << SettingsTexts::cannotRemove;
     QTest::newRow("the open one") << 3 << 1 << 1 << SettingsTexts::cannotRemoveOpen;
-    QTest::newRow("before the open one") << 3 << 0 << 1 << SettingsTexts::cannotRemoveOpen;
     QTest::newRow("open one is the last") << 3 << 2 << 2 << SettingsTexts::cannotRemoveOpen;
     QTest::newRow("beyond the count") << 3 << 3 << -1 << SettingsTexts::noSuchCompany.arg(3).arg(3);
     QTest::newRow("negative") << 3 << -1 << -1 << SettingsTexts::noSuchCompany.arg(-1).arg(3);
@@ -115,14 +118,14 @@ void tst_CompanySettings::failingCopyDuringRemovalChangesNothing()
 void tst_CompanySettings::addCopiesTemplateThenRaisesCount()
 {
     CompanyFixture fixture(2);
-    const QByteArray templateBytes = fixture.folder.readBytes(ProgramFolder::templateFileName());
+    const QString templateRows = fixture.folder.databaseContent(ProgramFolder::templateFileName());
     // A file left over beyond the count is replaced.
-    ProgramFolder::copyWhole(fixture.folder.databasePath(0), fixture.folder.databasePath(2));
+    DatabaseCopy::copy(fixture.folder.databasePath(0), fixture.folder.databasePath(2));
 
     CompanySettings settings(fixture.folder.path());
     QCOMPARE(settings.add(), 2);
     QCOMPARE(fixture.storedCount(), QStringLiteral("3"));
-    QCOMPARE(fixture.folder.readBytes(CompanyRegistry::databaseFileName(2)), templateBytes);
+    QCOMPARE(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(2)), templateRows);
     QVERIFY(!fixture.registryText().contains(QStringLiteral("[cmp2]")));
 
     const CompanyDetails named{QStringLiteral("丁公司"), {}, {}, {}};
@@ -146,7 +149,7 @@ void tst_CompanySettings::addWithMissingTemplateChangesNothing()
 void tst_CompanySettings::addNeverReplacesACompanyTheCountHides()
 {
     CompanyFixture fixture(2);
-    CompanyRegistry(fixture.folder.path()).write(QStringLiteral("var"), QStringLiteral("comps"), QString());
+    CompanyRegistry(fixture.folder.path()).setCount(1);
     const auto before = fixture.snapshot();
 
     CompanySettings settings(fixture.folder.path());
@@ -154,6 +157,31 @@ void tst_CompanySettings::addNeverReplacesACompanyTheCountHides()
     QCOMPARE(failureOf([&] { settings.add(); }),
              SettingsTexts::hiddenCompany.arg(CompanyRegistry::databaseFileName(1), fixture.companies.at(1).name));
     QCOMPARE(fixture.snapshot(), before);
+}
+
+void tst_CompanySettings::addRefusesAnUnreadableRegistry_data()
+{
+    QTest::addColumn<QByteArray>("registry");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("CR line ends") << QByteArray("[var]\rcomps=2\r[cmp0]\rname=A\r[cmp1]\rname=B\r");
+    QTest::newRow("UTF-16") << QByteArray::fromRawData(reinterpret_cast<const char*>(u"\xfeff[var]\r\ncomps=2\r\n"), 36);
+    QTest::newRow("garbage") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    QTest::newRow("no count") << QByteArray("[cmp0]\r\nname=A\r\n");
+}
+
+void tst_CompanySettings::addRefusesAnUnreadableRegistry()
+{
+    QFETCH(QByteArray, registry);
+    CompanyFixture fixture(2);
+    QFile file(fixture.folder.file(CompanyRegistry::fileName()));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(registry);
+    file.close();
+    const auto before = fixture.snapshot();
+
+    const QString message = failureOf([&] { CompanySettings(fixture.folder.path()).add(); });
+    QCOMPARE(message, SettingsTexts::registryUnreadable.arg(fixture.folder.file(CompanyRegistry::fileName())));
+    QCOMPARE(fixture.snapshot(), before);  // every database byte for byte
 }
 
 void tst_CompanySettings::brokenCountReadsAsOneAndIsRepaired_data()

@@ -59,17 +59,17 @@ void tst_SettingsCommands::addAndRemoveCompanies()
     QCOMPARE(added.out, QStringLiteral("3\n"));
     QCOMPARE(fixture.storedCount(), QStringLiteral("4"));
     QCOMPARE(CompanySettings(fixture.folder.path()).details(3).name, QStringLiteral("丁公司"));
-    QCOMPARE(fixture.folder.readBytes(CompanyRegistry::databaseFileName(3)),
-             fixture.folder.readBytes(ProgramFolder::templateFileName()));
+    QCOMPARE(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(3)),
+             fixture.folder.databaseContent(ProgramFolder::templateFileName()));
 
-    const QByteArray third = fixture.folder.readBytes(CompanyRegistry::databaseFileName(2));
+    const QString third = fixture.folder.databaseContent(CompanyRegistry::databaseFileName(2));
     const CliResult removed = runCli(fixture, {QStringLiteral("remove-company"), QStringLiteral("1")});
     QCOMPARE(removed.exitCode, 0);
     QCOMPARE(fixture.storedCount(), QStringLiteral("3"));
     CompanySettings settings(fixture.folder.path());
     QCOMPARE(settings.details(1), fixture.companies.at(2));
     QCOMPARE(settings.details(2).name, QStringLiteral("丁公司"));
-    QCOMPARE(fixture.folder.readBytes(CompanyRegistry::databaseFileName(1)), third);
+    QCOMPARE(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(1)), third);
 }
 
 void tst_SettingsCommands::refusalsChangeNothing_data()

@@ -198,8 +198,8 @@ void tst_frmConfig::addAppendsEmptyTabWrittenAtNextSave()
     QCOMPARE(dialog.currTab, 3);
     QCOMPARE(shown(dialog), CompanyDetails{});
     QCOMPARE(fixture.storedCount(), QStringLiteral("3"));
-    QCOMPARE(fixture.folder.readBytes(CompanyRegistry::databaseFileName(2)),
-             fixture.folder.readBytes(ProgramFolder::templateFileName()));
+    QCOMPARE(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(2)),
+             fixture.folder.databaseContent(ProgramFolder::templateFileName()));
     QCOMPARE(CompanySettings(fixture.folder.path()).details(0).tel, QStringLiteral("02-7777"));
     QVERIFY(!fixture.registryText().contains(QStringLiteral("[cmp2]")));
 
@@ -269,8 +269,8 @@ void tst_frmConfig::removeRebuildsTabsWithoutSavingRemovedCompany()
     QCOMPARE(settings.details(1), fixture.companies.at(2));
     QCOMPARE(fixture.sectionLines(2), emptySection);
     QCOMPARE(fixture.storedCount(), QStringLiteral("2"));
-    QCOMPARE(fixture.folder.readBytes(CompanyRegistry::databaseFileName(1)),
-             before.value(CompanyRegistry::databaseFileName(2)));
+    QCOMPARE(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(1)),
+             fixture.folder.databaseContent(CompanyRegistry::databaseFileName(2)));
     QCOMPARE(fixture.folder.readBytes(CompanyRegistry::databaseFileName(2)),
              before.value(CompanyRegistry::databaseFileName(2)));
     QCOMPARE(tabCaptions(dialog), (QStringList{QStringLiteral("甲公司"), QStringLiteral("丙公司")}));
@@ -325,7 +325,6 @@ void tst_frmConfig::refusedRemovalTellsWhy_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("last remaining") << 1 << -1 << 0 << SettingsTexts::cannotRemove;
     QTest::newRow("the open one") << 3 << 1 << 1 << SettingsTexts::cannotRemoveOpen;
-    QTest::newRow("before the open one") << 3 << 2 << 0 << SettingsTexts::cannotRemoveOpen;
 }
 
 void tst_frmConfig::refusedRemovalTellsWhy()

@@ -2,12 +2,14 @@
 
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
+#include "db/DatabaseCopy.h"
 #include "db/Sql.h"
 #include "platform/JoinPath.h"
 #include "shell/CompanyRegistry.h"
 #include "shell/ProgramFolder.h"
 
 #include <QFile>
+#include <QSqlRecord>
 #include <QVariantList>
 
 TestProgramFolder::TestProgramFolder(const QStringList& companyNames)
@@ -18,8 +20,29 @@ TestProgramFolder::TestProgramFolder(const QStringList& companyNames)
     for (int i = 0; i < companyNames.size(); ++i) {
         registry.setCompanyValue(i, QStringLiteral("name"), companyNames.at(i));
         if (i > 0)
-            ProgramFolder::copyWhole(file(ProgramFolder::templateFileName()), databasePath(i));
+            DatabaseCopy::copy(file(ProgramFolder::templateFileName()), databasePath(i));
     }
+}
+
+QString TestProgramFolder::databaseContent(const QString& name) const
+{
+    Connection connection(ConnectionString::build(path(), name));
+    QStringList tables = connection.db().tables();
+    tables.sort();
+    QStringList lines;
+    for (const QString& table : tables) {
+        QSqlQuery rows = Sql::exec(connection.db(), QStringLiteral("SELECT * FROM ") + table);
+        QStringList tableRows;
+        while (rows.next()) {
+            QStringList values;
+            for (int i = 0; i < rows.record().count(); ++i)
+                values << rows.value(i).toString();
+            tableRows << table + u'\t' + values.join(u'\t');
+        }
+        tableRows.sort();
+        lines << tableRows;
+    }
+    return lines.join(u'\n');
 }
 
 QString TestProgramFolder::file(const QString& name) const

@@ -18,6 +18,9 @@ public:
     void exec(const QString& statement, const QVariantList& values = {}, int company = 0) const;
     void addEmployee(const QString& id, const QString& name, const QString& acno, int company = 0) const;
     QByteArray readBytes(const QString& name) const;
+    // Every row of every table of a database file of the folder, as text: a
+    // copy made by the engine holds the same rows in other bytes.
+    QString databaseContent(const QString& name) const;
 
 private:
     QTemporaryDir m_dir;

@@ -4,6 +4,7 @@
 #include "output/DiskFileKeeper.h"
 #include "output/DiskFileWriter.h"
 #include "output/diskTexts.h"
+#include "shell/OutputTarget.h"
 
 #include <QFileInfo>
 
@@ -23,6 +24,7 @@ int diskFile(CliContext& context, CliArgs& args)
     const QFileInfo target(path);
     if (!QFileInfo(target.path()).isDir())
         throw Failure(DiskTexts::kPathNotFound);
+    OutputTarget::check(path, context.folder);
     if (target.isFile() && !overwrite)
         throw Failure(DiskTexts::kOverwrite);
     Connection connection(context.strConn());
@@ -31,17 +33,12 @@ int diskFile(CliContext& context, CliArgs& args)
     const DiskFileKeeper keeper(connection.db(), context.strConn(), clock);
     if (const auto earlier = keeper.earlierWrite(source, filenos); earlier && !again)
         throw Failure(DiskTexts::kAgainRefused.arg(DiskFileKeeper::describe(*earlier)));
-    const DiskFileResult result = DiskFileWriter(connection.db()).write(source, filenos, path);
+    const DiskFileResult result = DiskFileWriter(connection.db()).compose(source, filenos);
+    keeper.write(source, filenos, path, result);
     CliTable table = context.table({}, true);
     table.figure(QStringLiteral("records"), result.records);
     table.figure(QStringLiteral("total"), result.total);
     table.finish();
-    // The bank file is complete: a record that cannot be kept does not undo it.
-    try {
-        keeper.keep(source, filenos, path, result);
-    } catch (const Failure& failure) {
-        context.err << DiskTexts::kNotRecorded.arg(failure.message()) << '\n';
-    }
     return 0;
 }
 

@@ -41,7 +41,8 @@ int exportEmployees(CliContext& context, CliArgs& args)
     const QString folder = args.positional(QStringLiteral("DIR"));
     args.finish();
     Connection connection(context.strConn());
-    printValue(context, QStringLiteral("file"), EmployeeListFile::exportTo(EmployeeStore(connection.db()), folder));
+    printValue(context, QStringLiteral("file"),
+               EmployeeListFile::exportTo(EmployeeStore(connection.db()), folder, context.folder));
     return 0;
 }
 

@@ -4,6 +4,10 @@
 #include "output/DataReport1.h"
 #include "output/RegisterFormat.h"
 #include "output/RegisterStore.h"
+#include "output/registerTexts.h"
+#include "shell/OutputTarget.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -11,8 +15,12 @@ int printRegister(CliContext& context, CliArgs& args)
 {
     const bool current = args.firstOf(QStringLiteral("--current"), QStringLiteral("--history"));
     const QString pdf = args.requiredOption(QStringLiteral("--pdf"), QStringLiteral("OUT"));
+    const bool overwrite = args.flag(QStringLiteral("--overwrite"));
     const QString key = args.positional(QStringLiteral("KEY"));
     args.finish();
+    OutputTarget::check(pdf, context.folder);
+    if (QFileInfo::exists(pdf) && !overwrite)
+        throw Failure(RegisterTexts::pdfExists.arg(pdf));
 
     Connection connection(context.strConn());
     const RegisterStore store(connection.db());
@@ -32,5 +40,6 @@ int printRegister(CliContext& context, CliArgs& args)
 void addRegisterCommands(CliCommandList& commands)
 {
     commands << CliCommand{QStringLiteral("register"),
-                           QStringLiteral("register (--current|--history) KEY --pdf OUT"), printRegister, true};
+                           QStringLiteral("register (--current|--history) KEY --pdf OUT [--overwrite]"), printRegister,
+                           true};
 }

@@ -3,7 +3,9 @@
 #include "app/cli/CliCommands.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
+#include "shell/FolderRecovery.h"
 #include "shell/ProgramFolder.h"
+#include "shell/RunLog.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -153,6 +155,9 @@ int main(int argc, char* argv[])
     try {
         applyGlobals(parser, options, context);
         const auto name = args.optionalPositional();
+        // Before any command reads the folder, a change a kill left behind
+        // is put right.
+        FolderRecovery::run(context.folder, RunLog(context.folder));
         if (!name) {
             printUsage(err, commands);
             return 2;

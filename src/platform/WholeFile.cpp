@@ -1,0 +1,255 @@
+#include "platform/WholeFile.h"
+
+#include "platform/Failure.h"
+#include "platform/fileTexts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString newSuffix = QStringLiteral(".ravarivo-new");
+const QString oldSuffix = QStringLiteral(".ravarivo-old");
+constexpr int maxNamePart = 100;  // keeps the temporary name within the system's limit
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+QString randomTag()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString tag;
+    for (int i = 0; i < 6; ++i)
+        tag += QChar::fromLatin1(letters[QRandomGenerator::global()->bounded(62)]);
+    return tag;
+}
+
+QString besideTarget(const QString& target, const QString& suffix)
+{
+    const QFileInfo info(target);
+    return info.dir().filePath(u'.' + info.fileName().left(maxNamePart) + u'.' + randomTag() + suffix);
+}
+
+[[noreturn]] void fail(const QString& text, const QString& target, int error)
+{
+    throw Failure(text.arg(QDir::toNativeSeparators(target), WholeFile::reason(error)));
+}
+
+// The mode a new file gets: the old file's, or the usual one.
+mode_t modeFor(const QString& target)
+{
+    struct stat old {};
+    if (::stat(native(target).constData(), &old) == 0 && S_ISREG(old.st_mode))
+        return old.st_mode & 07777;
+    return 0644;
+}
+
+int createExclusive(const QString& target, QString& path)
+{
+    for (;;) {
+        path = besideTarget(target, newSuffix);
+        const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modeFor(target));
+        if (fd >= 0) {
+            // Held while the file is staged: a start-up that finds it knows a
+            // living program is writing it.
+            ::flock(fd, LOCK_EX);
+            return fd;
+        }
+        if (errno != EEXIST)
+            fail(FileTexts::notWritten, target, errno);
+    }
+}
+
+void writeAll(int fd, const QByteArray& bytes, const QString& target)
+{
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            fail(FileTexts::notWritten, target, written < 0 ? errno : ENOSPC);
+        data += written;
+        left -= written;
+    }
+}
+
+void syncFile(const QString& path, const QString& target)
+{
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail(FileTexts::notWritten, target, errno);
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0)
+        fail(FileTexts::notWritten, target, error);
+}
+
+} // namespace
+
+StagedFile::StagedFile(QString target, QString path, int fd)
+    : m_target(std::move(target)), m_path(std::move(path)), m_fd(fd)
+{
+}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : m_target(std::move(other.m_target)), m_path(std::exchange(other.m_path, QString())),
+      m_fd(std::exchange(other.m_fd, -1))
+{
+}
+
+StagedFile::~StagedFile()
+{
+    if (!m_path.isEmpty())
+        ::unlink(native(m_path).constData());
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+StagedFile StagedFile::write(const QString& target, const QByteArray& bytes)
+{
+    return produce(target, [&](const QString& path) {
+        const int fd = ::open(native(path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0)
+            fail(FileTexts::notWritten, target, errno);
+        try {
+            writeAll(fd, bytes, target);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        if (::close(fd) != 0)
+            fail(FileTexts::notWritten, target, errno);
+    });
+}
+
+StagedFile StagedFile::produce(const QString& target, const std::function<void(const QString&)>& fill)
+{
+    QString path;
+    const int fd = createExclusive(target, path);
+    StagedFile staged(target, path, fd);
+    fill(path);
+    syncFile(path, target);
+    return staged;
+}
+
+void StagedFile::putInPlace()
+{
+    WholeFile::rename(m_path, m_target);
+    m_path.clear();
+}
+
+void StagedFile::release()
+{
+    m_path.clear();
+}
+
+void WholeFile::write(const QString& path, const QByteArray& bytes)
+{
+    StagedFile::write(path, bytes).putInPlace();
+}
+
+void WholeFile::rename(const QString& from, const QString& target)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    // The old file is kept back under a second name until the new one is
+    // known to last, so a folder that cannot be synced gets it back.
+    QString backup;
+    const bool existed = QFileInfo::exists(target);
+    if (QFileInfo(target).isFile()) {
+        backup = backupName(target);
+        if (::link(native(target).constData(), native(backup).constData()) != 0)
+            backup.clear();  // a file system without links: no way back, as before
+    }
+    if (::rename(native(from).constData(), native(target).constData()) != 0) {
+        const int error = errno;
+        if (!backup.isEmpty())
+            ::unlink(native(backup).constData());
+        fail(FileTexts::notReplaced, target, error);
+    }
+    try {
+        syncFolder(folder);
+    } catch (const Failure&) {
+        if (!backup.isEmpty())
+            ::rename(native(backup).constData(), native(target).constData());
+        else if (!existed)
+            ::unlink(native(target).constData());
+        throw;
+    }
+    if (!backup.isEmpty())
+        ::unlink(native(backup).constData());
+}
+
+void WholeFile::moveOver(const QString& from, const QString& target)
+{
+    if (::rename(native(from).constData(), native(target).constData()) != 0)
+        fail(FileTexts::notReplaced, target, errno);
+}
+
+void WholeFile::remove(const QString& path)
+{
+    if (::unlink(native(path).constData()) != 0 && errno != ENOENT)
+        fail(FileTexts::notReplaced, path, errno);
+}
+
+void WholeFile::syncFolder(const QString& folder)
+{
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        fail(FileTexts::notWritten, folder, errno);
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0)
+        fail(FileTexts::notWritten, folder, error);
+}
+
+bool WholeFile::isLeftover(const QString& fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}\\.ravarivo-(new|old)(-journal)?$"));
+    return pattern.match(fileName).hasMatch();
+}
+
+QString WholeFile::backupName(const QString& target)
+{
+    return besideTarget(target, oldSuffix);
+}
+
+QStringList WholeFile::removeLeftovers(const QString& folder)
+{
+    QStringList removed;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isLeftover(name))
+            continue;
+        const QByteArray path = native(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        // A file another program still holds is being written right now.
+        const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (free && ::unlink(path.constData()) == 0)
+            removed << name;
+        ::close(fd);
+    }
+    if (!removed.isEmpty())
+        syncFolder(folder);
+    return removed;
+}
+
+QString WholeFile::reason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}

@@ -1,0 +1,78 @@
+#include "shell/FolderRecovery.h"
+
+#include "output/DiskFileKeeper.h"
+#include "platform/FileChange.h"
+#include "platform/FolderLock.h"
+#include "platform/WholeFile.h"
+#include "platform/fileTexts.h"
+#include "shell/RunLog.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace {
+
+// The program folder and the folders of kept copies.
+QStringList foldersOf(const QString& folder)
+{
+    QStringList folders{folder};
+    const QDir sent(QDir(folder).filePath(QStringLiteral("sent")));
+    for (const QString& company : sent.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        folders << sent.filePath(company);
+    return folders;
+}
+
+// What earlier versions left when they were killed: database copies staged
+// beside their targets and a template being built.
+bool isOldLeftover(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(ravarivo\\d+|template)\\.mdb\\.(new|part)(-journal)?$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(name).hasMatch();
+}
+
+bool hasLeftovers(const QStringList& folders)
+{
+    for (const QString& folder : folders) {
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (WholeFile::isLeftover(name) || (folder == folders.constFirst() && isOldLeftover(name)))
+                return true;
+        }
+    }
+    return false;
+}
+
+int removeLeftovers(const QStringList& folders)
+{
+    int removed = 0;
+    for (const QString& folder : folders)
+        removed += WholeFile::removeLeftovers(folder).size();
+    QDir program(folders.constFirst());
+    for (const QString& name : program.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (isOldLeftover(name) && program.remove(name))
+            ++removed;
+    }
+    return removed;
+}
+
+} // namespace
+
+void FolderRecovery::run(const QString& folder, const RunLog& log)
+{
+    if (!QDir(folder).exists())
+        return;
+    const QStringList folders = foldersOf(folder);
+    if (!FileChange::pending(folder) && !hasLeftovers(folders))
+        return;
+    const FolderLock lock(folder);
+    QStringList done;
+    if (FileChange::pending(folder)) {
+        const auto outcome = FileChange::recover(
+            folder, [&](const QJsonObject& record) { DiskFileKeeper::finishRecord(folder, record); });
+        done << (outcome == FileChange::Outcome::Finished ? FileTexts::logChangeFinished : FileTexts::logChangeUndone);
+    }
+    if (const int removed = removeLeftovers(folders))
+        done << FileTexts::logLeftoversRemoved.arg(removed);
+    if (!done.isEmpty())
+        log.WriteLog(done.join(u"；"_qs));
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class RunLog;
+
+// Run by both programs at start, before anything reads the program folder:
+// a change a kill left half made is finished (or undone when it cannot be
+// finished), and the temporary files of killed writes are removed. One line
+// in the run log says what was done; a tidy folder is not touched. Throws
+// Failure when the folder cannot be put right.
+namespace FolderRecovery {
+void run(const QString& folder, const RunLog& log);
+}

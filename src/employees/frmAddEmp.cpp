@@ -4,7 +4,7 @@
 #include "employees/EmployeeStore.h"
 #include "employees/texts.h"
 #include "platform/EntryKeyMoves.h"
-#include "platform/Failure.h"
+#include "platform/FailureReport.h"
 #include "platform/FieldLimits.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
@@ -60,11 +60,10 @@ frmAddEmp::~frmAddEmp() = default;
 void frmAddEmp::cmdOK_Click()
 {
     std::optional<EmployeeRefusal> refusal;
-    try {
-        refusal = EmployeeStore(m_connection->db()).add(txtEmpID->text(), txtEmpName->text(), txtEmpAcno->text());
-    } catch (const Failure& failure) {
+    if (!reportingFailure([&] {
+            refusal = EmployeeStore(m_connection->db()).add(txtEmpID->text(), txtEmpName->text(), txtEmpAcno->text());
+        })) {
         // The table refused the row: the clerk keeps what was typed.
-        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
         txtEmpID->setFocus();
         return;
     }

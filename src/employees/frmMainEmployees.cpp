@@ -7,7 +7,7 @@
 #include "employees/ListAccountCheck.h"
 #include "employees/frmAddEmp.h"
 #include "employees/texts.h"
-#include "platform/Failure.h"
+#include "platform/FailureReport.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
 #include "shell/texts.h"
@@ -85,13 +85,11 @@ void frmMain::cmdExport_Click()
     const QString folder = Prompts::instance().chooseFolder(this, EmployeeTexts::exportFolderTitle);
     if (folder.trimmed().isEmpty())
         return;
-    try {
-        Connection connection(strConn);
-        EmployeeListFile::exportTo(EmployeeStore(connection.db()), folder, programFolder());
-    } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
+    if (!reportingFailure([&] {
+            Connection connection(strConn);
+            EmployeeListFile::exportTo(EmployeeStore(connection.db()), folder, programFolder());
+        }))
         return;
-    }
     Prompts::instance().tell(EmployeeTexts::exportDone);
 }
 
@@ -105,14 +103,15 @@ void frmMain::cmdImport_Click()
         return;
     }
     QList<ListedEmployee> imported;
-    try {
-        Connection connection(strConn);
-        EmployeeStore store(connection.db());
-        imported = EmployeeListFile::importFrom(store, path);
-    } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message());
+    // The import's failure is told under the program's title.
+    if (!reportingFailure(
+            [&] {
+                Connection connection(strConn);
+                EmployeeStore store(connection.db());
+                imported = EmployeeListFile::importFrom(store, path);
+            },
+            QString()))
         return;
-    }
     EnterEmployeeMode();
     // Over the new list, so the clerk sees whom to correct.
     const QString warning = ListAccountCheck::warning(ListAccountCheck::failures(imported));

@@ -9,7 +9,7 @@
 #include "history/frmQuery.h"
 #include "history/texts.h"
 #include "platform/Clock.h"
-#include "platform/Failure.h"
+#include "platform/FailureReport.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
 #include "platform/Twips.h"
@@ -23,20 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A statement the engine refuses is shown with its own text; the clerk's
-// work stays as it was.
-template <typename Action>
-bool reportingFailure(Action action)
-{
-    try {
-        action();
-        return true;
-    } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
-        return false;
-    }
-}
 
 void ensureHistoryModels(frmMain& w)
 {

@@ -3,7 +3,7 @@
 #include "output/DataReport1.h"
 
 #include "output/registerTexts.h"
-#include "platform/Failure.h"
+#include "platform/FailureReport.h"
 #include "platform/JoinPath.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
@@ -44,19 +44,11 @@ void DataReport1::SavePdf(QWidget* parent, const QString& programFolder) const
     if (!name || name->trimmed().isEmpty())
         return;
     const QString path = joinPath(folder, *name);
-    try {
-        OutputTarget::check(path, programFolder);
-    } catch (const Failure& failure) {
-        prompts.tell(failure.message(), SharedTexts::errorTitle);
+    if (!reportingFailure([&] { OutputTarget::check(path, programFolder); }))
         return;
-    }
     if (QFileInfo(path).isFile() && !prompts.ask(pdfOverwrite, SharedTexts::questionTitle))
         return;
-    try {
-        writePdf(path);
-    } catch (const Failure& failure) {
-        prompts.tell(failure.message(), SharedTexts::errorTitle);
+    if (!reportingFailure([&] { writePdf(path); }))
         return;
-    }
     prompts.tell(pdfSaved.arg(path), SharedTexts::messageTitle);
 }

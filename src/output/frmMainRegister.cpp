@@ -5,22 +5,15 @@
 #include "output/RegisterStore.h"
 #include "output/registerTexts.h"
 #include "platform/Clock.h"
-#include "platform/Failure.h"
-#include "platform/Prompts.h"
-#include "platform/SharedTexts.h"
 
 void frmMain::PrintRegister()
 {
     if (!conn || (fun != Mode::File && fun != Mode::History))
         return;
-    try {
-        // As the save command does: the grid shows the file as stored.
-        if (fun == Mode::File && fileEntries)
-            bindFileGrid();
-        const RegisterStore store(conn->db());
-        RegisterData data = fun == Mode::File ? store.currentFile(fileno) : store.historyFile(selectedHistoryFileno());
-        DataReport1(std::move(data), clock().today()).Show(this, programFolder());
-    } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
-    }
+    // As the save command does: the grid shows the file as stored.
+    if (fun == Mode::File && fileEntries)
+        bindFileGrid();
+    const RegisterStore store(conn->db());
+    RegisterData data = fun == Mode::File ? store.currentFile(fileno) : store.historyFile(selectedHistoryFileno());
+    DataReport1(std::move(data), clock().today()).Show(this, programFolder());
 }

@@ -7,6 +7,7 @@
 #include "output/diskTexts.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "platform/FailureReport.h"
 #include "platform/JoinPath.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
@@ -214,24 +215,23 @@ bool frmSaveToDisk::WriteDiskFile()
         return false;
     }
     const QString path = joinPath(folder, *name);
-    try {
-        OutputTarget::check(path, QFileInfo(ConnectionString::parse(conn->strConn()).database).absolutePath());
-    } catch (const Failure& failure) {
-        prompts.tell(failure.message(), SharedTexts::errorTitle);
+    if (!reportingFailure([&] {
+            OutputTarget::check(path, QFileInfo(ConnectionString::parse(conn->strConn()).database).absolutePath());
+        }))
         return false;
-    }
     if (QFileInfo(path).isFile() && !prompts.ask(DiskTexts::kOverwrite, SharedTexts::questionTitle))
         return false;
-    try {
-        if (!confirmAgain(keys))
-            return false;
-        const DiskFileResult result = DiskFileWriter(conn->db()).compose(source(), keys);
-        keeper().write(source(), keys, path, result);
-        m_lastResult = result;
-    } catch (const Failure& failure) {
-        prompts.tell(failure.message(), SharedTexts::errorTitle);
+    bool confirmed = false;
+    if (!reportingFailure([&] {
+            confirmed = confirmAgain(keys);
+            if (!confirmed)
+                return;
+            const DiskFileResult result = DiskFileWriter(conn->db()).compose(source(), keys);
+            keeper().write(source(), keys, path, result);
+            m_lastResult = result;
+        })
+        || !confirmed)
         return false;
-    }
     return true;
 }
 

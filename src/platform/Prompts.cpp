@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -38,17 +39,40 @@ QString Prompts::applicationTitle()
     return SharedTexts::appTitle;
 }
 
+std::unique_ptr<QMessageBox> DesktopPrompts::messageBox(const QString& text, const QString& title, bool withCancel)
+{
+    const QMessageBox::StandardButtons buttons =
+        withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::StandardButtons(QMessageBox::Ok);
+    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, titleOrDefault(title), text, buttons, activeOwner());
+    // A message box is only as wide as its text; a short text under a longer
+    // title leaves the title cut in the title bar.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        const int width = titleBarWidth(box->windowTitle());
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    return box;
+}
+
+int DesktopPrompts::titleBarWidth(const QString& title)
+{
+    // Window managers draw titles in a bold face a little larger than the
+    // body text; the icon and three buttons take about eight line heights.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(title) + 8 * metrics.height();
+}
+
 void DesktopPrompts::tell(const QString& text, const QString& title)
 {
-    QMessageBox box(QMessageBox::NoIcon, titleOrDefault(title), text, QMessageBox::Ok, activeOwner());
-    box.exec();
+    messageBox(text, title, false)->exec();
 }
 
 bool DesktopPrompts::ask(const QString& text, const QString& title)
 {
-    QMessageBox box(QMessageBox::NoIcon, titleOrDefault(title), text,
-                    QMessageBox::Ok | QMessageBox::Cancel, activeOwner());
-    return box.exec() == QMessageBox::Ok;
+    return messageBox(text, title, true)->exec() == QMessageBox::Ok;
 }
 
 std::optional<QString> DesktopPrompts::input(const QString& prompt, const QString& title,

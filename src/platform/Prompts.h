@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QDialog;
+class QMessageBox;
 class QWidget;
 
 // Every message box, question, input box and modal dialog goes through this
@@ -45,4 +47,10 @@ public:
     QString openFile(QWidget* parent, const QString& caption, const QString& folder,
                      const QStringList& filters, const QString& selectedFilter) override;
     QString chooseFolder(QWidget* parent, const QString& caption) override;
+
+    // The box tell() (OK) and ask() (OK and Cancel) show: no icon, and wide
+    // enough that the window manager's title bar shows its whole title.
+    static std::unique_ptr<QMessageBox> messageBox(const QString& text, const QString& title, bool withCancel);
+    // The width a title bar needs for the title, its icon and its buttons.
+    static int titleBarWidth(const QString& title);
 };

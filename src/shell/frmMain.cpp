@@ -1,8 +1,9 @@
 #include "shell/frmMain.h"
 
 #include "db/Connection.h"
+#include "platform/CheckedCellDelegate.h"
 #include "platform/Clock.h"
-#include "platform/Failure.h"
+#include "platform/FailureReport.h"
 #include "platform/JoinPath.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
@@ -13,7 +14,6 @@
 #include "shell/frmHelp.h"
 #include "shell/texts.h"
 #include "transfers/GridEnterWalk.h"
-#include "platform/CheckedCellDelegate.h"
 
 #include <QAction>
 #include <QEvent>
@@ -131,7 +131,7 @@ void frmMain::createViews()
     button(cmdDelFile, "cmdDelFile", ShellTexts::cmdDelFile, 1560, true);
     const auto onClick = [this](QPushButton* button, void (frmMain::*routine)()) {
         connect(button, &QPushButton::clicked, this,
-                [this, routine] { guarded([this, routine] { (this->*routine)(); }); });
+                [this, routine] { reportingFailure([this, routine] { (this->*routine)(); }); });
     };
     onClick(cmdExport, &frmMain::cmdExport_Click);
     onClick(cmdImport, &frmMain::cmdImport_Click);
@@ -226,10 +226,12 @@ const QList<frmMain::ToolbarCommand>& frmMain::toolbarCommands()
 void frmMain::tbr_ButtonClick(const QString& key)
 {
     commitGridEdit();
-    // Keys compare exactly; a key without a command does nothing.
+    // Keys compare exactly; a key without a command does nothing. A command
+    // that fails (a database gone, a file that cannot be written) tells the
+    // clerk instead of ending the program with the work on screen.
     for (const ToolbarCommand& command : toolbarCommands()) {
         if (command.key == key) {
-            guarded([this, &command] { (this->*command.handler)(); });
+            reportingFailure([this, &command] { (this->*command.handler)(); });
             return;
         }
     }
@@ -252,17 +254,6 @@ void frmMain::EnterHistoryMode()
 void frmMain::exitProgram()
 {
     close();
-}
-
-// A routine that fails (a database gone, a file that cannot be written)
-// tells the clerk instead of ending the program with the work on screen.
-void frmMain::guarded(const std::function<void()>& routine)
-{
-    try {
-        routine();
-    } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
-    }
 }
 
 void frmMain::AddEntryCommand()

@@ -141,7 +141,6 @@ private:
     void createViews();
     void setButtons(const QStringList& keys, bool enabled);
     void setStatusText(const QString& text);
-    void guarded(const std::function<void()>& routine);
     void startUp(int& step);
     void startUpFailed(const QString& description, int step);
     void closeEvent(QCloseEvent* event) override;

@@ -2,7 +2,7 @@
 
 #include "db/Connection.h"
 #include "platform/EntryKeyMoves.h"
-#include "platform/Failure.h"
+#include "platform/FailureReport.h"
 #include "platform/FieldLimits.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
@@ -70,12 +70,10 @@ bool frmAddFile::eventFilter(QObject* watched, QEvent* event)
 
 void frmAddFile::txtID_LostFocus()
 {
-    try {
+    reportingFailure([this] {
         if (const auto name = m_store->employeeName(txtID->text()))
             lbName->setText(*name);
-    } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
-    }
+    });
 }
 
 void frmAddFile::txtMemo_Change()
@@ -89,16 +87,16 @@ void frmAddFile::txtMemo_Change()
 void frmAddFile::cmdOK_Click()
 {
     const EntryDraft draft{txtID->text(), txtAmt->text(), txtMemo->text()};
-    try {
+    bool added = false;
+    const bool ran = reportingFailure([&] {
         if (const auto refusal = m_store->check(draft)) {
             Prompts::instance().tell(refusal->text, refusal->title);
             findChild<QWidget*>(refusal->field)->setFocus();
             return;
         }
         m_store->add(m_fileno, draft, m_description);
-    } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
-        return;
-    }
-    accept();
+        added = true;
+    });
+    if (ran && added)
+        accept();
 }

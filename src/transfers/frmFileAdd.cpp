@@ -2,7 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/FixQuotes.h"
-#include "platform/Failure.h"
+#include "platform/FailureReport.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
@@ -148,11 +148,9 @@ void frmFileAdd::cmdAdd_Click()
 {
     if (!askDescription())
         return;
-    try {
-        opened(m_store->createFile(desrc, memo), Created);
-    } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
-    }
+    QString created;
+    if (reportingFailure([&] { created = m_store->createFile(desrc, memo); }))
+        opened(created, Created);
 }
 
 // Either the description and memo typed into frmDesrc, or the description
@@ -180,15 +178,13 @@ void frmFileAdd::cmdCopy_Click()
     }
     if (!askDescriptionForCopy())
         return;
-    try {
-        const auto fileno =
-            m_store->copyFile(fromCurrent ? FileSource::Current : FileSource::History, key, desrc, memo);
-        if (fileno) {
-            opened(*fileno, Copied);
-            return;
-        }
-    } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
+    std::optional<QString> copied;
+    if (!reportingFailure([&] {
+            copied = m_store->copyFile(fromCurrent ? FileSource::Current : FileSource::History, key, desrc, memo);
+        }))
+        return;
+    if (copied) {
+        opened(*copied, Copied);
         return;
     }
     Prompts::instance().tell(CopyFailed, SharedTexts::messageTitle);

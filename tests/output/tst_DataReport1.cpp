@@ -41,6 +41,30 @@ class tst_DataReport1 : public QObject {
     Q_OBJECT
 
 private slots:
+    // The spaced column headings are wider than their boxes in these faces:
+    // they keep their characters whole with a gap between them, and a gap
+    // before the next column's heading, whose box nearly touches theirs.
+    void headingsKeepAGapToTheNextColumn()
+    {
+        const ReportPage page = pagesOf(numberedRows(1)).constFirst();
+        qreal previousRight = 0;
+        for (const char* name : {"Label6", "Label7", "Label8", "Label9", "Label10"}) {
+            const ReportControl* heading = page.find(QString::fromLatin1(name));
+            QVERIFY(heading);
+            const BandedReport::TextFit fit = BandedReport::fit(*heading);
+            QCOMPARE(fit.narrowing, 1.0);
+            QVERIFY2(fit.blank >= 20, name);  // a point between characters
+            const qreal room = heading->box.width() - fit.width;
+            const qreal left = heading->box.left()
+                               + (heading->alignment & Qt::AlignRight     ? room
+                                  : heading->alignment & Qt::AlignHCenter ? room / 2
+                                                                          : 0);
+            QVERIFY2(left - previousRight >= 20, name);
+            previousRight = left + fit.width;
+            QVERIFY2(previousRight <= heading->box.left() + heading->box.width(), name);
+        }
+    }
+
     // Three employees, one with amount 0: the store leaves that one out and
     // the register prints two lines, the head count and the sum.
     void printsLinesHeadCountAndSum()

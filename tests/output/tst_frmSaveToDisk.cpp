@@ -564,7 +564,7 @@ private slots:
         frmMain w(folder->path());
         w.strConn = folder->strConn(7);
         w.fun = Mode::File;
-        w.SaveToDiskCommand();
+        w.tbr_ButtonClick(u"save"_qs);
         QCOMPARE(prompts->shown.size(), 1);
         QCOMPARE(prompts->shown.at(0).title, SharedTexts::errorTitle);
         QVERIFY(!prompts->shown.at(0).text.isEmpty());

@@ -69,7 +69,7 @@ void CutOffSalaryRun(benchmark::State& state)
         Connection connection(company.folder.strConn());
         TransferFileStore store(connection.db(), Clock::system());
         state.ResumeTiming();
-        benchmark::DoNotOptimize(store.cutOff("2412210001"));
+        benchmark::DoNotOptimize(store.cutOff("2412210001").historyRows);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

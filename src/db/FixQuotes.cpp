@@ -6,3 +6,8 @@ QString FixQuotes(const QString& text)
     fixed.replace(QChar(u'\''), QChar(0x2019));
     return fixed;
 }
+
+QString fixedQuotesSql(const QString& column)
+{
+    return QStringLiteral("replace(coalesce(%1, ''), '''', '%2')").arg(column, QChar(0x2019));
+}

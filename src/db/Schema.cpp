@@ -17,6 +17,41 @@ struct LaterTable {
     QStringList statements;
 };
 
+// One row per closed file (date, number and description, as history groups
+// them) with the sum and count of its entries: the file dialog and the
+// history summary read these few rows instead of grouping every entry.
+// Triggers keep it in step with hfile inside each writer's own transaction.
+QStringList historySummaryStatements()
+{
+    const QString sameFile = QStringLiteral("hs_date IS %1.hf_date AND hs_fileno IS %1.hf_fileno "
+                                            "AND hs_description IS %1.hf_description");
+    const QString added = QStringLiteral(
+        "INSERT INTO hfile_summary SELECT NEW.hf_date, NEW.hf_fileno, NEW.hf_description, 0, 0 "
+        "WHERE NOT EXISTS (SELECT 1 FROM hfile_summary WHERE %1); "
+        "UPDATE hfile_summary SET hs_amt = hs_amt + coalesce(NEW.hf_amt, 0), hs_entries = hs_entries + 1 "
+        "WHERE %1;").arg(sameFile.arg(QStringLiteral("NEW")));
+    const QString removed = QStringLiteral(
+        "UPDATE hfile_summary SET hs_amt = hs_amt - coalesce(OLD.hf_amt, 0), hs_entries = hs_entries - 1 "
+        "WHERE %1; "
+        "DELETE FROM hfile_summary WHERE hs_entries = 0 AND %1;").arg(sameFile.arg(QStringLiteral("OLD")));
+    // Triggers left from a summary table that was dropped would write into
+    // nothing; the new table gets its own.
+    return {
+        QStringLiteral("DROP TRIGGER IF EXISTS hfile_summary_insert"),
+        QStringLiteral("DROP TRIGGER IF EXISTS hfile_summary_delete"),
+        QStringLiteral("DROP TRIGGER IF EXISTS hfile_summary_update"),
+        QStringLiteral("CREATE TABLE hfile_summary (hs_date TEXT, hs_fileno TEXT, hs_description TEXT, "
+                       "hs_amt INTEGER NOT NULL, hs_entries INTEGER NOT NULL)"),
+        QStringLiteral("CREATE INDEX hfile_summary_file ON hfile_summary (hs_date, hs_fileno, hs_description)"),
+        QStringLiteral("INSERT INTO hfile_summary SELECT hf_date, hf_fileno, hf_description, "
+                       "coalesce(sum(hf_amt), 0), count(*) FROM hfile GROUP BY hf_date, hf_fileno, hf_description"),
+        QStringLiteral("CREATE TRIGGER hfile_summary_insert AFTER INSERT ON hfile BEGIN %1 END").arg(added),
+        QStringLiteral("CREATE TRIGGER hfile_summary_delete AFTER DELETE ON hfile BEGIN %1 END").arg(removed),
+        QStringLiteral("CREATE TRIGGER hfile_summary_update AFTER UPDATE ON hfile BEGIN %1 %2 END")
+            .arg(removed, added),
+    };
+}
+
 const QList<LaterTable>& laterTables()
 {
     static const QList<LaterTable> tables{
@@ -24,6 +59,7 @@ const QList<LaterTable>& laterTables()
          {QStringLiteral("CREATE TABLE diskfile_log (dl_id INTEGER NOT NULL PRIMARY KEY, dl_written TEXT, "
                          "dl_mode TEXT, dl_filenos TEXT, dl_target TEXT, dl_records INTEGER, dl_total INTEGER, "
                          "dl_sha256 TEXT, dl_copy TEXT)")}},
+        {QStringLiteral("hfile_summary"), historySummaryStatements()},
     };
     return tables;
 }

@@ -4,16 +4,41 @@
 
 #include <QSqlError>
 
-QSqlQuery Sql::exec(const QSqlDatabase& db, const QString& statement, const QVariantList& values)
+namespace {
+
+void prepare(QSqlQuery& query, const QString& statement)
 {
-    QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(statement))
         throw EngineFailure::of(query.lastError(), EngineFailure::kindOf(statement));
-    for (const QVariant& value : values)
-        query.addBindValue(value);
+}
+
+void run(QSqlQuery& query, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
     if (!query.exec())
-        throw EngineFailure::of(query.lastError(), EngineFailure::kindOf(statement));
+        throw EngineFailure::of(query.lastError(), EngineFailure::kindOf(query.lastQuery()));
+}
+
+} // namespace
+
+Sql::Statement::Statement(const QSqlDatabase& db, const QString& statement) : m_query(db)
+{
+    prepare(m_query, statement);
+}
+
+QSqlQuery& Sql::Statement::exec(const QVariantList& values)
+{
+    run(m_query, values);
+    return m_query;
+}
+
+QSqlQuery Sql::exec(const QSqlDatabase& db, const QString& statement, const QVariantList& values)
+{
+    QSqlQuery query(db);
+    prepare(query, statement);
+    run(query, values);
     return query;
 }
 

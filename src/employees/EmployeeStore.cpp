@@ -52,11 +52,14 @@ std::optional<EmployeeRefusal> EmployeeStore::add(const QString& id, const QStri
     return std::nullopt;
 }
 
+namespace {
+// By position: the import's lines carry the columns in table order.
+const QString insertStatement = QStringLiteral("INSERT INTO employee VALUES (?, ?, ?)");
+}
+
 void EmployeeStore::insert(const Employee& employee)
 {
-    // By position: the import's lines carry the columns in table order.
-    Sql::exec(m_db, QStringLiteral("INSERT INTO employee VALUES (?, ?, ?)"),
-              {employee.id, employee.name, employee.acno});
+    Sql::exec(m_db, insertStatement, {employee.id, employee.name, employee.acno});
 }
 
 void EmployeeStore::setName(const QString& id, const QString& name)
@@ -70,7 +73,8 @@ void EmployeeStore::replaceAll(const QList<Employee>& employees)
 {
     TransactionGuard transaction(m_db);
     Sql::exec(m_db, QStringLiteral("DELETE FROM employee"));
+    Sql::Statement insertOne(m_db, insertStatement);
     for (const Employee& employee : employees)
-        insert(employee);
+        insertOne.exec({employee.id, employee.name, employee.acno});
     transaction.commit();
 }

@@ -4,22 +4,40 @@
 #include <QStringEncoder>
 
 namespace {
+
 constexpr const char* kCodePage = "windows-950";
+
+// One converter pair per thread, made once: building one costs more than
+// converting a bank record. Each use starts from a clean state.
+QStringEncoder& encoder()
+{
+    thread_local QStringEncoder converter(kCodePage);
+    Q_ASSERT(converter.isValid());
+    converter.resetState();
+    return converter;
 }
+
+QStringDecoder& decoder()
+{
+    thread_local QStringDecoder converter(kCodePage);
+    Q_ASSERT(converter.isValid());
+    converter.resetState();
+    return converter;
+}
+
+} // namespace
 
 QByteArray AnsiText::encode(const QString& text)
 {
-    QStringEncoder encoder(kCodePage);
-    Q_ASSERT(encoder.isValid());
-    return encoder.encode(text);
+    return encoder().encode(text);
 }
 
 std::optional<QByteArray> AnsiText::encodeExact(const QString& text)
 {
-    QStringEncoder encoder(kCodePage);
-    QByteArray bytes = encoder.encode(text);
+    QByteArray bytes = encoder().encode(text);
     // The encoder substitutes silently; a round trip shows what was lost.
-    if (encoder.hasError() || decode(bytes) != text)
+    // (Its error flag outlives resetState, so the round trip alone decides.)
+    if (decode(bytes) != text)
         return std::nullopt;
     return bytes;
 }
@@ -31,9 +49,7 @@ bool AnsiText::canEncode(const QString& text)
 
 QString AnsiText::decode(const QByteArray& bytes)
 {
-    QStringDecoder decoder(kCodePage);
-    Q_ASSERT(decoder.isValid());
-    return decoder.decode(bytes);
+    return decoder().decode(bytes);
 }
 
 std::optional<QString> AnsiText::decodeExact(const QByteArray& bytes)

@@ -17,25 +17,30 @@ FileEntryStore::FileEntryStore(QSqlDatabase& db) : m_db(db) {}
 
 QList<FileEntry> FileEntryStore::entries(const QString& fileno) const
 {
+    QList<FileEntry> entries;
+    forEachEntry(fileno, [&entries](const FileEntry& entry) { entries << entry; });
+    return entries;
+}
+
+void FileEntryStore::forEachEntry(const QString& fileno, const std::function<void(const FileEntry&)>& visit) const
+{
     QSqlQuery query = Sql::exec(
         m_db,
         QStringLiteral("SELECT mf_seqno, mf_id, em_name, em_acno, mf_amt, mf_memo, mf_fileno, mf_description "
                        "FROM mfile LEFT OUTER JOIN employee ON mfile.mf_id = employee.em_id "
                        "WHERE mf_fileno = ? ORDER BY mf_id, mf_seqno"),
         {fileno});
-    QList<FileEntry> entries;
     while (query.next()) {
         const QVariant amount = query.value(4);
-        entries << FileEntry{query.value(0).toString(),
-                             query.value(1).toString(),
-                             query.value(2).toString(),
-                             query.value(3).toString(),
-                             amount.isNull() ? std::nullopt : std::optional<qint64>(amount.toLongLong()),
-                             query.value(5).toString(),
-                             query.value(6).toString(),
-                             query.value(7).toString()};
+        visit(FileEntry{query.value(0).toString(),
+                        query.value(1).toString(),
+                        query.value(2).toString(),
+                        query.value(3).toString(),
+                        amount.isNull() ? std::nullopt : std::optional<qint64>(amount.toLongLong()),
+                        query.value(5).toString(),
+                        query.value(6).toString(),
+                        query.value(7).toString()});
     }
-    return entries;
 }
 
 qint64 FileEntryStore::total(const QString& fileno) const

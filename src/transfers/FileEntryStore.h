@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // One entry of a current file as the file grid shows it: joined with the
@@ -36,6 +37,9 @@ public:
 
     // In the order of the employee number.
     QList<FileEntry> entries(const QString& fileno) const;
+    // The same, each entry handed over as it is read: a listing need not
+    // hold the whole file.
+    void forEachEntry(const QString& fileno, const std::function<void(const FileEntry&)>& visit) const;
     qint64 total(const QString& fileno) const;
 
     // The name of the employee with that number (trimmed, quote rule

@@ -3,6 +3,7 @@
 #include "db/FixQuotes.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
+#include "history/HistoryStore.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/FieldLimits.h"
@@ -30,46 +31,47 @@ QString nextNumberOfDay(const QVariant& highest, const QString& stamp, const QSt
     return stamp + *running;
 }
 
-// Text read back for another statement: NULL is written as empty text, as the
-// statements built from strings always did.
-QString storedText(const QVariant& value)
+// The day's highest number in a key column, by a range on the key so that
+// the key's index finds it: the numbers that begin with the day's stamp are
+// exactly the texts from the stamp up to the stamp with its last digit
+// raised by one.
+QVariant highestOfDay(const QSqlDatabase& db, const QString& statement, const QString& stamp)
 {
-    const QString text = FixQuotes(value.toString());
-    return text.isNull() ? QStringLiteral("") : text;
+    const QString nextStamp = stamp.left(stamp.size() - 1) + QChar(stamp.back().unicode() + 1);
+    return Sql::scalar(db, statement, {stamp, nextStamp});
 }
 
-struct CopiedEntry {
-    QString seqno;
-    QString id;
-    QVariant amount;
-    QString memo;
+// Which memo a copy's entries get: entries before sequence number `from`
+// keep their own, the rest take `memo` (their own where it is NULL).
+struct CopiedMemo {
+    QString from;
+    QVariant memo;
 };
 
-QList<CopiedEntry> readCopiedEntries(const QSqlDatabase& db, FileSource source, const QString& key)
+// With a memo every entry takes it; without one, entries keep their own up
+// to the first non-blank one, which the rest then take. Nothing when the
+// source has no entry to copy.
+std::optional<CopiedMemo> copiedMemo(const QSqlDatabase& db, FileSource source, const QString& key,
+                                     const QString& memo)
 {
     // A history copy joins the employees so that entries of people who have
     // left are not paid again.
     const QString statement = source == FileSource::Current
-        ? QStringLiteral("SELECT mf_seqno, mf_id, mf_amt, mf_memo FROM mfile "
-                         "WHERE mf_fileno = ? ORDER BY mf_seqno")
-        : QStringLiteral("SELECT hf_seqno, hf_id, hf_amt, hf_memo FROM hfile "
+        ? QStringLiteral("SELECT mf_seqno, mf_memo FROM mfile WHERE mf_fileno = ? ORDER BY mf_seqno")
+        : QStringLiteral("SELECT hf_seqno, hf_memo FROM hfile "
                          "INNER JOIN employee ON hfile.hf_id = employee.em_id "
                          "WHERE hf_fileno = ? ORDER BY hf_seqno");
     QSqlQuery query = Sql::exec(db, statement, {key});
-    QList<CopiedEntry> entries;
-    while (query.next())
-        entries << CopiedEntry{query.value(0).toString(), query.value(1).toString(), query.value(2),
-                               storedText(query.value(3))};
-    return entries;
-}
-
-void insertEntry(const QSqlDatabase& db, const QString& fileno, const QString& seqno, const QString& id,
-                 const QVariant& amount, const QString& memo, const QString& description)
-{
-    Sql::exec(db,
-              QStringLiteral("INSERT INTO mfile (mf_fileno, mf_seqno, mf_id, mf_amt, mf_memo, mf_description) "
-                             "VALUES (?, ?, ?, ?, ?, ?)"),
-              {fileno, seqno, id, amount, memo, description});
+    if (!query.next())
+        return std::nullopt;
+    if (!memo.trimmed().isEmpty())
+        return CopiedMemo{QStringLiteral(""), memo};
+    do {
+        const QString own = FixQuotes(query.value(1).toString());
+        if (!own.trimmed().isEmpty())
+            return CopiedMemo{query.value(0).toString(), own};
+    } while (query.next());
+    return CopiedMemo{QStringLiteral(""), QVariant()};
 }
 
 } // namespace
@@ -97,9 +99,13 @@ QList<TransferFileItem> TransferFileStore::currentFiles() const
 
 QList<TransferFileItem> TransferFileStore::historyFiles() const
 {
-    QSqlQuery query = Sql::exec(m_db, QStringLiteral("SELECT hf_fileno, hf_description, hf_date FROM hfile "
-                                                     "GROUP BY hf_fileno, hf_description, hf_date "
-                                                     "ORDER BY hf_date DESC, hf_fileno DESC"));
+    QSqlQuery query = Sql::exec(
+        m_db, HistoryStore(m_db).hasSummaryTable()
+                  ? QStringLiteral("SELECT hs_fileno, hs_description, hs_date FROM hfile_summary "
+                                   "ORDER BY hs_date DESC, hs_fileno DESC, hs_description")
+                  : QStringLiteral("SELECT hf_fileno, hf_description, hf_date FROM hfile "
+                                   "GROUP BY hf_fileno, hf_description, hf_date "
+                                   "ORDER BY hf_date DESC, hf_fileno DESC"));
     QList<TransferFileItem> files;
     while (query.next())
         files << TransferFileItem{query.value(0).toString(), query.value(1).toString(),
@@ -110,10 +116,10 @@ QList<TransferFileItem> TransferFileStore::historyFiles() const
 QString TransferFileStore::NextFileNumber() const
 {
     const QString stamp = dayStamp(m_clock.today());
-    const QVariant highest = Sql::scalar(
-        m_db, QStringLiteral("SELECT max(mf_fileno) AS max_no FROM mfile WHERE substr(mf_fileno, 1, 6) = ?"),
-        {stamp});
-    return nextNumberOfDay(highest, stamp, TransferTexts::FileNumbersFull);
+    return nextNumberOfDay(
+        highestOfDay(m_db, QStringLiteral("SELECT max(mf_fileno) FROM mfile WHERE mf_fileno >= ? AND mf_fileno < ?"),
+                     stamp),
+        stamp, TransferTexts::FileNumbersFull);
 }
 
 std::optional<Refusal> TransferFileStore::checkDescription(const QString& description, const QString& memo)
@@ -134,24 +140,18 @@ std::optional<Refusal> TransferFileStore::checkDescription(const QString& descri
 QString TransferFileStore::createFile(const QString& description, const QString& memo)
 {
     TransactionGuard transaction(m_db);
-    // Numbered in the order of the employee number.
-    QStringList ids;
-    {
-        QSqlQuery query = Sql::exec(m_db, QStringLiteral("SELECT em_id FROM employee ORDER BY em_id"));
-        while (query.next())
-            ids << query.value(0).toString();
-    }
-    if (ids.isEmpty())
+    const qint64 employees = Sql::scalar(m_db, QStringLiteral("SELECT count(*) FROM employee")).toLongLong();
+    if (employees == 0)
         throw Failure(TransferTexts::NoEmployees);
     const QString fileno = NextFileNumber();
-    QString seqno;
-    for (const QString& id : ids) {
-        const auto next = nextRunningNumber(seqno, SequenceWidth);
-        if (!next)
-            throw Failure(TransferTexts::SequenceNumbersFull);
-        seqno = *next;
-        insertEntry(m_db, fileno, seqno, id, 0, FixQuotes(memo), FixQuotes(description));
-    }
+    if (!nextRunningNumber(QString::number(employees - 1), SequenceWidth))
+        throw Failure(TransferTexts::SequenceNumbersFull);
+    // Numbered in the order of the employee number.
+    Sql::exec(m_db,
+              QStringLiteral("INSERT INTO mfile (mf_fileno, mf_seqno, mf_id, mf_amt, mf_memo, mf_description) "
+                             "SELECT ?, printf('%0*d', ?, row_number() OVER (ORDER BY em_id)), em_id, 0, ?, ? "
+                             "FROM employee ORDER BY em_id"),
+              {fileno, SequenceWidth, FixQuotes(memo), FixQuotes(description)});
     transaction.commit();
     return fileno;
 }
@@ -160,16 +160,24 @@ std::optional<QString> TransferFileStore::copyFile(FileSource source, const QStr
                                                    const QString& description, const QString& memo)
 {
     TransactionGuard transaction(m_db);
-    const QList<CopiedEntry> entries = readCopiedEntries(m_db, source, key.trimmed());
-    if (entries.isEmpty())
+    const QString from = key.trimmed();
+    const auto memoRule = copiedMemo(m_db, source, from, FixQuotes(memo));
+    if (!memoRule)
         return std::nullopt;
     const QString fileno = NextFileNumber();
-    QString newMemo = FixQuotes(memo);
-    for (const CopiedEntry& entry : entries) {
-        if (newMemo.trimmed().isEmpty())
-            newMemo = entry.memo;
-        insertEntry(m_db, fileno, entry.seqno, entry.id, entry.amount, newMemo, FixQuotes(description));
-    }
+    const QString statement = source == FileSource::Current
+        ? QStringLiteral("INSERT INTO mfile (mf_fileno, mf_seqno, mf_id, mf_amt, mf_memo, mf_description) "
+                         "SELECT ?, mf_seqno, mf_id, mf_amt, "
+                         "CASE WHEN mf_seqno < ? THEN %1 ELSE coalesce(?, %1) END, ? "
+                         "FROM mfile WHERE mf_fileno = ? ORDER BY mf_seqno")
+              .arg(fixedQuotesSql(QStringLiteral("mf_memo")))
+        : QStringLiteral("INSERT INTO mfile (mf_fileno, mf_seqno, mf_id, mf_amt, mf_memo, mf_description) "
+                         "SELECT ?, hf_seqno, hf_id, hf_amt, "
+                         "CASE WHEN hf_seqno < ? THEN %1 ELSE coalesce(?, %1) END, ? "
+                         "FROM hfile INNER JOIN employee ON hfile.hf_id = employee.em_id "
+                         "WHERE hf_fileno = ? ORDER BY hf_seqno")
+              .arg(fixedQuotesSql(QStringLiteral("hf_memo")));
+    Sql::exec(m_db, statement, {fileno, memoRule->from, memoRule->memo, FixQuotes(description), from});
     transaction.commit();
     return fileno;
 }
@@ -183,49 +191,45 @@ int TransferFileStore::deleteFile(const QString& fileno)
     return removed;
 }
 
-std::optional<QString> TransferFileStore::cutOff(const QString& fileno)
+CutOffResult TransferFileStore::cutOff(const QString& fileno)
 {
+    // An entry is paid when it has an amount other than 0.
+    const QString paid = QStringLiteral("(mf_amt IS NOT NULL AND CAST(mf_amt AS INTEGER) <> 0)");
     TransactionGuard transaction(m_db);
-    QList<QVariantList> paid;  // seqno, id, name, acno, amount, memo, description
-    bool anyEntry = false;
+    CutOffResult result;
     {
-        QSqlQuery query = Sql::exec(
-            m_db,
-            QStringLiteral("SELECT mf_seqno, mf_id, em_name, em_acno, mf_amt, mf_memo, mf_description "
-                           "FROM mfile LEFT OUTER JOIN employee ON mfile.mf_id = employee.em_id "
-                           "WHERE mf_fileno = ? ORDER BY mf_seqno"),
+        QSqlQuery counts = Sql::exec(
+            m_db, QStringLiteral("SELECT count(*), coalesce(sum(%1), 0) FROM mfile WHERE mf_fileno = ?").arg(paid),
             {fileno});
-        while (query.next()) {
-            anyEntry = true;
-            if (query.value(4).isNull() || query.value(4).toLongLong() == 0)
-                continue;
-            // Removed employees have no name or account: stored as empty text.
-            paid << QVariantList{query.value(0).toString(), storedText(query.value(1)),
-                                 storedText(query.value(2)),     storedText(query.value(3)),
-                                 query.value(4).toLongLong(),    storedText(query.value(5)),
-                                 storedText(query.value(6))};
-        }
+        counts.next();
+        if (counts.value(0).toLongLong() == 0)
+            return result;
+        result.historyRows = counts.value(1).toInt();
     }
-    if (!anyEntry)
-        return std::nullopt;
-
-    // One reading of the clock, so the number's day and hf_date agree at midnight.
-    const QDate today = m_clock.today();
-    std::optional<QString> historyNumber;
-    if (!paid.isEmpty()) {
+    result.outcome = CutOffResult::Outcome::RemovedWithoutHistory;
+    if (result.historyRows > 0) {
+        // One reading of the clock, so the number's day and hf_date agree at midnight.
+        const QDate today = m_clock.today();
         const QString stamp = dayStamp(today);
-        const QVariant highest = Sql::scalar(
-            m_db, QStringLiteral("SELECT max(hf_fileno) AS maxno FROM hfile WHERE substr(hf_fileno, 1, 6) = ?"),
-            {stamp});
-        historyNumber = nextNumberOfDay(highest, stamp, TransferTexts::HistoryNumbersFull);
-    }
-    for (const QVariantList& row : paid) {
+        result.outcome = CutOffResult::Outcome::Closed;
+        result.historyNumber = nextNumberOfDay(
+            highestOfDay(m_db,
+                         QStringLiteral("SELECT max(hf_fileno) FROM hfile WHERE hf_fileno >= ? AND hf_fileno < ?"),
+                         stamp),
+            stamp, TransferTexts::HistoryNumbersFull);
+        // Removed employees have no name or account: stored as empty text.
         Sql::exec(m_db,
                   QStringLiteral("INSERT INTO hfile (hf_date, hf_fileno, hf_seqno, hf_id, hf_name, hf_acno, "
-                                 "hf_amt, hf_memo, hf_description) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  QVariantList{HistoryDate::isoText(today), *historyNumber} + row);
+                                 "hf_amt, hf_memo, hf_description) "
+                                 "SELECT ?, ?, mf_seqno, %1, %2, %3, CAST(mf_amt AS INTEGER), %4, %5 "
+                                 "FROM mfile LEFT OUTER JOIN employee ON mfile.mf_id = employee.em_id "
+                                 "WHERE mf_fileno = ? AND %6 ORDER BY mf_seqno")
+                      .arg(fixedQuotesSql(QStringLiteral("mf_id")), fixedQuotesSql(QStringLiteral("em_name")),
+                           fixedQuotesSql(QStringLiteral("em_acno")), fixedQuotesSql(QStringLiteral("mf_memo")),
+                           fixedQuotesSql(QStringLiteral("mf_description")), paid),
+                  {HistoryDate::isoText(today), result.historyNumber, fileno});
     }
     Sql::exec(m_db, QStringLiteral("DELETE FROM mfile WHERE mf_fileno = ?"), {fileno});
     transaction.commit();
-    return historyNumber;
+    return result;
 }

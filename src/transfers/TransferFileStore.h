@@ -16,9 +16,23 @@ struct TransferFileItem {
     QString fileno;
     QString description;
     QDate date;  // cut-off day; history files only
+
+    friend bool operator==(const TransferFileItem&, const TransferFileItem&) = default;
 };
 
 enum class FileSource { Current, History };
+
+// What a cut-off did with the file.
+struct CutOffResult {
+    enum class Outcome {
+        NoSuchFile,             // no entry has that number; nothing changed
+        RemovedWithoutHistory,  // no entry had an amount: the file is gone, history unchanged
+        Closed,                 // the entries with an amount are history under historyNumber
+    };
+    Outcome outcome = Outcome::NoSuchFile;
+    QString historyNumber;  // Closed only
+    int historyRows = 0;    // the entries copied into history
+};
 
 // Transfer files as wholes: listing, numbering, creating and copying them,
 // deleting a current file and cutting one off into history. Dates come from
@@ -59,9 +73,8 @@ public:
 
     // Moves a current file into history: the entries with an amount are copied
     // under a new history number with the employees' names and account
-    // numbers as they are now, then the whole file leaves mfile. The history
-    // number, or nothing when no entry had an amount.
-    std::optional<QString> cutOff(const QString& fileno);
+    // numbers as they are now, then the whole file leaves mfile.
+    CutOffResult cutOff(const QString& fileno);
 
 private:
     QSqlDatabase& m_db;

@@ -233,7 +233,10 @@ void frmMain::CloseFileToHistory()
 {
     if (!Prompts::instance().ask(CutOffSure, SharedTexts::warningTitle))
         return;
-    TransferFileStore(conn->db(), clock()).cutOff(fileno);
+    // A file removed meanwhile (by the batch tool) is told, then the grid
+    // that still showed it goes as after any cut-off.
+    if (TransferFileStore(conn->db(), clock()).cutOff(fileno).outcome == CutOffResult::Outcome::NoSuchFile)
+        Prompts::instance().tell(NoSuchFile, SharedTexts::warningTitle);
     dropFileGrid();
     HideAllViews();
     SetToolbarState(QStringLiteral("init"));

@@ -1,16 +1,45 @@
 #include "HistoryFixture.h"
 
 #include "db/Connection.h"
+#include "db/Sql.h"
 #include "history/HistoryStore.h"
+#include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "rules/HistoryDate.h"
+#include "transfers/TransferFileStore.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 namespace {
 QDate d(const char* iso)
 {
     return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate);
+}
+
+QStringList rows(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query = Sql::exec(db, statement);
+    QStringList result;
+    while (query.next()) {
+        QStringList fields;
+        for (int i = 0; i < query.record().count(); ++i)
+            fields << query.value(i).toString();
+        result << fields.join(u'|');
+    }
+    return result;
+}
+
+QStringList everySummary(QSqlDatabase& db)
+{
+    QStringList result;
+    const HistoryStore store(db);
+    for (const HistorySummary& s : store.summaries(QDate(1900, 1, 1), QDate(2100, 1, 1)))
+        result << s.date.toString(Qt::ISODate) + u'|' + s.fileno + u'|' + s.description + u'|'
+                + QString::number(s.amtTotal);
+    result << QString::number(store.rangeTotal(QDate(1900, 1, 1), QDate(2100, 1, 1)));
+    return result;
 }
 
 QStringList filenos(const QList<HistorySummary>& summaries)
@@ -142,6 +171,38 @@ private slots:
         QCOMPARE(historyRowCount(*folder), 3);
         QCOMPARE(store.deleteRange(d("2009-11-02"), d("2009-10-01")), 0);
         QCOMPARE(historyRowCount(*folder), 3);
+    }
+
+    // The summary of closed files is kept by the database itself, whoever
+    // writes hfile: after every kind of change it holds what grouping the
+    // entries gives, and a database without it reads the same.
+    void summaryOfClosedFilesFollowsEveryChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("as made") << "";
+        QTest::newRow("file deleted") << "delete from hfile where hf_fileno='0910200001'";
+        QTest::newRow("range deleted") << "delete from hfile where hf_date>='2009-10-05' and hf_date<='2009-10-20'";
+        QTest::newRow("one entry of a file deleted") << "delete from hfile where hf_fileno='0910010001' and hf_id='E001'";
+        QTest::newRow("date changed") << "update hfile set hf_date='2009-12-01' where hf_fileno='0911020001'";
+        QTest::newRow("amount changed") << "update hfile set hf_amt=hf_amt+1";
+        QTest::newRow("entry without amount or description added")
+            << "insert into hfile (hf_date,hf_fileno,hf_seqno,hf_id) values ('2009-10-01','0910010001','00009','E009')";
+    }
+    void summaryOfClosedFilesFollowsEveryChange()
+    {
+        QFETCH(QString, change);
+        if (!change.isEmpty())
+            folder->exec(change);
+        QSqlDatabase& db = connection->db();
+        QCOMPARE(rows(db, "select hs_date,hs_fileno,hs_description,hs_amt,hs_entries from hfile_summary order by 1,2,3"),
+                 rows(db, "select hf_date,hf_fileno,hf_description,coalesce(sum(hf_amt),0),count(*) from hfile "
+                          "group by 1,2,3 order by 1,2,3"));
+        const QStringList summaries = everySummary(db);
+        const QList<TransferFileItem> files = TransferFileStore(db, Clock::system()).historyFiles();
+        folder->exec("drop table hfile_summary");
+        QVERIFY(!HistoryStore(db).hasSummaryTable());
+        QCOMPARE(everySummary(db), summaries);
+        QCOMPARE(TransferFileStore(db, Clock::system()).historyFiles(), files);
     }
 
     void unreadableRangeIsRefusedAndDeletesNothing()

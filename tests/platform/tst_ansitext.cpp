@@ -23,6 +23,15 @@ private slots:
         QVERIFY(!AnsiText::canEncode(QStringLiteral("王😀")));
         QVERIFY(!AnsiText::encodeExact(QStringLiteral("김")).has_value());
     }
+    // The converters are kept between calls: a refusal or a cut-off double
+    // byte must not leak into the next text.
+    void eachCallStartsClean()
+    {
+        QVERIFY(!AnsiText::encodeExact(QStringLiteral("王😀")).has_value());
+        QCOMPARE(AnsiText::encodeExact(QStringLiteral("十月")), QByteArray::fromHex("A451A4EB"));
+        AnsiText::decode(QByteArray::fromHex("A4"));  // a lead byte alone
+        QCOMPARE(AnsiText::decode(QByteArray::fromHex("A451")), QStringLiteral("十"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAnsiText)

@@ -364,6 +364,19 @@ private slots:
         QVERIFY(!f.enabled("stop") && f.enabled("file"));
     }
 
+    void cutOffOfAFileRemovedMeanwhileSaysSo()
+    {
+        FileModeFixture f;
+        f.open("0910200001");
+        f.folder.exec("DELETE FROM mfile WHERE mf_fileno = '0910200001'");
+        f.prompts.askAnswers << true;
+        f.willLoad(QString());
+        f.w.tbr_ButtonClick("stop");
+        QVERIFY(f.prompts.texts().contains(NoSuchFile));
+        QVERIFY(f.rows("SELECT * FROM hfile").isEmpty());
+        QVERIFY(!f.w.DataGrid1->isVisible());
+    }
+
     void failedCutOffKeepsTheFileOnScreen()
     {
         FileModeFixture f;

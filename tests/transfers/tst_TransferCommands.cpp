@@ -40,8 +40,11 @@ private slots:
         QCOMPARE(cli(f, {"copy-file", "0910210001", "--history", "--desc", "十一月"}, "2009-11-05").out,
                  "0911050001\n");
         QCOMPARE(cli(f, {"entries", "0911050001"}).out, "00001\tE01\t甲\t1111111111\t1500\tit’s\ntotal\t1500\n");
+        // Nothing paid: the file goes without history.
+        QCOMPARE(cli(f, {"add-entry", "0911050001", "E01", "0", "m"}).out, "00002\n");
         QCOMPARE(cli(f, {"delete-entry", "0911050001", "00001"}).exitCode, 0);
         QCOMPARE(cli(f, {"cut-off", "0911050001"}).out, "-\n");
+        QCOMPARE(cli(f, {"files"}).out, "");
     }
 
     void refusals_data()
@@ -65,6 +68,7 @@ private slots:
         QTest::newRow("no such entry") << QStringList{"delete-entry", "0910200001", "00009"} << 1
                                        << NothingToDelete;
         QTest::newRow("no such file") << QStringList{"delete-file", "0910200009"} << 1 << NothingToDelete;
+        QTest::newRow("cut-off of no file") << QStringList{"cut-off", "0910200009"} << 1 << NoSuchFile;
         QTest::newRow("description missing") << QStringList{"copy-file", "0910200001"} << 2
                                              << "missing --desc D";
     }

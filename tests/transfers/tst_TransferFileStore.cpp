@@ -177,14 +177,17 @@ private slots:
         const FixedClock clock = on("2002-12-23");
         TransferFileStore store(f.connection.db(), clock);
 
-        QCOMPARE(store.cutOff("0212200001"), QString("0212230001"));
+        const CutOffResult closed = store.cutOff("0212200001");
+        QCOMPARE(closed.outcome, CutOffResult::Outcome::Closed);
+        QCOMPARE(closed.historyNumber, QString("0212230001"));
+        QCOMPARE(closed.historyRows, 2);
         QCOMPARE(f.rows(hfileRows), (QStringList{
                                         "2002-12-23|0212230001|00001|E01|新名|3333333333|100|it’s|十二月’s",
                                         "2002-12-23|0212230001|00003|E03|||50|m|d",
                                     }));
         QCOMPARE(f.rows(mfileRows), QStringList{"0212200002|00001|E01|7|m|d"});
 
-        QCOMPARE(store.cutOff("0212200002"), QString("0212230002"));
+        QCOMPARE(store.cutOff("0212200002").historyNumber, QString("0212230002"));
         QVERIFY(f.rows(mfileRows).isEmpty());
     }
 
@@ -195,9 +198,11 @@ private slots:
         f.addEntry("0212200001", "00002", "E02", QVariant());
         const FixedClock clock = on("2002-12-23");
         TransferFileStore store(f.connection.db(), clock);
-        QCOMPARE(store.cutOff("0212200001"), std::nullopt);
+        const CutOffResult unpaid = store.cutOff("0212200001");
+        QCOMPARE(unpaid.outcome, CutOffResult::Outcome::RemovedWithoutHistory);
+        QVERIFY(unpaid.historyNumber.isEmpty());
         QVERIFY(f.rows(mfileRows).isEmpty());
-        QCOMPARE(store.cutOff("0212200001"), std::nullopt);
+        QCOMPARE(store.cutOff("0212200001").outcome, CutOffResult::Outcome::NoSuchFile);
         QVERIFY(f.rows(hfileRows).isEmpty());
     }
 
@@ -229,7 +234,7 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(Failure, store.cutOff("0212200001"));
             QCOMPARE(f.rows(hfileRows) + f.rows(mfileRows), before);
         } else {
-            QCOMPARE(store.cutOff("0212200001"), expected);
+            QCOMPARE(store.cutOff("0212200001").historyNumber, expected);
         }
     }
 
@@ -241,10 +246,10 @@ private slots:
         TransferFileStore store(f.connection.db(), clock);
         const QString first = store.createFile("d", "m");
         f.folder.exec("UPDATE mfile SET mf_amt = 10");
-        QCOMPARE(store.cutOff(first), QString("0910200001"));
+        QCOMPARE(store.cutOff(first).historyNumber, QString("0910200001"));
         QCOMPARE(store.createFile("d", "m"), first);
         f.folder.exec("UPDATE mfile SET mf_amt = 10");
-        QCOMPARE(store.cutOff(first), QString("0910200002"));
+        QCOMPARE(store.cutOff(first).historyNumber, QString("0910200002"));
     }
 
     void failedCutOffChangesNothing_data()

@@ -89,9 +89,10 @@ int entries(CliContext& context, CliArgs& args)
     CliTable table = context.table({QStringLiteral("seqno"), QStringLiteral("id"), QStringLiteral("name"),
                                     QStringLiteral("acno"), QStringLiteral("amount"), QStringLiteral("memo")},
                                    true);
-    for (const FileEntry& entry : store.entries(fileno))
+    store.forEachEntry(fileno, [&table](const FileEntry& entry) {
         table.row({entry.seqno, entry.id, entry.name, entry.acno,
                    entry.amount ? QJsonValue(*entry.amount) : QJsonValue(), entry.memo});
+    });
     table.figure(QStringLiteral("total"), store.total(fileno));
     table.finish();
     return 0;
@@ -180,8 +181,12 @@ int cutOff(CliContext& context, CliArgs& args)
     args.finish();
     Connection connection(context.strConn());
     const FixedClock clock = context.clock();
+    const CutOffResult result = TransferFileStore(connection.db(), clock).cutOff(fileno);
+    if (result.outcome == CutOffResult::Outcome::NoSuchFile)
+        throw Failure(TransferTexts::NoSuchFile);
+    // "-": nothing was paid, the file is gone and history is as it was.
     printValue(context, QStringLiteral("history"),
-               TransferFileStore(connection.db(), clock).cutOff(fileno).value_or(QStringLiteral("-")));
+               result.outcome == CutOffResult::Outcome::Closed ? result.historyNumber : QStringLiteral("-"));
     return 0;
 }
 

@@ -1,0 +1,5 @@
+BEGIN;
+DELETE FROM employee;
+.mode tabs
+.import @LIST@ employee
+COMMIT;

@@ -83,59 +83,19 @@ void paintControl(QPainter& painter, const ReportControl& control)
         painter.drawLine(control.box.topLeft(), QPoint(control.box.left() + control.box.width(), control.box.top()));
         return;
     }
-    const BandedReport::TextFit fit = BandedReport::fit(control);
-    painter.setFont(fit.font);
     painter.setPen(Qt::black);
-    painter.save();
-    painter.translate(control.box.topLeft());
-    painter.scale(fit.narrowing, 1.0);
-    const QRectF box(0, 0, control.box.width() / fit.narrowing, control.box.height());
-    const int flags = int(control.alignment | Qt::AlignTop) | Qt::TextDontClip | Qt::TextSingleLine;
-    if (qFuzzyCompare(fit.blank, QFontMetricsF(fit.font).horizontalAdvance(u' '))) {
-        painter.drawText(box, flags, control.text);
-    } else {
-        // Narrowed blanks: the runs between them are set one by one, since
-        // neither painting nor measuring honours a font's word spacing.
-        const qreal room = box.width() - fit.width / fit.narrowing;
-        qreal x = control.alignment & Qt::AlignRight ? room : control.alignment & Qt::AlignHCenter ? room / 2 : 0;
-        const QFontMetricsF metrics(fit.font);
-        for (const QString& run : control.text.split(u' ')) {
-            if (!run.isEmpty())
-                painter.drawText(QRectF(x, 0, metrics.horizontalAdvance(run), box.height()),
-                                 Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, run);
-            x += metrics.horizontalAdvance(run) + fit.blank;
-        }
-    }
-    painter.restore();
+    BandedReport::fit(control).draw(painter, control.box, control.alignment | Qt::AlignTop);
 }
 
 } // namespace
 
-BandedReport::TextFit BandedReport::fit(const ReportControl& control)
+SpacedText BandedReport::fit(const ReportControl& control)
 {
+    // No character is lost and no column runs into the next.
     // The painter counts in twips, so the font's size is given in twips too.
-    TextFit fit{control.font};
-    fit.font.setPixelSize(qRound(control.font.pointSizeF() * twipsPerPoint));
-    // A text wider than its box is fitted into it, so no character is lost
-    // and no column runs into the next. First its blanks shrink (the faces
-    // here set blanks wider than the ones the headings were spaced for),
-    // evenly, and as if one more stood at the box's edge: a spaced heading
-    // keeps a gap between its characters and one before the next column.
-    const QFontMetricsF metrics(fit.font);
-    fit.width = metrics.horizontalAdvance(control.text);
-    fit.blank = metrics.horizontalAdvance(u' ');
-    const int blanks = int(control.text.count(u' '));
-    if (fit.width > control.box.width() && blanks > 0) {
-        const qreal characters = fit.width - blanks * fit.blank;
-        fit.blank = std::max(0.0, (control.box.width() - characters) / (blanks + 1));
-        fit.width = characters + blanks * fit.blank;
-    }
-    // Then the whole text narrows.
-    if (fit.width > control.box.width()) {
-        fit.narrowing = control.box.width() / fit.width;
-        fit.width = control.box.width();
-    }
-    return fit;
+    QFont font = control.font;
+    font.setPixelSize(qRound(control.font.pointSizeF() * twipsPerPoint));
+    return SpacedText(control.text, font, control.box.width());
 }
 
 const ReportControl* ReportPage::find(const QString& name) const

@@ -93,7 +93,10 @@ void frmSaveToDisk::buildControls()
     cmdBrowser = placed(new QPushButton(DiskTexts::kBrowse, this), QStringLiteral("cmdBrowser"), 6600, 120, 615, 375);
     cmdBrowser->setFont(fontOf(SharedTexts::mingFont, 9.6));
 
-    const QFont listFont = fontOf(SharedTexts::sansFont, 7.8);
+    // The sans face has no Chinese; left to the system's fallback, the
+    // descriptions came out visibly smaller than the dates beside them.
+    QFont listFont = fontOf(SharedTexts::sansFont, 7.8);
+    listFont.setFamilies({SharedTexts::sansFont, SharedTexts::mingFont});
     const auto frame = [&](const QString& caption, const QString& name, const QString& listName, int left,
                            QListWidget*& list) {
         auto* box = placed(new QGroupBox(caption, this), name, left, 600, 3135, 3615);

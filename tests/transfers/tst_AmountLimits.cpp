@@ -75,7 +75,7 @@ struct LimitFixture : TransferFixture {
 
 } // namespace
 
-class TestAmountLimits : public QObject {
+class tst_AmountLimits : public QObject {
     Q_OBJECT
 
 private slots:
@@ -161,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAmountLimits)
+QTEST_MAIN(tst_AmountLimits)
 #include "tst_AmountLimits.moc"

@@ -11,7 +11,7 @@ const QString mfileRows = QStringLiteral(
     "SELECT mf_seqno, mf_id, mf_amt, mf_memo, mf_fileno, mf_description FROM mfile ORDER BY mf_fileno, mf_seqno");
 }
 
-class TestFileEntryStore : public QObject {
+class tst_FileEntryStore : public QObject {
     Q_OBJECT
 
 private slots:
@@ -182,5 +182,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFileEntryStore)
+QTEST_GUILESS_MAIN(tst_FileEntryStore)
 #include "tst_FileEntryStore.moc"

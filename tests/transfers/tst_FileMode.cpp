@@ -115,7 +115,7 @@ struct FileModeFixture : TransferFixture {
 };
 } // namespace
 
-class TestFileMode : public QObject {
+class tst_FileMode : public QObject {
     Q_OBJECT
 
 private slots:
@@ -434,5 +434,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFileMode)
+QTEST_MAIN(tst_FileMode)
 #include "tst_FileMode.moc"

@@ -116,7 +116,7 @@ struct Fixture : TransferFixture {
 
 } // namespace
 
-class TestGridRefusalsWithRealBoxes : public QObject {
+class tst_GridRefusalsWithRealBoxes : public QObject {
     Q_OBJECT
 
 private slots:
@@ -212,5 +212,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGridRefusalsWithRealBoxes)
+QTEST_MAIN(tst_GridRefusalsWithRealBoxes)
 #include "tst_GridRefusalsWithRealBoxes.moc"

@@ -11,7 +11,7 @@ CliResult cli(const TransferFixture& f, const QStringList& args, const QString& 
 }
 }
 
-class TestTransferCommands : public QObject {
+class tst_TransferCommands : public QObject {
     Q_OBJECT
 
 private slots:
@@ -92,5 +92,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTransferCommands)
+QTEST_GUILESS_MAIN(tst_TransferCommands)
 #include "tst_TransferCommands.moc"

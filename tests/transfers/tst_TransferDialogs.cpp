@@ -72,7 +72,7 @@ QString keyAfter(QWidget* from, Qt::Key key)
 }
 } // namespace
 
-class TestTransferDialogs : public QObject {
+class tst_TransferDialogs : public QObject {
     Q_OBJECT
 
 private slots:
@@ -435,5 +435,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTransferDialogs)
+QTEST_MAIN(tst_TransferDialogs)
 #include "tst_TransferDialogs.moc"

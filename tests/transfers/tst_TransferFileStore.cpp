@@ -19,7 +19,7 @@ const QString hfileRows = QStringLiteral(
     "FROM hfile ORDER BY hf_fileno, hf_seqno");
 }
 
-class TestTransferFileStore : public QObject {
+class tst_TransferFileStore : public QObject {
     Q_OBJECT
 
 private slots:
@@ -308,5 +308,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTransferFileStore)
+QTEST_GUILESS_MAIN(tst_TransferFileStore)
 #include "tst_TransferFileStore.moc"

@@ -58,7 +58,7 @@ private:
 
 } // namespace
 
-class TestTwoProgramsAtOnce : public QObject {
+class tst_TwoProgramsAtOnce : public QObject {
     Q_OBJECT
 
 private slots:
@@ -139,5 +139,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTwoProgramsAtOnce)
+QTEST_MAIN(tst_TwoProgramsAtOnce)
 #include "tst_TwoProgramsAtOnce.moc"

@@ -85,7 +85,7 @@ const QStringList initButtons = {"employee", "file", "history", "setSys", "help"
 const QStringList afterFailure = {"setSys", "help", "exit"};
 } // namespace
 
-class tst_startUp : public QObject {
+class tst_StartUp : public QObject {
     Q_OBJECT
 
 private slots:
@@ -250,5 +250,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_startUp)
-#include "tst_startUp.moc"
+QTEST_MAIN(tst_StartUp)
+#include "tst_StartUp.moc"

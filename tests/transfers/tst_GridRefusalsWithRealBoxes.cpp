@@ -1,5 +1,6 @@
 // Refused grid edits with real message boxes: each box runs its own event
 // loop and is closed by a timer, as a clerk would press OK.
+#include "StartedMainWindow.h"
 #include "TransferFixture.h"
 #include "employees/texts.h"
 #include "platform/Clock.h"
@@ -67,12 +68,9 @@ struct Fixture : TransferFixture {
     {
         folder.addEmployee("E01", "甲", "1111111111");
         folder.addEmployee("E02", "乙", "2222222222");
-        addEntry("0910200001", "00001", "E01", 100, "m", "十月");
-        addEntry("0910200001", "00002", "E02", 2500, "m", "十月");
-        w.setClock(clock);
-        w.splashMilliseconds = 0;
-        w.show();
-        w.Form_Load();
+        folder.addEntry("0910200001", "00001", "E01", 100, "m", "十月");
+        folder.addEntry("0910200001", "00002", "E02", 2500, "m", "十月");
+        startMainWindow(w, clock);
         QApplication::setActiveWindow(&w);
     }
 

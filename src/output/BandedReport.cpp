@@ -4,6 +4,8 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTextLayout>
+#include <utility>
 
 namespace {
 
@@ -12,19 +14,27 @@ constexpr int twipsPerInch = 1440;
 constexpr int marginTwips = 1440;
 constexpr int ruleWidth = 15;  // one pixel on a 96 dpi screen
 
+// Lays the bands out page by page and hands each page over as soon as it is
+// full; only the page being filled is held, and detail bands are made one
+// at a time.
 class Paginator {
 public:
-    Paginator(const BandedReport& report, int pageHeight) : m_report(report), m_pageHeight(pageHeight) {}
+    using Visit = std::function<void(const ReportPage&)>;
 
-    QList<ReportPage> run()
+    Paginator(const BandedReport& report, int pageHeight, Visit visit)
+        : m_report(report), m_pageHeight(pageHeight), m_visit(std::move(visit))
+    {
+    }
+
+    int run()
     {
         startPage();
         place(m_report.reportHeader, false);
-        for (const ReportBand& detail : m_report.details)
-            placeBreaking(detail);
+        for (int i = 0; i < m_report.detailCount; ++i)
+            placeBreaking(m_report.detail(i));
         placeBreaking(m_report.reportFooter);
         endPage();
-        return m_pages;
+        return m_pageNumber;
     }
 
 private:
@@ -32,7 +42,8 @@ private:
 
     void startPage()
     {
-        m_pages.append(ReportPage{});
+        m_page.controls.clear();
+        ++m_pageNumber;
         m_top = 0;
         place(m_report.pageHeader, true);
         m_pageEmpty = true;
@@ -42,6 +53,7 @@ private:
     {
         m_top = bottom();
         place(m_report.pageFooter, true);
+        m_visit(m_page);
     }
 
     // A band that does not fit below what is on the page opens the next
@@ -58,12 +70,12 @@ private:
 
     void place(const ReportBand& band, bool pageBand)
     {
-        const QString pageNumber = QString::number(m_pages.size());
+        const QString pageNumber = QString::number(m_pageNumber);
         for (ReportControl control : band.controls) {
             control.box.translate(0, m_top);
             if (pageBand)
                 control.text.replace(QStringLiteral("%p"), pageNumber);
-            m_pages.last().controls.append(control);
+            m_page.controls.append(control);
         }
         m_top += band.height;
         m_pageEmpty = m_pageEmpty && pageBand;
@@ -71,11 +83,24 @@ private:
 
     const BandedReport& m_report;
     const int m_pageHeight;
-    QList<ReportPage> m_pages;
+    const Visit m_visit;
+    ReportPage m_page;
+    int m_pageNumber = 0;
     int m_top = 0;
     bool m_pageEmpty = true;
 };
 
+// The font of a control in twips, as the painter counts; a report has a
+// handful of fonts, each set up once.
+QFont twipsFont(const QFont& font)
+{
+    QFont sized = font;
+    sized.setPixelSize(qRound(font.pointSizeF() * twipsPerPoint));
+    return sized;
+}
+
+// Paints one control. Its text is shaped once: the layout that measures it
+// for the fit is the one drawn.
 void paintControl(QPainter& painter, const ReportControl& control)
 {
     if (control.rule) {
@@ -83,27 +108,35 @@ void paintControl(QPainter& painter, const ReportControl& control)
         painter.drawLine(control.box.topLeft(), QPoint(control.box.left() + control.box.width(), control.box.top()));
         return;
     }
-    const BandedReport::TextFit fit = BandedReport::fit(control);
-    painter.setFont(fit.font);
+    const QFont font = twipsFont(control.font);
+    QTextLayout layout(control.text, font, painter.device());
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QFontMetricsF metrics(font);
+    const BandedReport::TextFit fit =
+        BandedReport::fit(control, font, line.isValid() ? line.naturalTextWidth() : 0, metrics.horizontalAdvance(u' '));
     painter.setPen(Qt::black);
     painter.save();
     painter.translate(control.box.topLeft());
     painter.scale(fit.narrowing, 1.0);
-    const QRectF box(0, 0, control.box.width() / fit.narrowing, control.box.height());
-    const int flags = int(control.alignment | Qt::AlignTop) | Qt::TextDontClip | Qt::TextSingleLine;
-    if (qFuzzyCompare(fit.blank, QFontMetricsF(fit.font).horizontalAdvance(u' '))) {
-        painter.drawText(box, flags, control.text);
+    const qreal boxWidth = control.box.width() / fit.narrowing;
+    const qreal room = boxWidth - fit.width / fit.narrowing;
+    qreal x = control.alignment & Qt::AlignRight ? room : control.alignment & Qt::AlignHCenter ? room / 2 : 0;
+    if (qFuzzyCompare(fit.blank, metrics.horizontalAdvance(u' '))) {
+        if (line.isValid())
+            line.draw(&painter, QPointF(x, 0));
     } else {
         // Narrowed blanks: the runs between them are set one by one, since
         // neither painting nor measuring honours a font's word spacing.
-        const qreal room = box.width() - fit.width / fit.narrowing;
-        qreal x = control.alignment & Qt::AlignRight ? room : control.alignment & Qt::AlignHCenter ? room / 2 : 0;
-        const QFontMetricsF metrics(fit.font);
+        painter.setFont(font);
         for (const QString& run : control.text.split(u' ')) {
+            const qreal runWidth = metrics.horizontalAdvance(run);
             if (!run.isEmpty())
-                painter.drawText(QRectF(x, 0, metrics.horizontalAdvance(run), box.height()),
+                painter.drawText(QRectF(x, 0, runWidth, control.box.height()),
                                  Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, run);
-            x += metrics.horizontalAdvance(run) + fit.blank;
+            x += runWidth + fit.blank;
         }
     }
     painter.restore();
@@ -113,17 +146,19 @@ void paintControl(QPainter& painter, const ReportControl& control)
 
 BandedReport::TextFit BandedReport::fit(const ReportControl& control)
 {
-    // The painter counts in twips, so the font's size is given in twips too.
-    TextFit fit{control.font};
-    fit.font.setPixelSize(qRound(control.font.pointSizeF() * twipsPerPoint));
+    const QFont font = twipsFont(control.font);
+    const QFontMetricsF metrics(font);
+    return fit(control, font, metrics.horizontalAdvance(control.text), metrics.horizontalAdvance(u' '));
+}
+
+BandedReport::TextFit BandedReport::fit(const ReportControl& control, const QFont& font, qreal width, qreal blank)
+{
+    TextFit fit{font, blank, 1.0, width};
     // A text wider than its box is fitted into it, so no character is lost
     // and no column runs into the next. First its blanks shrink (the faces
     // here set blanks wider than the ones the headings were spaced for),
     // evenly, and as if one more stood at the box's edge: a spaced heading
     // keeps a gap between its characters and one before the next column.
-    const QFontMetricsF metrics(fit.font);
-    fit.width = metrics.horizontalAdvance(control.text);
-    fit.blank = metrics.horizontalAdvance(u' ');
     const int blanks = int(control.text.count(u' '));
     if (fit.width > control.box.width() && blanks > 0) {
         const qreal characters = fit.width - blanks * fit.blank;
@@ -159,7 +194,14 @@ QStringList ReportPage::texts(const QString& name) const
 
 QList<ReportPage> BandedReport::paginate(int pageHeight) const
 {
-    return Paginator(*this, pageHeight).run();
+    QList<ReportPage> pages;
+    forEachPage(pageHeight, [&pages](const ReportPage& page) { pages << page; });
+    return pages;
+}
+
+int BandedReport::forEachPage(int pageHeight, const std::function<void(const ReportPage&)>& visit) const
+{
+    return Paginator(*this, pageHeight, visit).run();
 }
 
 int BandedReport::render(QPagedPaintDevice& device) const
@@ -167,14 +209,13 @@ int BandedReport::render(QPagedPaintDevice& device) const
     device.setPageLayout(pageLayout());
     QPainter painter(&device);
     painter.scale(qreal(device.logicalDpiX()) / twipsPerInch, qreal(device.logicalDpiY()) / twipsPerInch);
-    const QList<ReportPage> pages = paginate(pageHeight());
-    for (const ReportPage& page : pages) {
-        if (&page != &pages.first())
+    bool first = true;
+    return forEachPage(pageHeight(), [&](const ReportPage& page) {
+        if (!std::exchange(first, false))
             device.newPage();
         for (const ReportControl& control : page.controls)
             paintControl(painter, control);
-    }
-    return int(pages.size());
+    });
 }
 
 QPageLayout BandedReport::pageLayout()

@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class QPagedPaintDevice;
 
@@ -42,12 +43,18 @@ class BandedReport {
 public:
     ReportBand reportHeader;
     ReportBand pageHeader;
-    QList<ReportBand> details;
+    // The detail bands, made one at a time as the pages are laid out, so a
+    // long report never holds them all.
+    int detailCount = 0;
+    std::function<ReportBand(int)> detail;
     ReportBand pageFooter;
     ReportBand reportFooter;
 
     // Lays the bands out on pages of the given printable height in twips.
     QList<ReportPage> paginate(int pageHeight) const;
+    // The same, each page handed over as soon as it is laid out and then let
+    // go: the pages of a long report are never held together. The page count.
+    int forEachPage(int pageHeight, const std::function<void(const ReportPage&)>& visit) const;
 
     // Paints the report on any paged device (preview, printer, PDF) in the
     // report's page layout. Returns the page count.
@@ -69,6 +76,9 @@ public:
         qreal width = 0;
     };
     static TextFit fit(const ReportControl& control);
+    // The same from the text's width and a blank's in that font, measured
+    // once by the caller.
+    static TextFit fit(const ReportControl& control, const QFont& twipsFont, qreal width, qreal blank);
 
     // A font as the report names it; sizes are in points.
     static QFont font(const QStringList& families, qreal points);

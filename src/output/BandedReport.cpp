@@ -4,7 +4,6 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QTextLayout>
 #include <utility>
 
 namespace {
@@ -90,17 +89,7 @@ private:
     bool m_pageEmpty = true;
 };
 
-// The font of a control in twips, as the painter counts; a report has a
-// handful of fonts, each set up once.
-QFont twipsFont(const QFont& font)
-{
-    QFont sized = font;
-    sized.setPixelSize(qRound(font.pointSizeF() * twipsPerPoint));
-    return sized;
-}
-
-// Paints one control. Its text is shaped once: the layout that measures it
-// for the fit is the one drawn.
+// Paints one control: its text measured once for the fit, then drawn.
 void paintControl(QPainter& painter, const ReportControl& control)
 {
     if (control.rule) {
@@ -108,69 +97,19 @@ void paintControl(QPainter& painter, const ReportControl& control)
         painter.drawLine(control.box.topLeft(), QPoint(control.box.left() + control.box.width(), control.box.top()));
         return;
     }
-    const QFont font = twipsFont(control.font);
-    QTextLayout layout(control.text, font, painter.device());
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    const QFontMetricsF metrics(font);
-    const BandedReport::TextFit fit =
-        BandedReport::fit(control, font, line.isValid() ? line.naturalTextWidth() : 0, metrics.horizontalAdvance(u' '));
     painter.setPen(Qt::black);
-    painter.save();
-    painter.translate(control.box.topLeft());
-    painter.scale(fit.narrowing, 1.0);
-    const qreal boxWidth = control.box.width() / fit.narrowing;
-    const qreal room = boxWidth - fit.width / fit.narrowing;
-    qreal x = control.alignment & Qt::AlignRight ? room : control.alignment & Qt::AlignHCenter ? room / 2 : 0;
-    if (qFuzzyCompare(fit.blank, metrics.horizontalAdvance(u' '))) {
-        if (line.isValid())
-            line.draw(&painter, QPointF(x, 0));
-    } else {
-        // Narrowed blanks: the runs between them are set one by one, since
-        // neither painting nor measuring honours a font's word spacing.
-        painter.setFont(font);
-        for (const QString& run : control.text.split(u' ')) {
-            const qreal runWidth = metrics.horizontalAdvance(run);
-            if (!run.isEmpty())
-                painter.drawText(QRectF(x, 0, runWidth, control.box.height()),
-                                 Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, run);
-            x += runWidth + fit.blank;
-        }
-    }
-    painter.restore();
+    BandedReport::fit(control).draw(painter, control.box, control.alignment | Qt::AlignTop);
 }
 
 } // namespace
 
-BandedReport::TextFit BandedReport::fit(const ReportControl& control)
+SpacedText BandedReport::fit(const ReportControl& control)
 {
-    const QFont font = twipsFont(control.font);
-    const QFontMetricsF metrics(font);
-    return fit(control, font, metrics.horizontalAdvance(control.text), metrics.horizontalAdvance(u' '));
-}
-
-BandedReport::TextFit BandedReport::fit(const ReportControl& control, const QFont& font, qreal width, qreal blank)
-{
-    TextFit fit{font, blank, 1.0, width};
-    // A text wider than its box is fitted into it, so no character is lost
-    // and no column runs into the next. First its blanks shrink (the faces
-    // here set blanks wider than the ones the headings were spaced for),
-    // evenly, and as if one more stood at the box's edge: a spaced heading
-    // keeps a gap between its characters and one before the next column.
-    const int blanks = int(control.text.count(u' '));
-    if (fit.width > control.box.width() && blanks > 0) {
-        const qreal characters = fit.width - blanks * fit.blank;
-        fit.blank = std::max(0.0, (control.box.width() - characters) / (blanks + 1));
-        fit.width = characters + blanks * fit.blank;
-    }
-    // Then the whole text narrows.
-    if (fit.width > control.box.width()) {
-        fit.narrowing = control.box.width() / fit.width;
-        fit.width = control.box.width();
-    }
-    return fit;
+    // No character is lost and no column runs into the next.
+    // The painter counts in twips, so the font's size is given in twips too.
+    QFont font = control.font;
+    font.setPixelSize(qRound(control.font.pointSizeF() * twipsPerPoint));
+    return SpacedText(control.text, font, control.box.width());
 }
 
 const ReportControl* ReportPage::find(const QString& name) const

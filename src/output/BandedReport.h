@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SpacedText.h"
+
 #include <QFont>
 #include <QList>
 #include <QPageLayout>
@@ -65,20 +67,9 @@ public:
     // The printable height of that page in twips.
     static int pageHeight();
 
-    // How a control's text is set: its font in twips, the width of each of
-    // its blanks (narrowed where the text is wider than its box), a
-    // horizontal narrowing of the whole text when even that is not enough,
-    // and the width it then takes, all in twips.
-    struct TextFit {
-        QFont font;
-        qreal blank = 0;
-        qreal narrowing = 1.0;
-        qreal width = 0;
-    };
-    static TextFit fit(const ReportControl& control);
-    // The same from the text's width and a blank's in that font, measured
-    // once by the caller.
-    static TextFit fit(const ReportControl& control, const QFont& twipsFont, qreal width, qreal blank);
+    // How a control's text is set: in its font, sized in twips, with its
+    // blanks narrowed where the text is wider than its box.
+    static SpacedText fit(const ReportControl& control);
 
     // A font as the report names it; sizes are in points.
     static QFont font(const QStringList& families, qreal points);

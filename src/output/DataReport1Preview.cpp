@@ -30,6 +30,10 @@ void DataReport1::Show(QWidget* owner, const QString& programFolder) const
         savePdf->setObjectName(QStringLiteral("cmdSavePdf"));
         QObject::connect(savePdf, &QAction::triggered, &preview, [this, &preview, programFolder] { SavePdf(&preview, programFolder); });
     }
+    // The page at the width of the window reads at once; the whole page in
+    // view (Qt's start) is too small to read.
+    if (auto* fitWidth = preview.findChild<QAction*>(QStringLiteral("fitWidthAction")))
+        fitWidth->trigger();
     Prompts::instance().run(preview);
 }
 

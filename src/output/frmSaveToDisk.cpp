@@ -93,7 +93,10 @@ void frmSaveToDisk::buildControls()
     cmdBrowser = placed(new QPushButton(DiskTexts::kBrowse, this), QStringLiteral("cmdBrowser"), 6600, 120, 615, 375);
     cmdBrowser->setFont(fontOf(SharedTexts::mingFont, 9.6));
 
-    const QFont listFont = fontOf(SharedTexts::sansFont, 7.8);
+    // The sans face has no Chinese; left to the system's fallback, the
+    // descriptions came out visibly smaller than the dates beside them.
+    QFont listFont = fontOf(SharedTexts::sansFont, 7.8);
+    listFont.setFamilies({SharedTexts::sansFont, SharedTexts::mingFont});
     const auto frame = [&](const QString& caption, const QString& name, const QString& listName, int left,
                            QListWidget*& list) {
         auto* box = placed(new QGroupBox(caption, this), name, left, 600, 3135, 3615);
@@ -219,20 +222,18 @@ bool frmSaveToDisk::WriteDiskFile()
             OutputTarget::check(path, QFileInfo(ConnectionString::parse(conn->strConn()).database).absolutePath());
         }))
         return false;
+    // Paying the same salaries twice matters more than a file replaced: that
+    // question comes first.
+    bool confirmed = false;
+    if (!reportingFailure([&] { confirmed = confirmAgain(keys); }) || !confirmed)
+        return false;
     if (QFileInfo(path).isFile() && !prompts.ask(DiskTexts::kOverwrite, SharedTexts::questionTitle))
         return false;
-    bool confirmed = false;
-    if (!reportingFailure([&] {
-            confirmed = confirmAgain(keys);
-            if (!confirmed)
-                return;
-            const DiskFileResult result = DiskFileWriter(conn->db()).compose(source(), keys);
-            keeper().write(source(), keys, path, result);
-            m_lastResult = result;
-        })
-        || !confirmed)
-        return false;
-    return true;
+    return reportingFailure([&] {
+        const DiskFileResult result = DiskFileWriter(conn->db()).compose(source(), keys);
+        keeper().write(source(), keys, path, result);
+        m_lastResult = result;
+    });
 }
 
 void frmSaveToDisk::lstCurrent_Click()

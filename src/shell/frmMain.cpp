@@ -7,6 +7,7 @@
 #include "platform/JoinPath.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
+#include "platform/SpacedLabel.h"
 #include "platform/SharedTexts.h"
 #include "shell/Pictures.h"
 #include "shell/ProgramFolder.h"
@@ -140,7 +141,9 @@ void frmMain::createViews()
 
     const auto label = [central](QLabel*& member, const char* name, const QString& caption,
                                  const QRect& place, bool visible) {
-        member = new QLabel(caption, central);
+        if (!member)
+            member = new QLabel(central);
+        member->setText(caption);
         member->setObjectName(QString::fromLatin1(name));
         member->setGeometry(place);
         member->setVisible(visible);
@@ -148,8 +151,11 @@ void frmMain::createViews()
     label(Label4, "Label4", ShellTexts::label4, belowToolbar(120, 960, 5175, 255), false);
     label(label2, "label2", ShellTexts::label2, belowToolbar(2880, 960, 1215, 255), true);
     label(labFDesrc, "labFDesrc", QString(), belowToolbar(4080, 960, 2412, 252), true);
+    Label1 = new SpacedLabel(central);  // its "元" lies past a run of blanks wider than the label
     label(Label1, "Label1", ShellTexts::label1, belowToolbar(6720, 960, 3375, 255), false);
-    label(lbTotal, "lbTotal", QString(), belowToolbar(8040, 960, 1575, 255), false);
+    // 165 twips wider than laid out, to the right: a total of 13 characters
+    // (9,999,999,999) stands whole, clear of the caption and of the "元".
+    label(lbTotal, "lbTotal", QString(), belowToolbar(8040, 960, 1740, 255), false);
     lbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbTotal->raise();  // drawn inside the blanks of Label1
 
@@ -279,8 +285,11 @@ void frmMain::showHelp()
         Prompts::instance().tell(ShellTexts::noHelpPage.arg(page), SharedTexts::errorTitle);
         return;
     }
-    if (!m_help)
+    if (!m_help) {
         m_help = new frmHelp(this, page);
+        // Over the window it helps with, not wherever the desktop puts it.
+        m_help->move(frameGeometry().center() - m_help->rect().center());
+    }
     m_help->show();
     m_help->raise();
     m_help->activateWindow();

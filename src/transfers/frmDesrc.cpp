@@ -1,10 +1,10 @@
 #include "transfers/frmDesrc.h"
 
-#include "db/FixQuotes.h"
 #include "platform/EntryKeyMoves.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
+#include "platform/SpacedLabel.h"
 #include "transfers/TransferFileStore.h"
 #include "transfers/texts.h"
 
@@ -20,7 +20,8 @@ frmDesrc::frmDesrc(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFi
     setFont(QFont(SharedTexts::mingFont, 12));
 
     Label1 = placed(new QLabel(TransferTexts::DescriptionLabel, this), QStringLiteral("Label1"), 240, 240, 1335, 375);
-    Label2 = placed(new QLabel(TransferTexts::DesrcMemoLabel, this), QStringLiteral("Label2"), 240, 1200, 1335, 375);
+    // Its blanks would push the colon under the memo box.
+    Label2 = placed(new SpacedLabel(TransferTexts::DesrcMemoLabel, this), QStringLiteral("Label2"), 240, 1200, 1335, 375);
     txtDesrc = placed(new QLineEdit(this), QStringLiteral("txtDesrc"), 1560, 240, 3135, 735);
     txtMemo = placed(new QLineEdit(this), QStringLiteral("txtMemo"), 1560, 1200, 3135, 855);
     cmdOK = placed(new QPushButton(TransferTexts::OkButtonSpaced, this), QStringLiteral("cmdOK"), 840, 2280, 1215, 375);
@@ -40,9 +41,9 @@ void frmDesrc::cmdOK_Click()
 {
     if (const auto refusal = TransferFileStore::checkDescription(txtDesrc->text(), txtMemo->text())) {
         Prompts::instance().tell(refusal->text, refusal->title);
-        findChild<QWidget*>(refusal->field)->setFocus();
+        (refusal->field == Field::Memo ? txtMemo : txtDesrc)->setFocus();
         return;
     }
-    m_description = FileDescription{FixQuotes(txtDesrc->text()), FixQuotes(txtMemo->text())};
+    m_description = FileDescription{txtDesrc->text(), txtMemo->text()};
     accept();
 }

@@ -51,16 +51,16 @@ private slots:
         for (const char* name : {"Label6", "Label7", "Label8", "Label9", "Label10"}) {
             const ReportControl* heading = page.find(QString::fromLatin1(name));
             QVERIFY(heading);
-            const BandedReport::TextFit fit = BandedReport::fit(*heading);
-            QCOMPARE(fit.narrowing, 1.0);
-            QVERIFY2(fit.blank >= 20, name);  // a point between characters
-            const qreal room = heading->box.width() - fit.width;
+            const SpacedText fit = BandedReport::fit(*heading);
+            QCOMPARE(fit.narrowing(), 1.0);
+            QVERIFY2(fit.blank() >= 20, name);  // a point between characters
+            const qreal room = heading->box.width() - fit.width();
             const qreal left = heading->box.left()
                                + (heading->alignment & Qt::AlignRight     ? room
                                   : heading->alignment & Qt::AlignHCenter ? room / 2
                                                                           : 0);
             QVERIFY2(left - previousRight >= 20, name);
-            previousRight = left + fit.width;
+            previousRight = left + fit.width();
             QVERIFY2(previousRight <= heading->box.left() + heading->box.width(), name);
         }
     }

@@ -30,6 +30,7 @@ struct Preview {
     QString caption;
     QWidget* owner = nullptr;
     int pages = 0;
+    QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
 };
 
 // What the clerk saw: the preview's caption, owner and pages.
@@ -39,8 +40,10 @@ Preview previewOf(frmMain& w, ScriptedPrompts& prompts)
     prompts.dialogHandlers << [&seen](QDialog& dialog) {
         seen.caption = dialog.windowTitle();
         seen.owner = dialog.parentWidget();
-        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>())
+        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
             seen.pages = preview->pageCount();
+            seen.zoom = preview->zoomMode();
+        }
         dialog.reject();
     };
     w.tbr_ButtonClick(u"print"_s);
@@ -98,6 +101,7 @@ private slots:
         QCOMPARE(seen.caption, RegisterTexts::previewCaption);
         QCOMPARE(seen.owner, &w);
         QCOMPARE(seen.pages, pages);
+        QCOMPARE(seen.zoom, QPrintPreviewWidget::FitToWidth);
         QCOMPARE(prompts.texts(), QStringList());
     }
 

@@ -2,10 +2,16 @@
 // whole at the laid-out sizes in the fonts the program installs.
 #include "platform/Application.h"
 #include "platform/Prompts.h"
+#include "platform/SpacedLabel.h"
 #include "shell/Fonts.h"
+#include "shell/frmMain.h"
+#include "transfers/frmDesrc.h"
+
+#include "TestProgramFolder.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -36,6 +42,36 @@ private slots:
         const auto box = DesktopPrompts::messageBox(QStringLiteral("OK"), QString(), false);
         box->adjustSize();
         QVERIFY(box->width() >= DesktopPrompts::titleBarWidth(box->windowTitle()));
+    }
+
+    // The total stands inside the blanks of its caption: 13 characters
+    // whole, clear of "轉帳總金額：" on its left and of the "元" on its right.
+    void totalShowsWholeBetweenCaptionAndYuan()
+    {
+        TestProgramFolder folder;
+        frmMain w(folder.path());
+        w.lbTotal->setText(QStringLiteral("9,999,999,999"));
+        const QFontMetrics metrics(w.lbTotal->font());
+        const int totalWidth = metrics.horizontalAdvance(w.lbTotal->text());
+        QVERIFY(totalWidth <= w.lbTotal->contentsRect().width());
+        const int totalLeft = w.lbTotal->geometry().right() + 1 - totalWidth;
+        QVERIFY(w.Label1->x() + metrics.horizontalAdvance(QStringLiteral("轉帳總金額：")) < totalLeft);
+
+        auto* caption = qobject_cast<SpacedLabel*>(w.Label1);
+        QVERIFY(caption);
+        QCOMPARE(caption->text(), QStringLiteral("轉帳總金額：") + QString(28, u' ') + QStringLiteral("元"));
+        QVERIFY(caption->paintedWidth() <= caption->width());
+        const qreal yuanLeft = caption->x() + caption->paintedWidth() - metrics.horizontalAdvance(QStringLiteral("元"));
+        QVERIFY(w.lbTotal->geometry().right() + 1 <= yuanLeft);
+    }
+
+    void descriptionDialogShowsTheMemoColon()
+    {
+        frmDesrc dialog(nullptr);
+        auto* memo = qobject_cast<SpacedLabel*>(dialog.Label2);
+        QVERIFY(memo);
+        QVERIFY(memo->text().endsWith(u'：'));
+        QVERIFY(memo->x() + memo->paintedWidth() <= dialog.txtMemo->x());
     }
 };
 

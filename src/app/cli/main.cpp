@@ -155,9 +155,10 @@ int main(int argc, char* argv[])
     }
 
     CliArgs args(parser.positionalArguments());
-    CliContext context{ProgramFolder::ofExecutable(), 0, Clock::system().today(), out, err};
+    CliContext context{QString(), 0, Clock::system().today(), out, err};
     try {
         applyGlobals(parser, options, context);
+        context.folder = ProgramFolder::locate(context.folder);
         const auto name = args.optionalPositional();
         // Before any command reads the folder, a change a kill left behind
         // is put right.

@@ -28,7 +28,10 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
     m_db = QSqlDatabase::addDatabase(driver, m_name);
     if (driver == u"QSQLITE") {
         // mode=rw: SQLite must never make a new, empty company file.
-        m_db.setDatabaseName(QStringLiteral("file:") + QUrl::fromLocalFile(parts.database).path()
+        // Encoded, so that '#', '?', '%' and the like in a folder name stay
+        // part of the path instead of starting the URI's query or fragment.
+        m_db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(parts.database).absoluteFilePath())
+                                 .toString(QUrl::FullyEncoded)
                              + QStringLiteral("?mode=rw"));
         m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     } else {

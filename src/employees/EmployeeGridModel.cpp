@@ -1,7 +1,6 @@
 #include "employees/EmployeeGridModel.h"
 
 #include "db/Connection.h"
-#include "db/FixQuotes.h"
 #include "employees/EmployeeStore.h"
 #include "employees/texts.h"
 #include "platform/Failure.h"
@@ -87,9 +86,9 @@ bool EmployeeGridModel::setData(const QModelIndex& index, const QVariant& value,
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || refusal(index, value.toString()))
         return false;
     Employee& e = m_rows[index.row()];
-    const QString name = FixQuotes(value.toString());
+    QString name;
     try {
-        EmployeeStore(m_connection->db()).setName(e.id, name);
+        name = EmployeeStore(m_connection->db()).setName(e.id, value.toString());
     } catch (const Failure& failure) {
         emit writeFailed(failure.message(), SharedTexts::errorTitle);
         return false;

@@ -11,6 +11,42 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <algorithm>
+
+namespace {
+
+bool isAccountNumber(const QString& field)
+{
+    static const QRegularExpression tenDigits(QStringLiteral("^\\d{10}$"));
+    return tenDigits.match(field).hasMatch();
+}
+
+bool isCjk(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF);
+}
+
+// A UTF-8 file decodes as Big5 without a fault more often than not, into
+// nonsense; so one that reads as UTF-8 with Chinese in it is taken for what
+// it is. Big5 Chinese hardly ever makes valid UTF-8.
+void refuseUtf8(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        throw Failure(EmployeeTexts::listHasBom);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return;
+    const QStringList lines = text.split(u'\n');
+    for (int i = 0; i < lines.size(); ++i)
+        if (std::any_of(lines.at(i).begin(), lines.at(i).end(), isCjk))
+            throw Failure(EmployeeTexts::listIsUtf8.arg(i + 1));
+}
+
+} // namespace
 
 QByteArray EmployeeListFile::format(const QList<Employee>& employees)
 {
@@ -42,6 +78,10 @@ QList<ListedEmployee> EmployeeListFile::parseLines(const QString& text)
         const QStringList fields = line.split(u'\t');
         if (fields.size() < 3)
             throw Failure(EmployeeTexts::tooFewFields.arg(i + 1).arg(line));
+        // A TAB inside a name pushes the account number out of its column.
+        if (fields.size() > 3 && !isAccountNumber(fields.at(2))
+            && std::any_of(fields.begin() + 3, fields.end(), isAccountNumber))
+            throw Failure(EmployeeTexts::listTabInField.arg(i + 1));
         employees << ListedEmployee{i + 1, {FixQuotes(fields.at(0)), FixQuotes(fields.at(1)), FixQuotes(fields.at(2))}};
     }
     return employees;
@@ -55,7 +95,28 @@ QList<ListedEmployee> EmployeeListFile::read(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Failure(EmployeeTexts::cannotRead.arg(path, file.errorString()));
-    return parseLines(AnsiText::decode(file.readAll()));
+    return parse(file.readAll());
+}
+
+QList<ListedEmployee> EmployeeListFile::parse(const QByteArray& bytes)
+{
+    refuseUtf8(bytes);
+    const QList<QByteArray> raw = bytes.split('\n');  // no Big5 byte pair holds LF or CR
+    QStringList lines;
+    for (int i = 0; i < raw.size(); ++i) {
+        QByteArray line = raw.at(i);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.contains('\0'))
+            throw Failure(EmployeeTexts::listHasNul.arg(i + 1));
+        if (line.contains('\r'))
+            throw Failure(EmployeeTexts::listHasLoneCr.arg(i + 1));
+        const auto text = AnsiText::decodeExact(line);
+        if (!text)
+            throw Failure(EmployeeTexts::listNotBig5.arg(i + 1));
+        lines << *text;
+    }
+    return parseLines(lines.join(u'\n'));
 }
 
 QString EmployeeListFile::exportTo(const EmployeeStore& store, const QString& folder, const QString& programFolder)

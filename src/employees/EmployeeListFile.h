@@ -31,4 +31,7 @@ QList<ListedEmployee> read(const QString& path);
 
 QByteArray format(const QList<Employee>& employees);
 QList<ListedEmployee> parseLines(const QString& text);
+// The file's bytes: refused, naming the line, when they are not Big5 text
+// with LF or CR LF line ends (UTF-8, a byte-order mark, a lone CR, NUL).
+QList<ListedEmployee> parse(const QByteArray& bytes);
 }

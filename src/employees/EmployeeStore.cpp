@@ -33,21 +33,21 @@ bool EmployeeStore::contains(const QString& id) const
     return Sql::scalar(m_db, QStringLiteral("SELECT 1 FROM employee WHERE em_id = ?"), {id}).isValid();
 }
 
-std::optional<EmployeeRefusal> EmployeeStore::add(const QString& id, const QString& name, const QString& acno)
+std::optional<Refusal> EmployeeStore::add(const QString& id, const QString& name, const QString& acno)
 {
     using namespace EmployeeTexts;
     if (!FieldLimits::fitsOneLine(id))
-        return EmployeeRefusal{FieldLimits::lineBreakRefused.arg(idField), SharedTexts::warningTitle, EmployeeRefusal::Id};
+        return Refusal{FieldLimits::lineBreakRefused.arg(idField), SharedTexts::warningTitle, Field::EmployeeId};
     if (contains(FixQuotes(id)))
-        return EmployeeRefusal{duplicateId, SharedTexts::errorTitle, EmployeeRefusal::Id};
+        return Refusal{duplicateId, SharedTexts::errorTitle, Field::EmployeeId};
     if (name.trimmed().isEmpty())
-        return EmployeeRefusal{missingName, SharedTexts::warningTitle, EmployeeRefusal::Name};
+        return Refusal{missingName, SharedTexts::warningTitle, Field::EmployeeName};
     if (!FieldLimits::fitsOneLine(name))
-        return EmployeeRefusal{FieldLimits::lineBreakRefused.arg(nameField), SharedTexts::warningTitle, EmployeeRefusal::Name};
+        return Refusal{FieldLimits::lineBreakRefused.arg(nameField), SharedTexts::warningTitle, Field::EmployeeName};
     if (acno.trimmed().isEmpty())
-        return EmployeeRefusal{missingAcno, SharedTexts::warningTitle, EmployeeRefusal::Acno};
+        return Refusal{missingAcno, SharedTexts::warningTitle, Field::Account};
     if (!CheckAccountNumber(acno))
-        return EmployeeRefusal{wrongAcno, SharedTexts::warningTitle, EmployeeRefusal::Acno};
+        return Refusal{wrongAcno, SharedTexts::warningTitle, Field::Account};
     insert({FixQuotes(id), FixQuotes(name), acno});
     return std::nullopt;
 }
@@ -62,11 +62,13 @@ void EmployeeStore::insert(const Employee& employee)
     Sql::exec(m_db, insertStatement, {employee.id, employee.name, employee.acno});
 }
 
-void EmployeeStore::setName(const QString& id, const QString& name)
+QString EmployeeStore::setName(const QString& id, const QString& name)
 {
     if (!FieldLimits::fitsOneLine(name))
         throw Failure(FieldLimits::lineBreakRefused.arg(EmployeeTexts::nameField));
-    Sql::exec(m_db, QStringLiteral("UPDATE employee SET em_name = ? WHERE em_id = ?"), {name, id});
+    const QString stored = FixQuotes(name);
+    Sql::exec(m_db, QStringLiteral("UPDATE employee SET em_name = ? WHERE em_id = ?"), {stored, id});
+    return stored;
 }
 
 void EmployeeStore::replaceAll(const QList<Employee>& employees)

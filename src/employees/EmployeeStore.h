@@ -1,18 +1,11 @@
 #pragma once
 
 #include "employees/Employee.h"
+#include "rules/Refusal.h"
 
 #include <QList>
 #include <QSqlDatabase>
 #include <optional>
-
-// Why a new employee was not stored, and which field the clerk must correct.
-struct EmployeeRefusal {
-    enum Field { Id, Name, Acno };
-    QString text;
-    QString title;
-    Field field;
-};
 
 // The employee table of one company database. Statements throw Failure
 // with the engine's text.
@@ -26,9 +19,10 @@ public:
 
     // The new-employee checks in their order, then the insert. Number and
     // name are stored through FixQuotes, the account number as typed.
-    std::optional<EmployeeRefusal> add(const QString& id, const QString& name, const QString& acno);
+    std::optional<Refusal> add(const QString& id, const QString& name, const QString& acno);
 
-    void setName(const QString& id, const QString& name);
+    // A new name from the grid, stored through FixQuotes; the name as stored.
+    QString setName(const QString& id, const QString& name);
 
     // Replaces the whole list in one transaction: on any failure the previous
     // list stays.

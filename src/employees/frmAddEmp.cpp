@@ -59,7 +59,7 @@ frmAddEmp::~frmAddEmp() = default;
 
 void frmAddEmp::cmdOK_Click()
 {
-    std::optional<EmployeeRefusal> refusal;
+    std::optional<Refusal> refusal;
     if (!reportingFailure([&] {
             refusal = EmployeeStore(m_connection->db()).add(txtEmpID->text(), txtEmpName->text(), txtEmpAcno->text());
         })) {
@@ -69,8 +69,10 @@ void frmAddEmp::cmdOK_Click()
     }
     if (refusal) {
         Prompts::instance().tell(refusal->text, refusal->title);
-        QLineEdit* fields[] = {txtEmpID, txtEmpName, txtEmpAcno};
-        fields[refusal->field]->setFocus();
+        (refusal->field == Field::EmployeeName ? txtEmpName
+         : refusal->field == Field::Account    ? txtEmpAcno
+                                               : txtEmpID)
+            ->setFocus();
         return;
     }
     accept();

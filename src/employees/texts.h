@@ -27,6 +27,15 @@ inline const QString exportDone = QStringLiteral("匯出完成!!");
 inline const QString notBig5 = QStringLiteral("下列員工的資料含有 Big5 無法表示的字元，未匯出：");
 inline const QString cannotRead = QStringLiteral("無法讀取 %1：%2");
 inline const QString noSuchFile = QStringLiteral("找不到檔案 %1");
+// Employee lists that are not what they claim; %1 the line, counted from 1.
+inline const QString listNotBig5 = QStringLiteral("第 %1 行含有不是 Big5 的位元組，未匯入任何員工。");
+inline const QString listIsUtf8 = QStringLiteral("第 %1 行是 UTF-8 文字，員工資料檔須為 Big5，未匯入任何員工。");
+inline const QString listHasBom =
+    QStringLiteral("第 1 行開頭有 UTF-8 的位元組順序記號，員工資料檔須為 Big5，未匯入任何員工。");
+inline const QString listHasNul = QStringLiteral("第 %1 行含有 NUL 字元，未匯入任何員工。");
+inline const QString listHasLoneCr = QStringLiteral("第 %1 行含有單獨的 CR（換行須為 CR LF），未匯入任何員工。");
+inline const QString listTabInField =
+    QStringLiteral("第 %1 行的第三欄不是帳號而後面的欄位是：欄位中含有 TAB，未匯入任何員工。");
 inline const QString tooFewFields = QStringLiteral("第 %1 行的欄位不足三個，未匯入任何員工：%2");
 
 // The Open dialog of the import: text files preselected.

@@ -51,3 +51,17 @@ QString AnsiText::decode(const QByteArray& bytes)
 {
     return decoder().decode(bytes);
 }
+
+std::optional<QString> AnsiText::decodeExact(const QByteArray& bytes)
+{
+    QStringDecoder decoder(kCodePage);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError() || text.contains(QChar::ReplacementCharacter))
+        return std::nullopt;
+    // The converter passes the lone bytes 0x80 and 0xFF through as U+0080
+    // and U+F8F8; neither is a character of Big5 text.
+    for (const QChar c : text)
+        if ((c.unicode() >= 0x80 && c.unicode() <= 0x9F) || c.unicode() == 0xF8F8)
+            return std::nullopt;
+    return text;
+}

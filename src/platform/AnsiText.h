@@ -16,4 +16,7 @@ public:
     static std::optional<QByteArray> encodeExact(const QString& text);
     static bool canEncode(const QString& text);
     static QString decode(const QByteArray& bytes);
+    // Nothing when the bytes are not CP950 text, so a reader can refuse
+    // instead of keeping a replacement character.
+    static std::optional<QString> decodeExact(const QByteArray& bytes);
 };

@@ -1,7 +1,6 @@
 #include "transfers/FileEntryModel.h"
 
 #include "db/Connection.h"
-#include "db/FixQuotes.h"
 #include "platform/Failure.h"
 #include "platform/FieldLimits.h"
 #include "platform/SharedTexts.h"
@@ -97,8 +96,7 @@ bool FileEntryModel::write(int row, int column, const QString& text)
             m_store->setAmount(m_fileno, entry.seqno, amount);
             entry.amount = amount;
         } else {
-            m_store->setMemo(m_fileno, entry.seqno, text);
-            entry.memo = FixQuotes(text);
+            entry.memo = m_store->setMemo(m_fileno, entry.seqno, text);
         }
     } catch (const Failure& failure) {
         emit writeFailed(failure.message(), SharedTexts::errorTitle);

@@ -62,17 +62,17 @@ std::optional<Refusal> FileEntryStore::check(const EntryDraft& draft) const
 {
     using namespace TransferTexts;
     if (draft.id.trimmed().isEmpty())
-        return Refusal{EnterEmployeeId, SharedTexts::warningTitle, QStringLiteral("txtID")};
+        return Refusal{EnterEmployeeId, SharedTexts::warningTitle, Field::EmployeeId};
     if (!employeeName(draft.id))
-        return Refusal{NoSuchEmployee, SharedTexts::errorTitle, QStringLiteral("txtID")};
+        return Refusal{NoSuchEmployee, SharedTexts::errorTitle, Field::EmployeeId};
     if (draft.memo.trimmed().isEmpty())
-        return Refusal{EnterMemo, SharedTexts::warningTitle, QStringLiteral("txtMemo")};
+        return Refusal{EnterMemo, SharedTexts::warningTitle, Field::Memo};
     if (!FieldLimits::fitsOneLine(draft.memo))
-        return Refusal{FieldLimits::lineBreakRefused.arg(MemoField), SharedTexts::warningTitle, QStringLiteral("txtMemo")};
+        return Refusal{FieldLimits::lineBreakRefused.arg(MemoField), SharedTexts::warningTitle, Field::Memo};
     if (draft.amount.trimmed().isEmpty())
-        return Refusal{EnterAmount, SharedTexts::warningTitle, QStringLiteral("txtAmt")};
+        return Refusal{EnterAmount, SharedTexts::warningTitle, Field::Amount};
     if (const auto refusal = amountRefusal(draft.amount))
-        return Refusal{*refusal, SharedTexts::warningTitle, QStringLiteral("txtAmt")};
+        return Refusal{*refusal, SharedTexts::warningTitle, Field::Amount};
     return std::nullopt;
 }
 
@@ -103,12 +103,14 @@ void FileEntryStore::setAmount(const QString& fileno, const QString& seqno, qint
            {amount, fileno, seqno});
 }
 
-void FileEntryStore::setMemo(const QString& fileno, const QString& seqno, const QString& memo)
+QString FileEntryStore::setMemo(const QString& fileno, const QString& seqno, const QString& memo)
 {
     if (!FieldLimits::fitsOneLine(memo))
         throw Failure(FieldLimits::lineBreakRefused.arg(TransferTexts::MemoField));
+    const QString stored = FixQuotes(memo);
     update(QStringLiteral("UPDATE mfile SET mf_memo = ? WHERE mf_fileno = ? AND mf_seqno = ?"),
-           {FixQuotes(memo), fileno, seqno});
+           {stored, fileno, seqno});
+    return stored;
 }
 
 void FileEntryStore::update(const QString& statement, const QVariantList& values)

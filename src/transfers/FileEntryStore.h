@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfers/Refusal.h"
+#include "rules/Refusal.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -52,9 +52,10 @@ public:
     // returns it; refused (Failure) past 99999 or for a draft check refuses.
     QString add(const QString& fileno, const EntryDraft& draft, const QString& description);
 
-    // In-grid edits; Failure when the entry is not there.
+    // In-grid edits; Failure when the entry is not there. The memo is
+    // stored through FixQuotes and handed back as stored.
     void setAmount(const QString& fileno, const QString& seqno, qint64 amount);
-    void setMemo(const QString& fileno, const QString& seqno, const QString& memo);
+    QString setMemo(const QString& fileno, const QString& seqno, const QString& memo);
 
     // False when there was no such entry.
     bool remove(const QString& fileno, const QString& seqno);

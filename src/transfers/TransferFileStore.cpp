@@ -122,18 +122,25 @@ QString TransferFileStore::NextFileNumber() const
         stamp, TransferTexts::FileNumbersFull);
 }
 
-std::optional<Refusal> TransferFileStore::checkDescription(const QString& description, const QString& memo)
+std::optional<Refusal> TransferFileStore::checkCopyDescription(const QString& description)
 {
     if (description.trimmed().isEmpty())
-        return Refusal{TransferTexts::DescriptionBlank, SharedTexts::warningTitle, QStringLiteral("txtDesrc")};
+        return Refusal{TransferTexts::DescriptionBlank, SharedTexts::warningTitle, Field::Description};
     if (!FieldLimits::fitsOneLine(description))
         return Refusal{FieldLimits::lineBreakRefused.arg(TransferTexts::DescriptionField), SharedTexts::warningTitle,
-                       QStringLiteral("txtDesrc")};
+                       Field::Description};
+    return std::nullopt;
+}
+
+std::optional<Refusal> TransferFileStore::checkDescription(const QString& description, const QString& memo)
+{
+    if (const auto refusal = checkCopyDescription(description))
+        return refusal;
     if (memo.trimmed().isEmpty())
-        return Refusal{TransferTexts::MemoBlank, SharedTexts::warningTitle, QStringLiteral("txtMemo")};
+        return Refusal{TransferTexts::MemoBlank, SharedTexts::warningTitle, Field::Memo};
     if (!FieldLimits::fitsOneLine(memo))
         return Refusal{FieldLimits::lineBreakRefused.arg(TransferTexts::MemoField), SharedTexts::warningTitle,
-                       QStringLiteral("txtMemo")};
+                       Field::Memo};
     return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfers/Refusal.h"
+#include "rules/Refusal.h"
 
 #include <QDate>
 #include <QList>
@@ -54,6 +54,8 @@ public:
     // next running number; refused (Failure) past 9999.
     QString NextFileNumber() const;
 
+    // The description of a copy that keeps its memos: it may not be blank.
+    static std::optional<Refusal> checkCopyDescription(const QString& description);
     // The description and memo of a new or copied file, as frmDesrc checks them.
     static std::optional<Refusal> checkDescription(const QString& description, const QString& memo);
 

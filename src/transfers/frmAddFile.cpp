@@ -91,7 +91,7 @@ void frmAddFile::cmdOK_Click()
     const bool ran = reportingFailure([&] {
         if (const auto refusal = m_store->check(draft)) {
             Prompts::instance().tell(refusal->text, refusal->title);
-            findChild<QWidget*>(refusal->field)->setFocus();
+            (refusal->field == Field::Amount ? txtAmt : refusal->field == Field::Memo ? txtMemo : txtID)->setFocus();
             return;
         }
         m_store->add(m_fileno, draft, m_description);

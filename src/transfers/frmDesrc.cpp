@@ -1,6 +1,5 @@
 #include "transfers/frmDesrc.h"
 
-#include "db/FixQuotes.h"
 #include "platform/EntryKeyMoves.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
@@ -42,9 +41,9 @@ void frmDesrc::cmdOK_Click()
 {
     if (const auto refusal = TransferFileStore::checkDescription(txtDesrc->text(), txtMemo->text())) {
         Prompts::instance().tell(refusal->text, refusal->title);
-        findChild<QWidget*>(refusal->field)->setFocus();
+        (refusal->field == Field::Memo ? txtMemo : txtDesrc)->setFocus();
         return;
     }
-    m_description = FileDescription{FixQuotes(txtDesrc->text()), FixQuotes(txtMemo->text())};
+    m_description = FileDescription{txtDesrc->text(), txtMemo->text()};
     accept();
 }

@@ -1,7 +1,6 @@
 #include "transfers/frmFileAdd.h"
 
 #include "db/Connection.h"
-#include "db/FixQuotes.h"
 #include "platform/FailureReport.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
@@ -160,9 +159,10 @@ bool frmFileAdd::askDescriptionForCopy()
     if (Prompts::instance().ask(ChangeMemo, SharedTexts::questionTitle))
         return askDescription();
     const auto answer = Prompts::instance().input(EnterDescription, SharedTexts::inputTitle, DescriptionPreset);
-    if (!answer || answer->trimmed().isEmpty())
+    // A refused description ends the copy without a word, as a cancel does.
+    if (!answer || TransferFileStore::checkCopyDescription(*answer))
         return false;
-    desrc = FixQuotes(*answer);
+    desrc = *answer;
     return true;
 }
 

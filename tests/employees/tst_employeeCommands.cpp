@@ -1,5 +1,6 @@
 #include "platform/AnsiText.h"
 #include "employees/texts.h"
+#include "platform/FieldLimits.h"
 
 #include "CliRunner.h"
 #include "TestProgramFolder.h"
@@ -26,6 +27,11 @@ private slots:
         QTest::newRow("blank name") << QStringList{"B1", "  ", "1234567893"} << EmployeeTexts::missingName;
         QTest::newRow("empty account") << QStringList{"B1", "陳", ""} << EmployeeTexts::missingAcno;
         QTest::newRow("wrong account") << QStringList{"B1", "陳", "1234567890"} << EmployeeTexts::wrongAcno;
+        const QString nameBreak = FieldLimits::lineBreakRefused.arg(EmployeeTexts::nameField);
+        const QString idBreak = FieldLimits::lineBreakRefused.arg(EmployeeTexts::idField);
+        QTest::newRow("TAB in the name") << QStringList{"B1", "陳\t大", "1234567893"} << nameBreak;
+        QTest::newRow("line break in the name") << QStringList{"B1", "陳\n大", "1234567893"} << nameBreak;
+        QTest::newRow("CR in the number") << QStringList{"B\r1", "陳", "1234567893"} << idBreak;
     }
 
     void addEmployeeChecksLikeTheDialog()

@@ -241,6 +241,22 @@ private slots:
         QTest::newRow("short line after good ones")
             << QByteArray("1\ta\t1\r\n2\tb\r\n3\tc\t3\r\n") << EmployeeTexts::tooFewFields.arg(2).arg("2\tb");
         QTest::newRow("duplicate number") << QByteArray("1\ta\t1\r\n1\tb\t2\r\n") << QString();
+        using namespace EmployeeTexts;
+        QTest::newRow("CR-only line ends")
+            << QByteArray("E01\ta\t3000079197\rB002\tb\t1234567893\r") << listHasLoneCr.arg(1);
+        QTest::newRow("UTF-8") << QByteArray("E00\tabc\t1234567893\r\n") + u"E01\t王小明\t1234567893\r\n"_qs.toUtf8()
+                               << listIsUtf8.arg(2);
+        QTest::newRow("UTF-8 with a byte-order mark")
+            << QByteArray("\xEF\xBB\xBF") + u"E01\t王小明\t1234567893\r\n"_qs.toUtf8() << listHasBom;
+        QTest::newRow("byte-order mark before plain letters")
+            << QByteArray("\xEF\xBB\xBF" "E01\tabc\t1234567893\r\n") << listHasBom;
+        QTest::newRow("lead byte without its pair")
+            << QByteArray("E01\ta\t1\r\nE02\t\xA4 \t1\r\n") << listNotBig5.arg(2);
+        QTest::newRow("byte 0xFF") << QByteArray("E01\t\xFF\t1\r\n") << listNotBig5.arg(1);
+        QTest::newRow("byte 0x80") << QByteArray("E01\tab\x80\t1\r\n") << listNotBig5.arg(1);
+        QTest::newRow("NUL") << QByteArray("E01\ta\t1\r\nE02\tb\0c\t1\r\n", 20) << listHasNul.arg(2);
+        QTest::newRow("TAB inside a name")
+            << big5(u"E01\t王\t小明\t1234567893\r\n"_qs) << listTabInField.arg(1);
     }
 
     void failedImportKeepsThePreviousList()

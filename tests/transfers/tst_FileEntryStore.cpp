@@ -69,15 +69,15 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("memo");
         QTest::addColumn<QString>("refusal");
-        QTest::addColumn<QString>("field");
+        QTest::addColumn<Field>("field");
         using namespace TransferTexts;
-        QTest::newRow("all empty") << "  " << "" << "" << EnterEmployeeId << "txtID";
-        QTest::newRow("unknown number") << "E99" << "" << "" << NoSuchEmployee << "txtID";
-        QTest::newRow("memo before amount") << "E01" << "" << " " << EnterMemo << "txtMemo";
-        QTest::newRow("amount empty") << "E01" << "  " << "m" << EnterAmount << "txtAmt";
-        QTest::newRow("amount not a number") << "E01" << "12a" << "m" << BadAmount << "txtAmt";
-        QTest::newRow("amount with a fraction") << "E01" << "1.5" << "m" << BadAmount << "txtAmt";
-        QTest::newRow("accepted") << " E01 " << " 1500 " << "m" << "" << "";
+        QTest::newRow("all empty") << "  " << "" << "" << EnterEmployeeId << Field::EmployeeId;
+        QTest::newRow("unknown number") << "E99" << "" << "" << NoSuchEmployee << Field::EmployeeId;
+        QTest::newRow("memo before amount") << "E01" << "" << " " << EnterMemo << Field::Memo;
+        QTest::newRow("amount empty") << "E01" << "  " << "m" << EnterAmount << Field::Amount;
+        QTest::newRow("amount not a number") << "E01" << "12a" << "m" << BadAmount << Field::Amount;
+        QTest::newRow("amount with a fraction") << "E01" << "1.5" << "m" << BadAmount << Field::Amount;
+        QTest::newRow("accepted") << " E01 " << " 1500 " << "m" << "" << Field::None;
     }
 
     void checksInOrder()
@@ -86,13 +86,13 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QString, memo);
         QFETCH(QString, refusal);
-        QFETCH(QString, field);
+        QFETCH(Field, field);
         TransferFixture f;
         f.folder.addEmployee("E01", "甲", "0000000000");
         FileEntryStore store(f.connection.db());
         const auto checked = store.check({id, amount, memo});
         QCOMPARE(checked ? checked->text : QString(), refusal);
-        QCOMPARE(checked ? checked->field : QString(), field);
+        QCOMPARE(checked ? checked->field : Field::None, field);
         if (checked) {
             QVERIFY_THROWS_EXCEPTION(Failure, store.add("0910200001", {id, amount, memo}, "d"));
             QVERIFY(f.rows(mfileRows).isEmpty());

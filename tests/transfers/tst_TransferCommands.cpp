@@ -61,6 +61,8 @@ private slots:
         QTest::newRow("bad grid amount") << QStringList{"set-entry", "0910200001", "00001", "--amount", "1.5"}
                                          << 1 << BadAmount;
         QTest::newRow("blank description") << QStringList{"new-file", " ", "m"} << 1 << DescriptionBlank;
+        QTest::newRow("copy keeping memos, blank description")
+            << QStringList{"copy-file", "0910200001", "--desc", " "} << 1 << DescriptionBlank;
         QTest::newRow("blank memo") << QStringList{"copy-file", "0910200001", "--desc", "d", "--memo", " "} << 1
                                     << MemoBlank;
         QTest::newRow("history copy without employees")

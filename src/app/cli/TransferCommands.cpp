@@ -66,10 +66,8 @@ int copyFile(CliContext& context, CliArgs& args)
     const auto memo = args.option(QStringLiteral("--memo"));
     const QString key = args.positional(QStringLiteral("KEY"));
     args.finish();
-    if (memo)
-        refuseIf(TransferFileStore::checkDescription(description, *memo));
-    else if (description.trimmed().isEmpty())
-        throw Failure(TransferTexts::DescriptionBlank);
+    refuseIf(memo ? TransferFileStore::checkDescription(description, *memo)
+                  : TransferFileStore::checkCopyDescription(description));
     Connection connection(context.strConn());
     const FixedClock clock = context.clock();
     const auto fileno =

@@ -13,7 +13,6 @@ int main(int argc, char* argv[])
     installFontSubstitutions();
     QApplication::setFont(QFont(SharedTexts::mingFont, 9));
     frmMain window(ProgramFolder::ofExecutable());
-    window.show();
-    window.Form_Load();
+    window.Form_Load();  // shows the window once the splash has gone
     return app.exec();
 }

@@ -8,6 +8,7 @@
 #include "employees/frmAddEmp.h"
 #include "employees/texts.h"
 #include "platform/FailureReport.h"
+#include "platform/GridRows.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
 #include "shell/texts.h"
@@ -40,6 +41,7 @@ void frmMain::ShowEmployees()
     m_employeeModel->requery();
     DataGrid1->setModel(m_employeeModel);
     SetEmployeeColumns();
+    standOnFirstRow(DataGrid1);
 }
 
 void frmMain::createEmployeeModel()
@@ -65,6 +67,7 @@ void frmMain::RequeryEmployees()
     DataGrid1->setModel(nullptr);
     DataGrid1->setModel(m_employeeModel);
     SetEmployeeColumns();
+    standOnFirstRow(DataGrid1);
     DataGrid1->setFocus();
     if (!m_employeeModel->employees().isEmpty()) {
         tbrButtons.value(QStringLiteral("file"))->setEnabled(true);

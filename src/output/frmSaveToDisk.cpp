@@ -222,20 +222,18 @@ bool frmSaveToDisk::WriteDiskFile()
             OutputTarget::check(path, QFileInfo(ConnectionString::parse(conn->strConn()).database).absolutePath());
         }))
         return false;
+    // Paying the same salaries twice matters more than a file replaced: that
+    // question comes first.
+    bool confirmed = false;
+    if (!reportingFailure([&] { confirmed = confirmAgain(keys); }) || !confirmed)
+        return false;
     if (QFileInfo(path).isFile() && !prompts.ask(DiskTexts::kOverwrite, SharedTexts::questionTitle))
         return false;
-    bool confirmed = false;
-    if (!reportingFailure([&] {
-            confirmed = confirmAgain(keys);
-            if (!confirmed)
-                return;
-            const DiskFileResult result = DiskFileWriter(conn->db()).compose(source(), keys);
-            keeper().write(source(), keys, path, result);
-            m_lastResult = result;
-        })
-        || !confirmed)
-        return false;
-    return true;
+    return reportingFailure([&] {
+        const DiskFileResult result = DiskFileWriter(conn->db()).compose(source(), keys);
+        keeper().write(source(), keys, path, result);
+        m_lastResult = result;
+    });
 }
 
 void frmSaveToDisk::lstCurrent_Click()

@@ -285,8 +285,11 @@ void frmMain::showHelp()
         Prompts::instance().tell(ShellTexts::noHelpPage.arg(page), SharedTexts::errorTitle);
         return;
     }
-    if (!m_help)
+    if (!m_help) {
         m_help = new frmHelp(this, page);
+        // Over the window it helps with, not wherever the desktop puts it.
+        m_help->move(frameGeometry().center() - m_help->rect().center());
+    }
     m_help->show();
     m_help->raise();
     m_help->activateWindow();

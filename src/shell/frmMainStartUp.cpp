@@ -38,6 +38,9 @@ void frmMain::startUp(int& step)
     step = 1;
     frmEn splash(this, splashMilliseconds);
     splash.exec();
+    // Shown only now: behind the splash it offered buttons that were not
+    // yet ready for use.
+    show();
     step = 2;
     FolderRecovery::run(m_programFolder, log);
     DBName = CompanyRegistry::databaseFileName(0);

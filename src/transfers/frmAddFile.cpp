@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace TransferTexts;
 
@@ -50,6 +51,7 @@ frmAddFile::frmAddFile(QWidget* owner, const QString& strConn, QString fileno, Q
     // presses that button, so the clerk confirms without the mouse.
     new EntryKeyMoves({txtID, txtAmt, txtMemo}, cmdOK);
     txtID->installEventFilter(this);
+    txtAmt->installEventFilter(this);
     connect(txtMemo, &QLineEdit::textChanged, this, &frmAddFile::txtMemo_Change);
     connect(cmdOK, &QPushButton::clicked, this, &frmAddFile::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -65,6 +67,10 @@ bool frmAddFile::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtID && event->type() == QEvent::FocusOut)
         txtID_LostFocus();
+    // Typing replaces the amount ("0" at first), however the box was reached;
+    // after the event, so a click that gave the focus does not undo it.
+    if (watched == txtAmt && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, txtAmt, &QLineEdit::selectAll);
     return QDialog::eventFilter(watched, event);
 }
 

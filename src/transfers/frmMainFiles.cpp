@@ -4,6 +4,7 @@
 #include "employees/EmployeeGridModel.h"
 #include "history/AmountDelegate.h"
 #include "platform/Prompts.h"
+#include "platform/GridRows.h"
 #include "platform/SharedTexts.h"
 #include "platform/Twips.h"
 #include "rules/Amount.h"
@@ -83,6 +84,7 @@ void frmMain::bindFileGrid()
     delete fileEntries;
     fileEntries = model;
     SetFileColumns();
+    standOnFirstRow(DataGrid1);
     showFileTotal();
 }
 

@@ -369,11 +369,10 @@ private slots:
         const QString again = DiskTexts::kAgain + u'\n' + DiskFileKeeper::describe(firstLog.at(0));
         QVERIFY(again.contains(firstLog.at(0).written.toString(u"yyyy/M/d HH:mm"_qs)));
         prompts->shown.clear();
-        prompts->askAnswers << true << false;  // overwrite, then Cancel
+        prompts->askAnswers << false;  // Cancel to writing again, asked before overwriting
         const auto cancelled = writeFirstFile();
         QCOMPARE(shownAsText(prompts->shown),
                  (QStringList{shown(u"input"_qs, DiskTexts::kNamePrompt, SharedTexts::inputTitle),
-                              shown(u"ask"_qs, DiskTexts::kOverwrite, SharedTexts::questionTitle),
                               shown(u"ask"_qs, again, SharedTexts::questionTitle)}));
         QVERIFY(cancelled->isVisible());
         QCOMPARE(fileBytes(target()), firstBytes);
@@ -383,6 +382,8 @@ private slots:
         prompts->shown.clear();
         prompts->askAnswers << true << true;
         const auto confirmed = writeFirstFile();
+        QCOMPARE(prompts->shown.at(1).text, again);
+        QCOMPARE(prompts->shown.at(2).text, DiskTexts::kOverwrite);
         QCOMPARE(confirmed->result(), int(QDialog::Accepted));
         QCOMPARE(prompts->shown.constLast().text, DiskTexts::kDone);
         const QByteArray secondBytes = fileBytes(target());

@@ -27,6 +27,7 @@ private slots:
 
         auto* help = w.findChild<frmHelp*>();
         QVERIFY(help && help->isVisible());
+        QVERIFY(w.frameGeometry().contains(help->frameGeometry()));  // over the window it helps with
         QCOMPARE(help->browser->toPlainText(), QStringLiteral("說明"));
         w.tbr_ButtonClick(QStringLiteral("help"));
         QCOMPARE(w.findChildren<frmHelp*>().size(), 1);

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -89,6 +90,27 @@ class tst_startUp : public QObject {
     Q_OBJECT
 
 private slots:
+    // Behind the splash the window would offer its buttons before it is
+    // ready: it shows once the splash has gone.
+    void windowShowsAfterTheSplash()
+    {
+        TestProgramFolder folder;
+        ScriptedPrompts prompts;
+        frmMain w(folder.path());
+        w.splashMilliseconds = 200;
+        bool splashShown = false;
+        bool windowShown = true;
+        QTimer::singleShot(100, &w, [&] {
+            const auto* splash = w.findChild<QDialog*>(QStringLiteral("frmEn"));
+            splashShown = splash && splash->isVisible();
+            windowShown = w.isVisible();
+        });
+        w.Form_Load();
+        QVERIFY(splashShown);
+        QVERIFY(!windowShown);
+        QVERIFY(w.isVisible());
+    }
+
     void withoutChooser_data()
     {
         QTest::addColumn<QString>("comps");

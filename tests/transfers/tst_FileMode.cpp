@@ -324,6 +324,35 @@ private slots:
         QVERIFY(!f.enabled("add") && !f.enabled("delete") && f.enabled("file"));
     }
 
+    // A grid just shown stands on its first row, which delete then takes
+    // once the clerk has confirmed.
+    void deleteRightAfterShowingTakesTheFirstRow_data()
+    {
+        QTest::addColumn<bool>("employees");
+        QTest::newRow("file") << false;
+        QTest::newRow("employees") << true;
+    }
+    void deleteRightAfterShowingTakesTheFirstRow()
+    {
+        QFETCH(bool, employees);
+        FileModeFixture f;
+        f.open("0910200001");
+        if (employees) {
+            f.w.tbr_ButtonClick("employee");
+            f.willDelete("single");
+        } else {
+            f.prompts.askAnswers << true;
+        }
+        QCOMPARE(f.w.DataGrid1->currentIndex().row(), 0);
+        f.w.tbr_ButtonClick("delete");
+        if (employees) {
+            QCOMPARE(f.ids(0), QStringList{"E02"});
+        } else {
+            QCOMPARE(f.prompts.texts(), (QStringList{DeleteEntrySure, Deleted}));
+            QCOMPARE(f.ids(), (QStringList{"E02", "E09"}));
+        }
+    }
+
     void deletingTheWholeFileReopensTheFileDialog()
     {
         FileModeFixture f;

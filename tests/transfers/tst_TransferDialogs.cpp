@@ -297,6 +297,27 @@ private slots:
         QCOMPARE(f.prompts.texts(), (QStringList{DescriptionBlank, EnterEmployeeId}));
     }
 
+    // The amount box starts with "0": reached by Enter or by a click, what
+    // the clerk types replaces it.
+    void typedAmountReplacesTheZero()
+    {
+        DialogFixture f;
+        onNextDialog<frmAddFile>(f.prompts, [](frmAddFile& d) {
+            QCOMPARE(keyAfter(d.txtID, Qt::Key_Return), "txtAmt");
+            QTest::qWait(0);
+            QTest::keyClicks(d.txtAmt, "5000");
+            QCOMPARE(d.txtAmt->text(), "5000");
+            d.txtMemo->setFocus();
+            QTest::mouseClick(d.txtAmt, Qt::LeftButton);
+            QTest::qWait(0);
+            QTest::keyClicks(d.txtAmt, "12");
+            QCOMPARE(d.txtAmt->text(), "12");
+            d.reject();
+        });
+        frmAddFile add(&f.window, f.window.strConn, f.window.fileno, QString());
+        f.prompts.run(add);
+    }
+
     void entryRefusalsTitleAndFocus_data()
     {
         QTest::addColumn<QString>("id");

@@ -1,18 +1,39 @@
 #include "platform/Application.h"
+#include "platform/Failure.h"
+#include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
 #include "shell/Fonts.h"
 #include "shell/ProgramFolder.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     Application::setUp();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ravarivo.png")));
     installFontSubstitutions();
     QApplication::setFont(QFont(SharedTexts::mingFont, 9));
-    frmMain window(ProgramFolder::ofExecutable());
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption folderOption(QStringLiteral("folder"), QStringLiteral("the program folder"),
+                                          QStringLiteral("DIR"));
+    parser.addOption(folderOption);
+    parser.process(app);
+
+    QString folder;
+    try {
+        folder = ProgramFolder::locate(parser.value(folderOption));
+    } catch (const Failure& failure) {
+        Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
+        return 1;
+    }
+    frmMain window(folder);
     window.Form_Load();  // shows the window once the splash has gone
     return app.exec();
 }

@@ -64,6 +64,11 @@ qint64 HistoryStore::rangeTotal(const QDate& from, const QDate& to) const
         .toLongLong();
 }
 
+bool HistoryStore::hasFile(const QString& fileno) const
+{
+    return Sql::scalar(m_db, QStringLiteral("SELECT 1 FROM hfile WHERE hf_fileno = ?"), {fileno}).isValid();
+}
+
 QList<HistoryEntry> HistoryStore::entries(const QString& fileno, EntryOrder order) const
 {
     QString statement = QStringLiteral("select hf_id,hf_name,hf_acno,hf_amt,hf_memo from hfile where hf_fileno=?");

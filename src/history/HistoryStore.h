@@ -38,6 +38,7 @@ public:
     // All amounts of the range; 0 when it holds nothing.
     qint64 rangeTotal(const QDate& from, const QDate& to) const;
     QList<HistoryEntry> entries(const QString& fileno, EntryOrder order) const;
+    bool hasFile(const QString& fileno) const;
 
     // Each removes whole files in one transaction and returns the number of
     // entries removed.

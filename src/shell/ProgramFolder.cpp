@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 QString ProgramFolder::templateFileName()
 {
@@ -31,6 +32,30 @@ QString ProgramFolder::defaultCompanyName()
 QString ProgramFolder::ofExecutable()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+QString ProgramFolder::locate(const QString& asked)
+{
+    if (!asked.isEmpty())
+        return asked;
+    if (const QString fromEnvironment = qEnvironmentVariable("RAVARIVO_FOLDER"); !fromEnvironment.isEmpty())
+        return fromEnvironment;
+    if (QFileInfo::exists(joinPath(ofExecutable(), CompanyRegistry::fileName())))
+        return ofExecutable();
+    // An installed copy: its own folder is the system's, not the clerk's.
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (own.isEmpty())
+        throw Failure(QStringLiteral("找不到使用者的資料夾"));
+    if (!QFileInfo::exists(joinPath(own, CompanyRegistry::fileName())))
+        init(own, defaultCompanyName());
+    return own;
+}
+
+QString ProgramFolder::helpPage(const QString& folder)
+{
+    const QString own = joinPath(folder, helpFileName());
+    const QString installed = QDir(ofExecutable()).filePath(QStringLiteral("../share/ravarivo/") + helpFileName());
+    return QFileInfo::exists(own) || !QFileInfo::exists(installed) ? own : QDir::cleanPath(installed);
 }
 
 QStringList ProgramFolder::init(const QString& folder, const QString& companyName)

@@ -11,6 +11,17 @@ QString defaultCompanyName();
 // The folder of the running executable.
 QString ofExecutable();
 
+// The folder both programs work in: the one asked for (--folder, else the
+// environment's RAVARIVO_FOLDER); else the executable's own folder when it
+// holds a registry (an unpacked build); else the clerk's own data folder
+// (~/.local/share/ravarivo), laid out on its first use. Throws Failure when
+// that folder cannot be laid out.
+QString locate(const QString& asked = {});
+
+// The help page: the program folder's own, else the one installed with the
+// programs.
+QString helpPage(const QString& folder);
+
 // Lays out a program folder: the template built from the schema, a registry
 // with one company when there is none, the first company's database copied
 // from the template when missing. Never overwrites an existing file; the

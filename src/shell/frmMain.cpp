@@ -280,7 +280,7 @@ void frmMain::DeleteCommand()
 
 void frmMain::showHelp()
 {
-    const QString page = joinPath(m_programFolder, ProgramFolder::helpFileName());
+    const QString page = ProgramFolder::helpPage(m_programFolder);
     if (!QFileInfo::exists(page)) {
         Prompts::instance().tell(ShellTexts::noHelpPage.arg(page), SharedTexts::errorTitle);
         return;

@@ -15,6 +15,11 @@
 
 FileEntryStore::FileEntryStore(QSqlDatabase& db) : m_db(db) {}
 
+bool FileEntryStore::hasFile(const QString& fileno) const
+{
+    return Sql::scalar(m_db, QStringLiteral("SELECT 1 FROM mfile WHERE mf_fileno = ?"), {fileno}).isValid();
+}
+
 QList<FileEntry> FileEntryStore::entries(const QString& fileno) const
 {
     QList<FileEntry> entries;

@@ -35,6 +35,7 @@ class FileEntryStore {
 public:
     explicit FileEntryStore(QSqlDatabase& db);
 
+    bool hasFile(const QString& fileno) const;
     // In the order of the employee number.
     QList<FileEntry> entries(const QString& fileno) const;
     // The same, each entry handed over as it is read: a listing need not

@@ -80,5 +80,7 @@ inline const QString SequenceNumbersFull = QStringLiteral("此檔案的資料序
 // Addressing an entry or file that is not there (batch tool).
 inline const QString NoSuchEntry = QStringLiteral("無此筆資料!!");
 inline const QString NoSuchFile = QStringLiteral("此檔案不存在!!");
+inline const QString NoSuchFileNumbered = QStringLiteral("檔案 %1 不存在!!");
+inline const QString NothingToSet = QStringLiteral("未指定要更改的金額 (--amount) 或摘要 (--memo)!!");
 
 } // namespace TransferTexts

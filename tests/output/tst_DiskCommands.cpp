@@ -78,6 +78,7 @@ private slots:
     void writingAgainNeedsAgainAndEveryWriteIsListed()
     {
         const QString second = out->filePath(u"second"_qs);
+        addEntry(*folder, u"0910200002"_qs, u"00001"_qs, u"E01"_qs, 0, {});  // a file with nothing to pay
         const QStringList dated{u"--date"_qs, u"2009-10-20"_qs, u"disk-file"_qs};
         QCOMPARE(runCli(folder->path(), dated + QStringList{u"--current"_qs, u"0910200001"_qs, u"--out"_qs, target()})
                      .exitCode,

@@ -1,6 +1,9 @@
 #include "CliRunner.h"
 #include "TransferFixture.h"
 #include "transfers/texts.h"
+#include "history/texts.h"
+#include "platform/FieldLimits.h"
+#include "settings/texts.h"
 
 #include <QTest>
 
@@ -73,6 +76,30 @@ private slots:
         QTest::newRow("cut-off of no file") << QStringList{"cut-off", "0910200009"} << 1 << NoSuchFile;
         QTest::newRow("description missing") << QStringList{"copy-file", "0910200001"} << 2
                                              << "missing --desc D";
+        const QString missing = NoSuchFileNumbered.arg("0910209999");
+        QTest::newRow("entries of no file") << QStringList{"entries", "0910209999"} << 1 << missing;
+        QTest::newRow("register of no file")
+            << QStringList{"register", "--current", "0910209999", "--pdf", "never.pdf"} << 1 << missing;
+        QTest::newRow("register of no history file")
+            << QStringList{"register", "--history", "0910209999", "--pdf", "never.pdf"} << 1 << missing;
+        QTest::newRow("bank file of no file")
+            << QStringList{"disk-file", "--current", "0910200001", "0910209999", "--out", "never.txt"} << 1 << missing;
+        QTest::newRow("deleting no history file") << QStringList{"delete-history", "0910209999"} << 1 << missing;
+        QTest::newRow("nothing to set") << QStringList{"set-entry", "0910200001", "00001"} << 1 << NothingToSet;
+        const QString memoBreak = FieldLimits::lineBreakRefused.arg(MemoField);
+        QTest::newRow("TAB in a memo") << QStringList{"add-entry", "0910200001", "E01", "1", "a\tb"} << 1 << memoBreak;
+        QTest::newRow("line break in a set memo")
+            << QStringList{"set-entry", "0910200001", "00001", "--memo", "a\nb"} << 1 << memoBreak;
+        QTest::newRow("line break in a description")
+            << QStringList{"new-file", "a\r\nb", "m"} << 1 << FieldLimits::lineBreakRefused.arg(DescriptionField);
+        QTest::newRow("history bound with a sign")
+            << QStringList{"history", "-2009/10/1", "2009/10/31"} << 1 << HistoryTexts::EnterCorrectDate;
+        QTest::newRow("date with slashes") << QStringList{"--date", "2009/10/20", "files"} << 2
+                                           << "--date needs YYYY-MM-DD";
+        QTest::newRow("date with a time") << QStringList{"--date", "2009-10-20T10:00", "files"} << 2
+                                          << "--date needs YYYY-MM-DD";
+        QTest::newRow("company beyond the count") << QStringList{"--company", "5", "files"} << 1
+                                                  << SettingsTexts::noSuchCompany.arg(5).arg(1);
     }
 
     void refusals()

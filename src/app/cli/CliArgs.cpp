@@ -1,6 +1,7 @@
 #include "app/cli/CliArgs.h"
 
 #include "db/ConnectionString.h"
+#include "settings/texts.h"
 #include "shell/CompanyRegistry.h"
 
 CliArgs::CliArgs(QStringList args)
@@ -103,6 +104,11 @@ QString CliContext::databaseFileName() const
 
 QString CliContext::strConn() const
 {
+    // As at start-up: a count of one or less is the first company alone.
+    const std::optional<qint16> count = CompanyRegistry(folder).count();
+    const int companies = std::max(1, int(count.value_or(1)));
+    if (company >= companies)
+        throw Failure(SettingsTexts::noSuchCompany.arg(company).arg(companies));
     return ConnectionString::build(folder, databaseFileName());
 }
 

@@ -1,5 +1,6 @@
 #include "app/cli/CliCommands.h"
 
+#include "app/cli/FileKeys.h"
 #include "db/Connection.h"
 #include "output/DiskFileKeeper.h"
 #include "output/DiskFileWriter.h"
@@ -28,6 +29,7 @@ int diskFile(CliContext& context, CliArgs& args)
     if (target.isFile() && !overwrite)
         throw Failure(DiskTexts::kOverwrite);
     Connection connection(context.strConn());
+    FileKeys::requireExisting(connection.db(), current ? FileKeys::Kind::Current : FileKeys::Kind::History, filenos);
     const DiskFileSource source = current ? DiskFileSource::Current : DiskFileSource::History;
     const FixedClock clock = context.clock();
     const DiskFileKeeper keeper(connection.db(), context.strConn(), clock);

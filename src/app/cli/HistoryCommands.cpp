@@ -1,5 +1,6 @@
 #include "app/cli/CliCommands.h"
 
+#include "app/cli/FileKeys.h"
 #include "db/Connection.h"
 #include "history/HistoryStore.h"
 #include "history/texts.h"
@@ -66,6 +67,7 @@ int deleteHistory(CliContext& context, CliArgs& args)
     } else {
         const QString fileno = args.positional(QStringLiteral("KEY"));
         args.finish();
+        FileKeys::requireExisting(connection.db(), FileKeys::Kind::History, {fileno});
         removed = store.deleteFile(fileno);
     }
     printValue(context, QStringLiteral("removed"), removed);

@@ -1,5 +1,6 @@
 #include "app/cli/CliCommands.h"
 
+#include "app/cli/FileKeys.h"
 #include "db/Connection.h"
 #include "output/DataReport1.h"
 #include "output/RegisterFormat.h"
@@ -23,6 +24,7 @@ int printRegister(CliContext& context, CliArgs& args)
         throw Failure(RegisterTexts::pdfExists.arg(pdf));
 
     Connection connection(context.strConn());
+    FileKeys::requireExisting(connection.db(), current ? FileKeys::Kind::Current : FileKeys::Kind::History, {key});
     const RegisterStore store(connection.db());
     const RegisterData data = current ? store.currentFile(key) : store.historyFile(key);
     const int pages = DataReport1(data, context.today).writePdf(pdf);

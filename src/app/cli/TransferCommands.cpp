@@ -1,5 +1,6 @@
 #include "app/cli/CliCommands.h"
 
+#include "app/cli/FileKeys.h"
 #include "db/Connection.h"
 #include "db/TransactionGuard.h"
 #include "rules/Amount.h"
@@ -83,6 +84,7 @@ int entries(CliContext& context, CliArgs& args)
     const QString fileno = args.positional(QStringLiteral("FILENO"));
     args.finish();
     Connection connection(context.strConn());
+    FileKeys::requireExisting(connection.db(), FileKeys::Kind::Current, {fileno});
     const FileEntryStore store(connection.db());
     CliTable table = context.table({QStringLiteral("seqno"), QStringLiteral("id"), QStringLiteral("name"),
                                     QStringLiteral("acno"), QStringLiteral("amount"), QStringLiteral("memo")},
@@ -122,6 +124,8 @@ int setEntry(CliContext& context, CliArgs& args)
     const QString fileno = args.positional(QStringLiteral("FILENO"));
     const QString seqno = args.positional(QStringLiteral("SEQNO"));
     args.finish();
+    if (!amountText && !memo)
+        throw Failure(TransferTexts::NothingToSet);
     const std::optional<qint64> amount = amountText ? std::optional(amountOf(*amountText)) : std::nullopt;
     Connection connection(context.strConn());
     FileEntryStore store(connection.db());

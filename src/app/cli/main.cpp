@@ -8,6 +8,7 @@
 #include "shell/RunLog.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <cstdio>
 #include <memory>
@@ -78,7 +79,10 @@ void applyGlobals(const QCommandLineParser& parser, const GlobalOptions& options
             throw UsageError(QStringLiteral("--company needs a company index"));
     }
     if (parser.isSet(options.date)) {
-        context.today = QDate::fromString(parser.value(options.date), Qt::ISODate);
+        // Exactly YYYY-MM-DD: ISO's reading also takes a time or a sign.
+        static const QRegularExpression form(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}$)"));
+        const QString date = parser.value(options.date);
+        context.today = form.match(date).hasMatch() ? QDate::fromString(date, QStringLiteral("yyyy-MM-dd")) : QDate();
         if (!context.today.isValid())
             throw UsageError(QStringLiteral("--date needs YYYY-MM-DD"));
     }
@@ -151,9 +155,10 @@ int main(int argc, char* argv[])
     }
 
     CliArgs args(parser.positionalArguments());
-    CliContext context{ProgramFolder::ofExecutable(), 0, Clock::system().today(), out, err};
+    CliContext context{QString(), 0, Clock::system().today(), out, err};
     try {
         applyGlobals(parser, options, context);
+        context.folder = ProgramFolder::locate(context.folder);
         const auto name = args.optionalPositional();
         // Before any command reads the folder, a change a kill left behind
         // is put right.

@@ -166,6 +166,11 @@ judge() {  # name, how, exit code, old, new
 
 TRACED="write,pwrite64,fsync,fdatasync,rename,link,unlink,openat,ftruncate"
 FAULTS_OF=("write:ENOSPC" "pwrite64:ENOSPC" "fsync:EIO" "fdatasync:EIO" "rename:EACCES" "link:EPERM" "unlink:EACCES" "openat:EACCES")
+KILLED_AT=$TRACED
+if [ "$MODE" = short ]; then
+  KILLED_AT="write,pwrite64,fsync,rename,unlink"
+  FAULTS_OF=("write:ENOSPC" "pwrite64:ENOSPC" "fsync:EIO" "rename:EACCES")
+fi
 
 # n points spread over 1..count.
 spread() {
@@ -194,7 +199,7 @@ for op in "${OPS[@]}"; do
   took=$(( ($(date +%s%N) - start) / 1000 ))  # microseconds, copy included
 
   # Killed at the N-th call of each traced system call.
-  for call in ${TRACED//,/ }; do
+  for call in ${KILLED_AT//,/ }; do
     for n in $(spread "$(calls "$call")" "$POINTS"); do
       reset_work
       (strace -f -o /dev/null -e trace="$call" -e inject="$call:signal=KILL:when=$n" \

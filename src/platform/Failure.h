@@ -4,13 +4,32 @@
 #include <stdexcept>
 
 // A failure the clerk must be told about: a file that cannot be written, a
-// database statement the engine refused. The message is shown as it is.
+// database statement the engine refused. The message is shown as it is,
+// except that control characters other than line breaks (a NUL or TAB out of
+// a file's line, say) are shown as their visible pictures: a box or a
+// terminal would drop or act on them.
 class Failure : public std::runtime_error {
 public:
     explicit Failure(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+        : Failure(printable(message), 0) {}
     QString message() const { return m_message; }
 
+    static QString printable(QString text)
+    {
+        for (QChar& c : text) {
+            const char16_t u = c.unicode();
+            if (u == u'\n')
+                continue;
+            if (u < 0x20)
+                c = QChar(char16_t(0x2400 + u));
+            else if (u == 0x7F)
+                c = QChar(char16_t(0x2421));
+        }
+        return text;
+    }
+
 private:
+    Failure(const QString& printed, int) : std::runtime_error(printed.toStdString()), m_message(printed) {}
+
     QString m_message;
 };

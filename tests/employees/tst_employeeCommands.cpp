@@ -1,5 +1,6 @@
 #include "platform/AnsiText.h"
 #include "employees/texts.h"
+#include "platform/Failure.h"
 #include "platform/FieldLimits.h"
 
 #include "CliRunner.h"
@@ -101,7 +102,7 @@ private slots:
         QTest::addColumn<QByteArray>("content");  // empty: no file at all
         QTest::addColumn<QString>("message");
         QTest::newRow("missing file") << QByteArray() << EmployeeTexts::noSuchFile.arg("PATH");
-        QTest::newRow("short line") << QByteArray("B1\tx\r\n") << EmployeeTexts::tooFewFields.arg(1).arg("B1\tx");
+        QTest::newRow("short line") << QByteArray("B1\tx\r\n") << Failure::printable(EmployeeTexts::tooFewFields.arg(1).arg("B1\tx"));
     }
 
     void checkListOfABadFileIsRefused()

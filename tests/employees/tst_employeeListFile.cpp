@@ -7,6 +7,7 @@
 #include "employees/EmployeeStore.h"
 #include "employees/ListAccountCheck.h"
 #include "employees/texts.h"
+#include "platform/Failure.h"
 #include "platform/AnsiText.h"
 #include "shell/frmMain.h"
 #include "shell/texts.h"
@@ -239,7 +240,7 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
         QTest::newRow("short line after good ones")
-            << QByteArray("1\ta\t1\r\n2\tb\r\n3\tc\t3\r\n") << EmployeeTexts::tooFewFields.arg(2).arg("2\tb");
+            << QByteArray("1\ta\t1\r\n2\tb\r\n3\tc\t3\r\n") << Failure::printable(EmployeeTexts::tooFewFields.arg(2).arg("2\tb"));
         QTest::newRow("duplicate number") << QByteArray("1\ta\t1\r\n1\tb\t2\r\n") << QString();
         using namespace EmployeeTexts;
         QTest::newRow("CR-only line ends")

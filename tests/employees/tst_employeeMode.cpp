@@ -10,6 +10,7 @@
 
 #include "db/Connection.h"
 #include "employees/EmployeeStore.h"
+#include "platform/FieldLimits.h"
 #include "platform/SharedTexts.h"
 
 #include <QAction>
@@ -147,6 +148,13 @@ private slots:
         QTest::newRow("nine digits") << "B1" << "陳" << "123456789" << wrongAcno << SharedTexts::warningTitle << "txtEmpAcno";
         QTest::newRow("account with a blank") << "B1" << "陳" << " 234567893" << wrongAcno << SharedTexts::warningTitle
                                               << "txtEmpAcno";
+        // Pasted: a TAB would split the line of the employee list.
+        QTest::newRow("TAB in the name") << "B1" << "陳\t大" << "1234567893"
+                                         << FieldLimits::lineBreakRefused.arg(nameField) << SharedTexts::warningTitle
+                                         << "txtEmpName";
+        QTest::newRow("TAB in the number") << "B\t1" << "陳" << "1234567893"
+                                           << FieldLimits::lineBreakRefused.arg(idField) << SharedTexts::warningTitle
+                                           << "txtEmpID";
     }
 
     void addRefusals()

@@ -1,6 +1,7 @@
 #include "CliRunner.h"
 #include "TransferFixture.h"
 #include "transfers/texts.h"
+#include "db/texts.h"
 #include "history/texts.h"
 #include "platform/FieldLimits.h"
 #include "settings/texts.h"
@@ -48,6 +49,21 @@ private slots:
         QCOMPARE(cli(f, {"delete-entry", "0911050001", "00001"}).exitCode, 0);
         QCOMPARE(cli(f, {"cut-off", "0911050001"}).out, "-\n");
         QCOMPARE(cli(f, {"files"}).out, "");
+    }
+
+    // What failed, that nothing changed, then the engine's own words.
+    void engineRefusalIsToldInTheProgramsLanguage()
+    {
+        TransferFixture f;
+        f.folder.addEmployee("E01", "甲", "1111111111");
+        f.folder.addEmployee("E02", "乙", "2222222222");
+        f.folder.exec("CREATE TRIGGER full BEFORE INSERT ON mfile WHEN NEW.mf_id = 'E02' "
+                      "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+        const CliResult run = cli(f, {"new-file", "十月", "薪資"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith(DbTexts::writeFailed + "\n"), qPrintable(run.err));
+        QVERIFY(run.err.contains("database or disk is full"));
+        QCOMPARE(f.rows("SELECT count(*) FROM mfile"), QStringList{"0"});
     }
 
     void refusals_data()

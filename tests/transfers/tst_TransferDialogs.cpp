@@ -6,6 +6,7 @@
 #include "transfers/frmDelete.h"
 #include "transfers/frmDesrc.h"
 #include "transfers/frmFileAdd.h"
+#include "platform/FieldLimits.h"
 #include "transfers/texts.h"
 
 #include <QLabel>
@@ -331,6 +332,9 @@ private slots:
         QTest::newRow("memo before amount") << "E01" << "" << "" << EnterMemo << SharedTexts::warningTitle << "txtMemo";
         QTest::newRow("no amount") << "E01" << "" << "m" << EnterAmount << SharedTexts::warningTitle << "txtAmt";
         QTest::newRow("12a") << "E01" << "12a" << "m" << BadAmount << SharedTexts::warningTitle << "txtAmt";
+        QTest::newRow("negative") << "E01" << "-1" << "m" << AmountOutOfRange << SharedTexts::warningTitle << "txtAmt";
+        QTest::newRow("TAB in the memo") << "E01" << "1" << "a\tb" << FieldLimits::lineBreakRefused.arg(MemoField)
+                                         << SharedTexts::warningTitle << "txtMemo";
     }
 
     void entryRefusalsTitleAndFocus()

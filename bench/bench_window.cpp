@@ -135,7 +135,7 @@ int main(int argc, char* argv[])
         timer.start();
         w.tbr_ButtonClick(QStringLiteral("file"));
     } else if (scenario == QLatin1String("grid") || scenario == QLatin1String("edit")) {
-        w.fun = 2;
+        w.fun = Mode::File;
         w.fileno = fileno;
         QElapsedTimer timer;
         timer.start();

@@ -37,7 +37,11 @@ build=${BENCH_BUILD:-build-bench}
 if [ ! -f $build/CMakeCache.txt ]; then
   cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAVARIVO_BENCH=ON >/dev/null
 fi
-cmake --build $build --parallel 6 --target ravarivo-cli bench_makedata bench_window bench_pdffloor >/dev/null
+if ! cmake --build $build --parallel 6 --target ravarivo-cli bench_makedata bench_window bench_pdffloor \
+     >"$build/bench-build.log" 2>&1; then
+  cat "$build/bench-build.log" >&2
+  exit 1
+fi
 build=$(cd $build && pwd)
 cli=${cli:-$build/src/app/ravarivo-cli}
 bin=$build/bench

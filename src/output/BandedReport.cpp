@@ -4,6 +4,7 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <utility>
 
 namespace {
 
@@ -12,19 +13,27 @@ constexpr int twipsPerInch = 1440;
 constexpr int marginTwips = 1440;
 constexpr int ruleWidth = 15;  // one pixel on a 96 dpi screen
 
+// Lays the bands out page by page and hands each page over as soon as it is
+// full; only the page being filled is held, and detail bands are made one
+// at a time.
 class Paginator {
 public:
-    Paginator(const BandedReport& report, int pageHeight) : m_report(report), m_pageHeight(pageHeight) {}
+    using Visit = std::function<void(const ReportPage&)>;
 
-    QList<ReportPage> run()
+    Paginator(const BandedReport& report, int pageHeight, Visit visit)
+        : m_report(report), m_pageHeight(pageHeight), m_visit(std::move(visit))
+    {
+    }
+
+    int run()
     {
         startPage();
         place(m_report.reportHeader, false);
-        for (const ReportBand& detail : m_report.details)
-            placeBreaking(detail);
+        for (int i = 0; i < m_report.detailCount; ++i)
+            placeBreaking(m_report.detail(i));
         placeBreaking(m_report.reportFooter);
         endPage();
-        return m_pages;
+        return m_pageNumber;
     }
 
 private:
@@ -32,7 +41,8 @@ private:
 
     void startPage()
     {
-        m_pages.append(ReportPage{});
+        m_page.controls.clear();
+        ++m_pageNumber;
         m_top = 0;
         place(m_report.pageHeader, true);
         m_pageEmpty = true;
@@ -42,6 +52,7 @@ private:
     {
         m_top = bottom();
         place(m_report.pageFooter, true);
+        m_visit(m_page);
     }
 
     // A band that does not fit below what is on the page opens the next
@@ -58,12 +69,12 @@ private:
 
     void place(const ReportBand& band, bool pageBand)
     {
-        const QString pageNumber = QString::number(m_pages.size());
+        const QString pageNumber = QString::number(m_pageNumber);
         for (ReportControl control : band.controls) {
             control.box.translate(0, m_top);
             if (pageBand)
                 control.text.replace(QStringLiteral("%p"), pageNumber);
-            m_pages.last().controls.append(control);
+            m_page.controls.append(control);
         }
         m_top += band.height;
         m_pageEmpty = m_pageEmpty && pageBand;
@@ -71,11 +82,14 @@ private:
 
     const BandedReport& m_report;
     const int m_pageHeight;
-    QList<ReportPage> m_pages;
+    const Visit m_visit;
+    ReportPage m_page;
+    int m_pageNumber = 0;
     int m_top = 0;
     bool m_pageEmpty = true;
 };
 
+// Paints one control: its text measured once for the fit, then drawn.
 void paintControl(QPainter& painter, const ReportControl& control)
 {
     if (control.rule) {
@@ -121,7 +135,14 @@ QStringList ReportPage::texts(const QString& name) const
 
 QList<ReportPage> BandedReport::paginate(int pageHeight) const
 {
-    return Paginator(*this, pageHeight).run();
+    QList<ReportPage> pages;
+    forEachPage(pageHeight, [&pages](const ReportPage& page) { pages << page; });
+    return pages;
+}
+
+int BandedReport::forEachPage(int pageHeight, const std::function<void(const ReportPage&)>& visit) const
+{
+    return Paginator(*this, pageHeight, visit).run();
 }
 
 int BandedReport::render(QPagedPaintDevice& device) const
@@ -129,14 +150,13 @@ int BandedReport::render(QPagedPaintDevice& device) const
     device.setPageLayout(pageLayout());
     QPainter painter(&device);
     painter.scale(qreal(device.logicalDpiX()) / twipsPerInch, qreal(device.logicalDpiY()) / twipsPerInch);
-    const QList<ReportPage> pages = paginate(pageHeight());
-    for (const ReportPage& page : pages) {
-        if (&page != &pages.first())
+    bool first = true;
+    return forEachPage(pageHeight(), [&](const ReportPage& page) {
+        if (!std::exchange(first, false))
             device.newPage();
         for (const ReportControl& control : page.controls)
             paintControl(painter, control);
-    }
-    return int(pages.size());
+    });
 }
 
 QPageLayout BandedReport::pageLayout()

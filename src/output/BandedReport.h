@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class QPagedPaintDevice;
 
@@ -44,12 +45,18 @@ class BandedReport {
 public:
     ReportBand reportHeader;
     ReportBand pageHeader;
-    QList<ReportBand> details;
+    // The detail bands, made one at a time as the pages are laid out, so a
+    // long report never holds them all.
+    int detailCount = 0;
+    std::function<ReportBand(int)> detail;
     ReportBand pageFooter;
     ReportBand reportFooter;
 
     // Lays the bands out on pages of the given printable height in twips.
     QList<ReportPage> paginate(int pageHeight) const;
+    // The same, each page handed over as soon as it is laid out and then let
+    // go: the pages of a long report are never held together. The page count.
+    int forEachPage(int pageHeight, const std::function<void(const ReportPage&)>& visit) const;
 
     // Paints the report on any paged device (preview, printer, PDF) in the
     // report's page layout. Returns the page count.

@@ -98,8 +98,8 @@ BandedReport DataReport1::report() const
 {
     BandedReport report;
     report.pageHeader = pageHeader(m_printed);
-    for (const RegisterRow& row : m_data.rows)
-        report.details << detail(row);
+    report.detailCount = int(m_data.rows.size());
+    report.detail = [rows = m_data.rows](int i) { return detail(rows.at(i)); };
     report.reportFooter = reportFooter(m_data);
     return report;
 }

@@ -7,6 +7,8 @@
 #include "rules/Amount.h"
 #include "transfers/texts.h"
 
+#include <algorithm>
+
 FileEntryModel::FileEntryModel(const QString& strConn, QString fileno, QObject* parent)
     : CaptionedTableModel({"mf_seqno", "mf_id", "em_name", "em_acno", "mf_amt", "mf_memo", "mf_fileno",
                            "mf_description"},
@@ -16,13 +18,59 @@ FileEntryModel::FileEntryModel(const QString& strConn, QString fileno, QObject* 
       m_fileno(std::move(fileno))
 {
     m_rows = m_store->entries(m_fileno);
+    m_total = m_store->total(m_fileno);
 }
 
 FileEntryModel::~FileEntryModel() = default;
 
-qint64 FileEntryModel::total() const
+namespace {
+
+qint64 amountOf(const FileEntry& entry)
 {
-    return m_store->total(m_fileno);
+    return entry.amount.value_or(0);
+}
+
+// The grid's order, as the database sorts text: by the bytes of the
+// employee number, then of the sequence number.
+bool comesBefore(const FileEntry& a, const FileEntry& b)
+{
+    const QByteArray aId = a.id.toUtf8();
+    const QByteArray bId = b.id.toUtf8();
+    return aId != bId ? aId < bId : a.seqno.toUtf8() < b.seqno.toUtf8();
+}
+
+} // namespace
+
+void FileEntryModel::readAddedEntries()
+{
+    QString highest;
+    for (const FileEntry& entry : std::as_const(m_rows))
+        highest = std::max(highest, entry.seqno, [](const QString& a, const QString& b) {
+            return a.toUtf8() < b.toUtf8();
+        });
+    const QList<FileEntry> added = m_store->entriesAfter(m_fileno, highest);
+    for (const FileEntry& entry : added) {
+        const int row = int(std::upper_bound(m_rows.cbegin(), m_rows.cend(), entry, comesBefore) - m_rows.cbegin());
+        beginInsertRows({}, row, row);
+        m_rows.insert(row, entry);
+        endInsertRows();
+        m_total += amountOf(entry);
+    }
+    if (!added.isEmpty())
+        emit entryWritten();
+}
+
+bool FileEntryModel::removeEntry(int row)
+{
+    const FileEntry entry = m_rows.at(row);
+    const bool removed = m_store->remove(m_fileno, entry.seqno);
+    beginRemoveRows({}, row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+    // Gone from the file either way, so out of its sum.
+    m_total -= amountOf(entry);
+    emit entryWritten();
+    return removed;
 }
 
 int FileEntryModel::rowCount(const QModelIndex& parent) const
@@ -94,6 +142,7 @@ bool FileEntryModel::write(int row, int column, const QString& text)
         if (column == Amount) {
             const qint64 amount = *parseAmount(text);
             m_store->setAmount(m_fileno, entry.seqno, amount);
+            m_total += amount - amountOf(entry);
             entry.amount = amount;
         } else {
             entry.memo = m_store->setMemo(m_fileno, entry.seqno, text);

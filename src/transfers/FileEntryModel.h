@@ -12,10 +12,10 @@ class Connection;
 // The entries of the open file in the main grid, on a connection of its own:
 // mf_seqno, mf_id, em_name, em_acno, mf_amt, mf_memo, mf_fileno,
 // mf_description. Only amount and memo are editable; a committed edit is
-// written at once and entryWritten() follows, so the total can be read
-// afresh. A refused statement is reported by writeFailed() and the cell
-// keeps its value; the model opens no box itself. The grid adds and deletes
-// no rows.
+// written at once and entryWritten() follows, so the total can be shown
+// anew. A refused statement is reported by writeFailed() and the cell
+// keeps its value; the model opens no box itself. Rows come and go only
+// through readAddedEntries() and removeEntry().
 class FileEntryModel : public CaptionedTableModel, public CheckedCells {
     Q_OBJECT
 
@@ -27,7 +27,16 @@ public:
 
     const QString& fileno() const { return m_fileno; }
     const QList<FileEntry>& entries() const { return m_rows; }
-    qint64 total() const;  // the fresh sum of the file
+    // The sum of the file: read with the entries, then moved by each write,
+    // add and removal this model makes, so no edit sums the file again.
+    qint64 total() const { return m_total; }
+
+    // The entries added to the file since it was read (by the entry dialog),
+    // each put in its place; entryWritten() follows when there were any.
+    void readAddedEntries();
+    // Removes the entry of that row from the file and the grid; false when
+    // the file no longer had it (the row goes all the same).
+    bool removeEntry(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -46,4 +55,5 @@ private:
     std::unique_ptr<FileEntryStore> m_store;
     QString m_fileno;
     QList<FileEntry> m_rows;
+    qint64 m_total = 0;
 };

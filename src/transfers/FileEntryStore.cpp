@@ -29,12 +29,27 @@ QList<FileEntry> FileEntryStore::entries(const QString& fileno) const
 
 void FileEntryStore::forEachEntry(const QString& fileno, const std::function<void(const FileEntry&)>& visit) const
 {
+    visitEntries(QString(), {fileno}, visit);
+}
+
+QList<FileEntry> FileEntryStore::entriesAfter(const QString& fileno, const QString& seqno) const
+{
+    QList<FileEntry> entries;
+    visitEntries(QStringLiteral(" AND mf_seqno > ?"), {fileno, seqno},
+                 [&entries](const FileEntry& entry) { entries << entry; });
+    return entries;
+}
+
+void FileEntryStore::visitEntries(const QString& condition, const QVariantList& values,
+                                  const std::function<void(const FileEntry&)>& visit) const
+{
     QSqlQuery query = Sql::exec(
         m_db,
         QStringLiteral("SELECT mf_seqno, mf_id, em_name, em_acno, mf_amt, mf_memo, mf_fileno, mf_description "
                        "FROM mfile LEFT OUTER JOIN employee ON mfile.mf_id = employee.em_id "
-                       "WHERE mf_fileno = ? ORDER BY mf_id, mf_seqno"),
-        {fileno});
+                       "WHERE mf_fileno = ?%1 ORDER BY mf_id, mf_seqno")
+            .arg(condition),
+        values);
     while (query.next()) {
         const QVariant amount = query.value(4);
         visit(FileEntry{query.value(0).toString(),

@@ -41,6 +41,9 @@ public:
     // The same, each entry handed over as it is read: a listing need not
     // hold the whole file.
     void forEachEntry(const QString& fileno, const std::function<void(const FileEntry&)>& visit) const;
+    // The entries numbered after `seqno`, in the same order: those added
+    // since a reading that ended there.
+    QList<FileEntry> entriesAfter(const QString& fileno, const QString& seqno) const;
     qint64 total(const QString& fileno) const;
 
     // The name of the employee with that number (trimmed, quote rule
@@ -62,6 +65,8 @@ public:
     bool remove(const QString& fileno, const QString& seqno);
 
 private:
+    void visitEntries(const QString& condition, const QVariantList& values,
+                      const std::function<void(const FileEntry&)>& visit) const;
     void update(const QString& statement, const QVariantList& values);
 
     QSqlDatabase& m_db;

@@ -154,7 +154,11 @@ void frmMain::AddFileEntry()
     bln = Prompts::instance().run(dialog) == QDialog::Accepted;
     if (!bln)
         return;
-    bindFileGrid();  // the description label stays as it is
+    // The grid takes the new entry in its place; the description label stays.
+    if (fileEntries)
+        fileEntries->readAddedEntries();
+    else
+        bindFileGrid();
     DataGrid1->setFocus();
 }
 
@@ -206,8 +210,7 @@ void frmMain::deleteCurrentEntry()
     }
     if (!Prompts::instance().ask(DeleteEntrySure, SharedTexts::questionTitle))
         return;
-    FileEntryStore(conn->db()).remove(fileno, fileEntries->entries().at(current.row()).seqno);
-    bindFileGrid();
+    fileEntries->removeEntry(current.row());
     if (!fileEntries->entries().isEmpty()) {
         Prompts::instance().tell(Deleted, SharedTexts::messageTitle);
         return;

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 
@@ -33,6 +35,15 @@ private slots:
         QCOMPARE(box->button(QMessageBox::Ok)->text(), QStringLiteral("確定"));
         QCOMPARE(box->button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
         QCOMPARE(box->windowTitle(), Prompts::applicationTitle());
+    }
+
+    void printPreviewToolBarSpeaksChinese()
+    {
+        QPrinter printer;
+        QPrintPreviewDialog preview(&printer);
+        const auto* fitWidth = preview.findChild<QAction*>(QStringLiteral("fitWidthAction"));
+        QVERIFY(fitWidth);
+        QCOMPARE(fitWidth->text(), QStringLiteral("符合寬度"));  // "Fit width"
     }
 
     // A short text under the program's title: the box is as wide as the

@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 
-class tst_desktopLook : public QObject {
+class tst_DesktopLook : public QObject {
     Q_OBJECT
 
 private slots:
@@ -86,5 +86,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_desktopLook)
-#include "tst_desktopLook.moc"
+QTEST_MAIN(tst_DesktopLook)
+#include "tst_DesktopLook.moc"

@@ -60,6 +60,12 @@ const QList<LaterTable>& laterTables()
                          "dl_mode TEXT, dl_filenos TEXT, dl_target TEXT, dl_records INTEGER, dl_total INTEGER, "
                          "dl_sha256 TEXT, dl_copy TEXT)")}},
         {QStringLiteral("hfile_summary"), historySummaryStatements()},
+        // Who changed what: one row per change, in the change's own transaction.
+        {QStringLiteral("audit"),
+         {QStringLiteral("CREATE TABLE audit (au_id INTEGER NOT NULL PRIMARY KEY, au_time TEXT NOT NULL, "
+                         "au_user TEXT, au_action TEXT NOT NULL, au_key TEXT, au_detail TEXT, "
+                         "au_old_amt INTEGER, au_new_amt INTEGER)"),
+          QStringLiteral("CREATE INDEX audit_time ON audit (au_time)")}},
     };
     return tables;
 }

@@ -1,5 +1,6 @@
 #include "employees/EmployeeStore.h"
 
+#include "db/AuditTrail.h"
 #include "db/FixQuotes.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
@@ -8,6 +9,11 @@
 #include "platform/Failure.h"
 #include "platform/FieldLimits.h"
 #include "platform/SharedTexts.h"
+
+namespace {
+// By position: the import's lines carry the columns in table order.
+const QString insertStatement = QStringLiteral("INSERT INTO employee VALUES (?, ?, ?)");
+}
 
 QList<Employee> EmployeeStore::select(const QString& statement) const
 {
@@ -48,18 +54,12 @@ std::optional<Refusal> EmployeeStore::add(const QString& id, const QString& name
         return Refusal{missingAcno, SharedTexts::warningTitle, Field::Account};
     if (!CheckAccountNumber(acno))
         return Refusal{wrongAcno, SharedTexts::warningTitle, Field::Account};
-    insert({FixQuotes(id), FixQuotes(name), acno});
+    const Employee added{FixQuotes(id), FixQuotes(name), acno};
+    TransactionGuard transaction(m_db);
+    Sql::exec(m_db, insertStatement, {added.id, added.name, added.acno});
+    AuditTrail(m_db).record({AuditAction::EmployeeAdded, added.id, added.name});
+    transaction.commit();
     return std::nullopt;
-}
-
-namespace {
-// By position: the import's lines carry the columns in table order.
-const QString insertStatement = QStringLiteral("INSERT INTO employee VALUES (?, ?, ?)");
-}
-
-void EmployeeStore::insert(const Employee& employee)
-{
-    Sql::exec(m_db, insertStatement, {employee.id, employee.name, employee.acno});
 }
 
 QString EmployeeStore::setName(const QString& id, const QString& name)
@@ -67,7 +67,12 @@ QString EmployeeStore::setName(const QString& id, const QString& name)
     if (!FieldLimits::fitsOneLine(name))
         throw Failure(FieldLimits::lineBreakRefused.arg(EmployeeTexts::nameField));
     const QString stored = FixQuotes(name);
-    Sql::exec(m_db, QStringLiteral("UPDATE employee SET em_name = ? WHERE em_id = ?"), {stored, id});
+    TransactionGuard transaction(m_db);
+    if (Sql::exec(m_db, QStringLiteral("UPDATE employee SET em_name = ? WHERE em_id = ?"), {stored, id})
+            .numRowsAffected()
+        > 0)
+        AuditTrail(m_db).record({AuditAction::EmployeeChanged, id, stored});
+    transaction.commit();
     return stored;
 }
 
@@ -78,5 +83,6 @@ void EmployeeStore::replaceAll(const QList<Employee>& employees)
     Sql::Statement insertOne(m_db, insertStatement);
     for (const Employee& employee : employees)
         insertOne.exec({employee.id, employee.name, employee.acno});
+    AuditTrail(m_db).record({AuditAction::EmployeesImported, QString(), QString::number(employees.size())});
     transaction.commit();
 }

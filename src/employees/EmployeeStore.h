@@ -30,7 +30,6 @@ public:
 
 private:
     QList<Employee> select(const QString& statement) const;
-    void insert(const Employee& employee);
 
     QSqlDatabase& m_db;
 };

@@ -1,7 +1,7 @@
 #include "history/HistoryStore.h"
 
+#include "db/AuditTrail.h"
 #include "db/Sql.h"
-#include "db/TransactionGuard.h"
 #include "history/texts.h"
 #include "platform/Failure.h"
 #include "rules/HistoryDate.h"
@@ -14,14 +14,6 @@ QVariantList rangeValues(const QDate& from, const QDate& to)
     if (!from.isValid() || !to.isValid())
         throw Failure(HistoryTexts::EnterCorrectDate);
     return {HistoryDate::isoText(from), HistoryDate::isoText(to)};
-}
-
-int deleteWhole(QSqlDatabase& db, const QString& statement, const QVariantList& values)
-{
-    TransactionGuard transaction(db);
-    const int removed = Sql::exec(db, statement, values).numRowsAffected();
-    transaction.commit();
-    return removed;
 }
 
 } // namespace
@@ -85,11 +77,14 @@ QList<HistoryEntry> HistoryStore::entries(const QString& fileno, EntryOrder orde
 
 int HistoryStore::deleteFile(const QString& fileno)
 {
-    return deleteWhole(m_db, QStringLiteral("delete from hfile where hf_fileno=?"), {fileno});
+    return AuditTrail::runRecorded(m_db, QStringLiteral("delete from hfile where hf_fileno=?"), {fileno},
+                                   {AuditAction::HistoryDeleted, fileno});
 }
 
 int HistoryStore::deleteRange(const QDate& from, const QDate& to)
 {
-    return deleteWhole(m_db, QStringLiteral("delete from hfile where hf_date>=? and hf_date<=?"),
-                       rangeValues(from, to));
+    return AuditTrail::runRecorded(m_db, QStringLiteral("delete from hfile where hf_date>=? and hf_date<=?"),
+                                   rangeValues(from, to),
+                                   {AuditAction::HistoryDeleted, HistoryDate::shortText(from) + QStringLiteral(" ～ ")
+                                                                     + HistoryDate::shortText(to)});
 }

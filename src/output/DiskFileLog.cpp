@@ -1,6 +1,8 @@
 #include "output/DiskFileLog.h"
 
+#include "db/AuditTrail.h"
 #include "db/Sql.h"
+#include "db/TransactionGuard.h"
 #include "platform/Failure.h"
 
 #include <QSqlError>
@@ -52,14 +54,21 @@ void DiskFileLog::add(const DiskFileLogEntry& entry) const
 {
     // The number is taken in the same statement, so two writers never share one.
     const QString written = entry.written.toString(Qt::ISODateWithMs);
-    Sql::exec(m_db,
+    QSqlDatabase db = m_db;
+    TransactionGuard transaction(db);
+    const int added = Sql::exec(db,
               QStringLiteral("insert into diskfile_log (dl_id,dl_written,dl_mode,dl_filenos,dl_target,dl_records,"
                              "dl_total,dl_sha256,dl_copy) "
                              "select (select coalesce(max(dl_id),0)+1 from diskfile_log),?,?,?,?,?,?,?,? "
                              "where not exists (select 1 from diskfile_log where dl_written=? and dl_target=? "
                              "and dl_sha256=? and dl_copy=?)"),
               {written, modeText(entry.source), entry.filenos.join(kFilenoSeparator), entry.target, entry.records,
-               entry.total, entry.sha256, entry.copy, written, entry.target, entry.sha256, entry.copy});
+               entry.total, entry.sha256, entry.copy, written, entry.target, entry.sha256, entry.copy})
+                          .numRowsAffected();
+    if (added > 0)
+        AuditTrail(db).record(
+            {AuditAction::BankFileWritten, entry.filenos.join(kFilenoSeparator), entry.target, std::nullopt, entry.total});
+    transaction.commit();
 }
 
 QList<DiskFileLogEntry> DiskFileLog::newestFirst() const

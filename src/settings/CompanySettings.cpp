@@ -1,5 +1,8 @@
 #include "settings/CompanySettings.h"
 
+#include "db/AuditTrail.h"
+#include "db/Connection.h"
+#include "db/ConnectionString.h"
 #include "db/DatabaseCopy.h"
 #include "platform/AnsiText.h"
 #include "platform/Failure.h"
@@ -83,6 +86,20 @@ QList<CompanyDetails> CompanySettings::all() const
     return companies;
 }
 
+QStringList CompanySettings::changedKeys(const CompanyDetails& stored, const CompanyDetails& wanted)
+{
+    QStringList changed;
+    const QList<std::pair<QString, bool>> keys{{nameKey, stored.name != wanted.name},
+                                               {addrKey, stored.addr != wanted.addr},
+                                               {telKey, stored.tel != wanted.tel},
+                                               {memoKey, stored.memo != wanted.memo}};
+    for (const auto& [key, differs] : keys) {
+        if (differs)
+            changed << key;
+    }
+    return changed;
+}
+
 void CompanySettings::checkStorable(const CompanyDetails& details)
 {
     const QString unencodable = unencodableCharacters(details.name + details.addr + details.tel + details.memo);
@@ -94,7 +111,24 @@ void CompanySettings::setDetails(int index, const CompanyDetails& details)
 {
     checkStorable(details);
     const FolderLock lock(m_folder);
-    m_registry.write(valuesOf(index, details));
+    const QStringList changed = changedKeys(this->details(index), details);
+    if (changed.isEmpty() || !QFileInfo::exists(databasePath(index))) {
+        m_registry.write(valuesOf(index, details));
+        return;
+    }
+    // The settings live in the registry, so the company's own record holds
+    // the change. The row goes first: a row that cannot be written stops the
+    // change, and when the registry then cannot be written the row is taken
+    // back, so a failure leaves the settings as they were.
+    Connection connection(ConnectionString::build(m_folder, CompanyRegistry::databaseFileName(index)));
+    const qint64 row = AuditTrail(connection.db()).recordAlone(
+        {AuditAction::SettingsChanged, QString::number(index), changed.join(u',')});
+    try {
+        m_registry.write(valuesOf(index, details));
+    } catch (const Failure&) {
+        AuditTrail(connection.db()).withdraw(row);
+        throw;
+    }
 }
 
 int CompanySettings::add(const std::optional<CompanyDetails>& details)

@@ -56,6 +56,8 @@ public:
 
 private:
     static void checkStorable(const CompanyDetails& details);
+    // The registry keys whose values differ.
+    static QStringList changedKeys(const CompanyDetails& stored, const CompanyDetails& wanted);
     // The stored count; refused when the registry cannot be read.
     int readableCount() const;
     QString databasePath(int index) const;

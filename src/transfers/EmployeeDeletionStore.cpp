@@ -1,5 +1,6 @@
 #include "transfers/EmployeeDeletionStore.h"
 
+#include "db/AuditTrail.h"
 #include "db/FixQuotes.h"
 #include "db/Sql.h"
 
@@ -9,11 +10,14 @@ EmployeeDeletionStore::EmployeeDeletionStore(QSqlDatabase& db) : m_db(db) {}
 
 bool EmployeeDeletionStore::removeOne(const QString& id)
 {
-    return Sql::exec(m_db, QStringLiteral("DELETE FROM employee WHERE em_id = ?"), {FixQuotes(id)}).numRowsAffected()
+    const QString stored = FixQuotes(id);
+    return AuditTrail::runRecorded(m_db, QStringLiteral("DELETE FROM employee WHERE em_id = ?"), {stored},
+                                   {AuditAction::EmployeeDeleted, stored})
         > 0;
 }
 
 int EmployeeDeletionStore::removeAll()
 {
-    return Sql::exec(m_db, QStringLiteral("DELETE FROM employee")).numRowsAffected();
+    return AuditTrail::runRecorded(m_db, QStringLiteral("DELETE FROM employee"), {},
+                                   {AuditAction::AllEmployeesDeleted, QString()});
 }

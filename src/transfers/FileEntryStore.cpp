@@ -1,5 +1,6 @@
 #include "transfers/FileEntryStore.h"
 
+#include "db/AuditTrail.h"
 #include "db/FixQuotes.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
@@ -12,6 +13,13 @@
 
 #include <QSqlQuery>
 #include <QVariant>
+
+namespace {
+std::optional<qint64> nullableAmount(const QVariant& value)
+{
+    return value.isNull() ? std::nullopt : std::optional<qint64>(value.toLongLong());
+}
+} // namespace
 
 FileEntryStore::FileEntryStore(QSqlDatabase& db) : m_db(db) {}
 
@@ -51,12 +59,11 @@ void FileEntryStore::visitEntries(const QString& condition, const QVariantList& 
             .arg(condition),
         values);
     while (query.next()) {
-        const QVariant amount = query.value(4);
         visit(FileEntry{query.value(0).toString(),
                         query.value(1).toString(),
                         query.value(2).toString(),
                         query.value(3).toString(),
-                        amount.isNull() ? std::nullopt : std::optional<qint64>(amount.toLongLong()),
+                        nullableAmount(query.value(4)),
                         query.value(5).toString(),
                         query.value(6).toString(),
                         query.value(7).toString()});
@@ -106,43 +113,70 @@ QString FileEntryStore::add(const QString& fileno, const EntryDraft& draft, cons
     const auto seqno = nextRunningNumber(highest.toString(), SequenceWidth);
     if (!seqno)
         throw Failure(TransferTexts::SequenceNumbersFull);
+    const QString id = FixQuotes(draft.id.trimmed());
+    const qint64 amount = *parseAmount(draft.amount);
     Sql::exec(m_db,
               QStringLiteral("INSERT INTO mfile (mf_seqno, mf_id, mf_amt, mf_memo, mf_fileno, mf_description) "
                              "VALUES (?, ?, ?, ?, ?, ?)"),
-              {*seqno, FixQuotes(draft.id.trimmed()), *parseAmount(draft.amount), FixQuotes(draft.memo), fileno,
-               FixQuotes(description.trimmed())});
+              {*seqno, id, amount, FixQuotes(draft.memo), fileno, FixQuotes(description.trimmed())});
+    AuditTrail(m_db).record({AuditAction::EntryAdded, fileno, *seqno + u' ' + id, std::nullopt, amount});
     transaction.commit();
     return *seqno;
 }
 
 void FileEntryStore::setAmount(const QString& fileno, const QString& seqno, qint64 amount)
 {
-    if (amount < 0 || amount > FieldLimits::maxAmount)
-        throw Failure(TransferTexts::AmountOutOfRange);
-    update(QStringLiteral("UPDATE mfile SET mf_amt = ? WHERE mf_fileno = ? AND mf_seqno = ?"),
-           {amount, fileno, seqno});
+    setEntry(fileno, seqno, amount, std::nullopt);
 }
 
 QString FileEntryStore::setMemo(const QString& fileno, const QString& seqno, const QString& memo)
 {
-    if (!FieldLimits::fitsOneLine(memo))
+    return *setEntry(fileno, seqno, std::nullopt, memo);
+}
+
+std::optional<QString> FileEntryStore::setEntry(const QString& fileno, const QString& seqno,
+                                                std::optional<qint64> amount, const std::optional<QString>& memo)
+{
+    if (amount && (*amount < 0 || *amount > FieldLimits::maxAmount))
+        throw Failure(TransferTexts::AmountOutOfRange);
+    if (memo && !FieldLimits::fitsOneLine(*memo))
         throw Failure(FieldLimits::lineBreakRefused.arg(TransferTexts::MemoField));
-    const QString stored = FixQuotes(memo);
-    update(QStringLiteral("UPDATE mfile SET mf_memo = ? WHERE mf_fileno = ? AND mf_seqno = ?"),
-           {stored, fileno, seqno});
+    const std::optional<QString> stored = memo ? std::optional(FixQuotes(*memo)) : std::nullopt;
+    TransactionGuard transaction(m_db);
+    const std::optional<qint64> old = storedAmount(fileno, seqno);
+    if (amount)
+        Sql::exec(m_db, QStringLiteral("UPDATE mfile SET mf_amt = ? WHERE mf_fileno = ? AND mf_seqno = ?"),
+                  {*amount, fileno, seqno});
+    if (stored)
+        Sql::exec(m_db, QStringLiteral("UPDATE mfile SET mf_memo = ? WHERE mf_fileno = ? AND mf_seqno = ?"),
+                  {*stored, fileno, seqno});
+    // A memo alone shows the same amount on both sides: no money moved.
+    AuditTrail(m_db).record({AuditAction::EntryChanged, fileno, stored ? seqno + u' ' + *stored : seqno, old,
+                             amount ? amount : old});
+    transaction.commit();
     return stored;
 }
 
-void FileEntryStore::update(const QString& statement, const QVariantList& values)
+std::optional<qint64> FileEntryStore::storedAmount(const QString& fileno, const QString& seqno) const
 {
-    if (Sql::exec(m_db, statement, values).numRowsAffected() == 0)
+    QSqlQuery query =
+        Sql::exec(m_db, QStringLiteral("SELECT mf_amt FROM mfile WHERE mf_fileno = ? AND mf_seqno = ?"), {fileno, seqno});
+    if (!query.next())
         throw Failure(TransferTexts::NoSuchEntry);
+    return nullableAmount(query.value(0));
 }
 
 bool FileEntryStore::remove(const QString& fileno, const QString& seqno)
 {
-    return Sql::exec(m_db, QStringLiteral("DELETE FROM mfile WHERE mf_seqno = ? AND mf_fileno = ?"),
-                     {seqno, fileno})
-               .numRowsAffected()
-        > 0;
+    TransactionGuard transaction(m_db);
+    QSqlQuery entry = Sql::exec(m_db, QStringLiteral("SELECT mf_amt, mf_id FROM mfile WHERE mf_fileno = ? AND mf_seqno = ?"),
+                                {fileno, seqno});
+    if (!entry.next())
+        return false;
+    const std::optional<qint64> amount = nullableAmount(entry.value(0));
+    const QString id = entry.value(1).toString();
+    Sql::exec(m_db, QStringLiteral("DELETE FROM mfile WHERE mf_seqno = ? AND mf_fileno = ?"), {seqno, fileno});
+    AuditTrail(m_db).record({AuditAction::EntryDeleted, fileno, seqno + u' ' + id, amount});
+    transaction.commit();
+    return true;
 }

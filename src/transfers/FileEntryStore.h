@@ -60,6 +60,9 @@ public:
     // stored through FixQuotes and handed back as stored.
     void setAmount(const QString& fileno, const QString& seqno, qint64 amount);
     QString setMemo(const QString& fileno, const QString& seqno, const QString& memo);
+    // Either or both in one change; the memo as stored when one was given.
+    std::optional<QString> setEntry(const QString& fileno, const QString& seqno, std::optional<qint64> amount,
+                                    const std::optional<QString>& memo);
 
     // False when there was no such entry.
     bool remove(const QString& fileno, const QString& seqno);
@@ -67,7 +70,8 @@ public:
 private:
     void visitEntries(const QString& condition, const QVariantList& values,
                       const std::function<void(const FileEntry&)>& visit) const;
-    void update(const QString& statement, const QVariantList& values);
+    // The entry's amount, or Failure when there is no such entry.
+    std::optional<qint64> storedAmount(const QString& fileno, const QString& seqno) const;
 
     QSqlDatabase& m_db;
 };

@@ -1,5 +1,6 @@
 #include "transfers/TransferFileStore.h"
 
+#include "db/AuditTrail.h"
 #include "db/FixQuotes.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
@@ -145,6 +146,7 @@ QString TransferFileStore::createFile(const QString& description, const QString&
                              "SELECT ?, printf('%0*d', ?, row_number() OVER (ORDER BY em_id)), em_id, 0, ?, ? "
                              "FROM employee ORDER BY em_id"),
               {fileno, SequenceWidth, FixQuotes(memo), FixQuotes(description)});
+    AuditTrail(m_db).record({AuditAction::FileCreated, fileno, FixQuotes(description)});
     transaction.commit();
     return fileno;
 }
@@ -171,17 +173,15 @@ std::optional<QString> TransferFileStore::copyFile(FileSource source, const QStr
                          "WHERE hf_fileno = ? ORDER BY hf_seqno")
               .arg(fixedQuotesSql(QStringLiteral("hf_memo")));
     Sql::exec(m_db, statement, {fileno, memoRule->from, memoRule->memo, FixQuotes(description), from});
+    AuditTrail(m_db).record({AuditAction::FileCopied, fileno, from});
     transaction.commit();
     return fileno;
 }
 
 int TransferFileStore::deleteFile(const QString& fileno)
 {
-    TransactionGuard transaction(m_db);
-    const int removed =
-        Sql::exec(m_db, QStringLiteral("DELETE FROM mfile WHERE mf_fileno = ?"), {fileno}).numRowsAffected();
-    transaction.commit();
-    return removed;
+    return AuditTrail::runRecorded(m_db, QStringLiteral("DELETE FROM mfile WHERE mf_fileno = ?"), {fileno},
+                                   {AuditAction::FileDeleted, fileno});
 }
 
 CutOffResult TransferFileStore::cutOff(const QString& fileno)
@@ -223,6 +223,7 @@ CutOffResult TransferFileStore::cutOff(const QString& fileno)
                   {HistoryDate::isoText(today), result.historyNumber, fileno});
     }
     Sql::exec(m_db, QStringLiteral("DELETE FROM mfile WHERE mf_fileno = ?"), {fileno});
+    AuditTrail(m_db).record({AuditAction::CutOff, fileno, result.historyNumber});
     transaction.commit();
     return result;
 }

@@ -58,6 +58,7 @@ private slots:
             Connection connection(strConn);
             Sql::exec(connection.db(), u"DROP TABLE diskfile_log"_qs);
             Sql::exec(connection.db(), u"DROP TABLE hfile_summary"_qs);
+            Sql::exec(connection.db(), u"DROP TABLE audit"_qs);
         }
         // A company file from before the record table still opens.
         QCOMPARE(tablesOf(folder.strConn(1)), QStringList({u"employee"_qs, u"hfile"_qs, u"mfile"_qs}));
@@ -65,9 +66,9 @@ private slots:
         const CliResult first = runCli(folder.path(), {u"init"_qs});
         QCOMPARE(first.err, QString());
         QCOMPARE(first.exitCode, 0);
-        QCOMPARE(first.out, u"template.mdb\tdiskfile_log\ntemplate.mdb\thfile_summary\n"
-                            "ravarivo0.mdb\tdiskfile_log\nravarivo0.mdb\thfile_summary\n"
-                            "ravarivo1.mdb\tdiskfile_log\nravarivo1.mdb\thfile_summary\n"_qs);
+        QCOMPARE(first.out, u"template.mdb\tdiskfile_log\ntemplate.mdb\thfile_summary\ntemplate.mdb\taudit\n"
+                            "ravarivo0.mdb\tdiskfile_log\nravarivo0.mdb\thfile_summary\nravarivo0.mdb\taudit\n"
+                            "ravarivo1.mdb\tdiskfile_log\nravarivo1.mdb\thfile_summary\nravarivo1.mdb\taudit\n"_qs);
         for (const QString& strConn : {templateConn, folder.strConn(0), folder.strConn(1)})
             QVERIFY(tablesOf(strConn).contains(u"diskfile_log"_qs));
 
@@ -128,7 +129,8 @@ private slots:
         QCOMPARE(fileBytes(out.filePath(u"salary"_qs)), bytes);
         QVERIFY(!keeper.earlierWrite(DiskFileSource::History, {u"0910200001"_qs}));
         QVERIFY(!QFileInfo::exists(folder.file(u"sent"_qs)));
-        QCOMPARE(tablesOf(folder.strConn()), QStringList({u"employee"_qs, u"hfile"_qs, u"hfile_summary"_qs, u"mfile"_qs}));
+        QCOMPARE(tablesOf(folder.strConn()),
+                 QStringList({u"audit"_qs, u"employee"_qs, u"hfile"_qs, u"hfile_summary"_qs, u"mfile"_qs}));
     }
 
     void aRecordThatCannotBeAddedKeepsNoCopy()

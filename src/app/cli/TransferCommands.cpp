@@ -2,7 +2,6 @@
 
 #include "app/cli/FileKeys.h"
 #include "db/Connection.h"
-#include "db/TransactionGuard.h"
 #include "rules/Amount.h"
 #include "rules/HistoryDate.h"
 #include "transfers/EmployeeDeletionStore.h"
@@ -129,12 +128,7 @@ int setEntry(CliContext& context, CliArgs& args)
     const std::optional<qint64> amount = amountText ? std::optional(amountOf(*amountText)) : std::nullopt;
     Connection connection(context.strConn());
     FileEntryStore store(connection.db());
-    TransactionGuard transaction(connection.db());
-    if (amount)
-        store.setAmount(fileno, seqno, *amount);
-    if (memo)
-        store.setMemo(fileno, seqno, *memo);
-    transaction.commit();
+    store.setEntry(fileno, seqno, amount, memo);
     return 0;
 }
 

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "db/Sql.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class Clock;
+
+// What a clerk did to a company's data.
+enum class AuditAction {
+    FileCreated,
+    FileCopied,
+    EntryAdded,
+    EntryChanged,
+    EntryDeleted,
+    FileDeleted,
+    CutOff,
+    HistoryDeleted,
+    BankFileWritten,
+    EmployeeAdded,
+    EmployeeChanged,
+    EmployeeDeleted,
+    AllEmployeesDeleted,
+    EmployeesImported,
+    SettingsChanged,
+};
+
+// One change as recorded: the key is the file, history or employee number
+// (or the company's index for its settings); the detail is what else names
+// it (the entry's sequence number, the history number of a cut-off, the
+// bank file's path, how many rows went). Amounts only where money changed.
+struct AuditChange {
+    AuditAction action;
+    QString key;
+    QString detail = QString();
+    std::optional<qint64> oldAmount = std::nullopt;
+    std::optional<qint64> newAmount = std::nullopt;
+};
+
+// A recorded change; the action is empty for a code this version does not
+// know (a row written by a newer program).
+struct AuditRow {
+    QDateTime time;
+    QString user;
+    std::optional<AuditAction> action;
+    QString key;
+    QString detail;
+    std::optional<qint64> oldAmount;
+    std::optional<qint64> newAmount;
+};
+
+// The company's record of who changed what, one row per change, written by
+// each store inside the transaction of the change it records, so a change
+// that fails leaves no row and a row never names a change that did not
+// land. A company file from before the record existed records nothing until
+// init gives it the table. Made for one operation and dropped with it: it
+// holds the connection. Statements throw Failure.
+class AuditTrail {
+public:
+    explicit AuditTrail(const QSqlDatabase& db);
+    AuditTrail(const QSqlDatabase& db, const Clock& clock);
+
+    // Inside the caller's open transaction.
+    void record(const AuditChange& change);
+    // In a transaction of its own, for a change outside the database; the
+    // row's number, for withdraw() when that change then fails.
+    qint64 recordAlone(const AuditChange& change);
+    // Takes back a row of recordAlone() whose change did not happen; a
+    // failure here is left alone, as the change's own failure is the one to tell.
+    void withdraw(qint64 row) noexcept;
+    // One statement in a transaction of its own, recorded as change with the
+    // number of rows it touched as the detail; a statement that touched none
+    // records nothing. The number of rows.
+    static int runRecorded(QSqlDatabase& db, const QString& statement, const QVariantList& values,
+                           AuditChange change);
+
+    // Oldest first; a date left out leaves that end of the range open.
+    void forEachRow(const std::optional<QDate>& from, const std::optional<QDate>& to,
+                    const std::function<void(const AuditRow&)>& visit) const;
+    QList<AuditRow> rows(const std::optional<QDate>& from = std::nullopt,
+                         const std::optional<QDate>& to = std::nullopt) const;
+    bool isAvailable() const;
+
+    // Who the change is recorded for. On a company store of its own this is
+    // the operating system's user; a shared server store would name the
+    // session user its server knows instead, and that belongs here.
+    static QString userOf(const QSqlDatabase& db);
+
+    // As shown to the clerk, and as stored (stable, never translated).
+    static QString actionText(std::optional<AuditAction> action);
+    static QString actionCode(AuditAction action);
+    static std::optional<AuditAction> actionOf(const QString& code);
+
+private:
+    QSqlDatabase m_db;
+    const Clock& m_clock;
+};

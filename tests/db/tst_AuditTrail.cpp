@@ -1,0 +1,169 @@
+#include "CliRunner.h"
+#include "TestProgramFolder.h"
+
+#include "db/AuditTrail.h"
+#include "db/Connection.h"
+#include "db/auditTexts.h"
+#include "platform/Clock.h"
+#include "platform/OperatingSystemUser.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kDay = QStringLiteral("2009-10-20");
+
+CliResult cli(const TestProgramFolder& folder, const QStringList& args)
+{
+    return runCli(folder.path(), QStringList{"--date", kDay} + args);
+}
+
+// The audit listing without its time column: what the clerk can check.
+QStringList auditLines(const TestProgramFolder& folder)
+{
+    QStringList lines;
+    for (const QString& line : cli(folder, {"audit"}).out.split(u'\n', Qt::SkipEmptyParts))
+        lines << line.section(u'\t', 1);
+    return lines;
+}
+
+} // namespace
+
+class tst_AuditTrail : public QObject {
+    Q_OBJECT
+
+private slots:
+    void salaryRunIsListedInOrderWithTheUser()
+    {
+        TestProgramFolder folder;
+        const QTemporaryDir out;
+        const auto ok = [&](const QStringList& args) {
+            const CliResult run = cli(folder, args);
+            QVERIFY2(run.exitCode == 0, qPrintable(args.join(u' ') + QStringLiteral(": ") + run.err));
+        };
+        ok({"add-employee", "E01", "甲", "1234567893"});
+        ok({"add-employee", "E02", "乙", "1234567893"});
+        ok({"new-file", "十月薪資", "薪資"});
+        ok({"set-entry", "0910200001", "00001", "--amount", "36,500"});
+        ok({"set-entry", "0910200001", "00001", "--amount", "37000", "--memo", "調薪"});
+        ok({"add-entry", "0910200001", "E02", "1,000", "獎金"});
+        ok({"delete-entry", "0910200001", "00002"});
+        ok({"disk-file", "--current", "0910200001", "--out", out.filePath("salary")});
+        ok({"copy-file", "0910200001", "--desc", "複本"});
+        ok({"delete-file", "0910200002"});
+        ok({"cut-off", "0910200001"});
+        ok({"delete-history", "0910200001"});
+        ok({"delete-employee", "E02"});
+        ok({"set-company", "0", "--tel", "02-1234"});
+
+        const QString user = operatingSystemUserName();
+        QVERIFY(!user.isEmpty());
+        using namespace AuditTexts;
+        const QStringList expected{
+            QStringList{employeeAdded, "E01", "甲", "", ""}.join(u'\t'),
+            QStringList{employeeAdded, "E02", "乙", "", ""}.join(u'\t'),
+            QStringList{fileCreated, "0910200001", "十月薪資", "", ""}.join(u'\t'),
+            QStringList{entryChanged, "0910200001", "00001", "0", "36500"}.join(u'\t'),
+            QStringList{entryChanged, "0910200001", "00001 調薪", "36500", "37000"}.join(u'\t'),
+            QStringList{entryAdded, "0910200001", "00003 E02", "", "1000"}.join(u'\t'),
+            QStringList{entryDeleted, "0910200001", "00002 E02", "0", ""}.join(u'\t'),
+            QStringList{bankFileWritten, "0910200001", out.filePath("salary"), "", "38000"}.join(u'\t'),
+            QStringList{fileCopied, "0910200002", "0910200001", "", ""}.join(u'\t'),
+            QStringList{fileDeleted, "0910200002", "2", "", ""}.join(u'\t'),
+            QStringList{cutOff, "0910200001", "0910200001", "", ""}.join(u'\t'),
+            QStringList{historyDeleted, "0910200001", "2", "", ""}.join(u'\t'),
+            QStringList{employeeDeleted, "E02", "1", "", ""}.join(u'\t'),
+            QStringList{settingsChanged, "0", "tel", "", ""}.join(u'\t'),
+        };
+        QStringList withUser;
+        for (const QString& line : expected)
+            withUser << user + u'\t' + line;
+        QCOMPARE(auditLines(folder), withUser);
+
+        // Every row carries the moment it was made, today on the real clock.
+        const QJsonArray rows = QJsonDocument::fromJson(cli(folder, {"--json", "audit"}).out.toUtf8()).array();
+        QCOMPARE(rows.size(), expected.size());
+        const QJsonObject first = rows.first().toObject();
+        QCOMPARE(first.value("user").toString(), user);
+        QVERIFY(first.value("new").isNull());
+        QVERIFY2(first.value("time").toString().startsWith(QDate::currentDate().toString("yyyy/M/d")),
+                 qPrintable(first.value("time").toString()));
+    }
+
+    // The engine refuses one statement of the change (or the audit row
+    // itself): the change is told as failed, and the database, audit
+    // included, is as it was.
+    void failedChangeLeavesNoRow_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QStringList>("args");
+        const QString refuse = QStringLiteral("CREATE TRIGGER refuse BEFORE %1 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        QTest::newRow("new file") << refuse.arg("INSERT ON mfile") << QStringList{"new-file", "d", "m"};
+        QTest::newRow("amount") << refuse.arg("UPDATE ON mfile") << QStringList{"set-entry", "0910200001", "00001", "--amount", "5"};
+        QTest::newRow("memo after amount") << refuse.arg("UPDATE OF mf_memo ON mfile")
+                                           << QStringList{"set-entry", "0910200001", "00001", "--amount", "5", "--memo", "x"};
+        QTest::newRow("entry deleted") << refuse.arg("DELETE ON mfile") << QStringList{"delete-entry", "0910200001", "00001"};
+        QTest::newRow("cut-off") << refuse.arg("INSERT ON hfile") << QStringList{"cut-off", "0910200001"};
+        QTest::newRow("history deleted") << refuse.arg("DELETE ON hfile") << QStringList{"delete-history", "0910190001"};
+        QTest::newRow("employee added") << refuse.arg("INSERT ON employee") << QStringList{"add-employee", "E09", "丙", "1234567893"};
+        QTest::newRow("audit row itself") << refuse.arg("INSERT ON audit") << QStringList{"set-entry", "0910200001", "00001", "--amount", "5"};
+        QTest::newRow("audit row of a deletion") << refuse.arg("INSERT ON audit") << QStringList{"delete-employee", "E01"};
+    }
+
+    void failedChangeLeavesNoRow()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(QStringList, args);
+        TestProgramFolder folder;
+        folder.addEmployee("E01", "甲", "1234567890");
+        folder.addEntry("0910200001", "00001", "E01", 100);
+        folder.addHistory({{.date = "2009-10-19", .fileno = "0910190001", .seqno = "00001", .id = "E01", .amt = 700,
+                            .description = "九月"}});
+        folder.exec(trigger);
+        const QString before = folder.databaseContent("ravarivo0.mdb");
+        const CliResult run = cli(folder, args);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("refused"), qPrintable(run.err));
+        QCOMPARE(folder.databaseContent("ravarivo0.mdb"), before);
+        QCOMPARE(auditLines(folder), QStringList());
+    }
+
+    void rangeOfDays()
+    {
+        TestProgramFolder folder;
+        Connection connection(folder.strConn());
+        for (const QString& moment : {"2009-10-19T23:59:59", "2009-10-20T00:00:00", "2009-10-21T08:00:00"}) {
+            const FixedClock clock(QDateTime::fromString(moment, Qt::ISODate));
+            AuditTrail(connection.db(), clock).recordAlone({AuditAction::FileCreated, moment});
+        }
+        const auto keys = [&](const QStringList& range) {
+            QStringList found;
+            for (const QString& line : cli(folder, QStringList{"audit"} + range).out.split(u'\n', Qt::SkipEmptyParts))
+                found << line.section(u'\t', 3, 3);
+            return found;
+        };
+        QCOMPARE(keys({"--from", "2009/10/20", "--to", "2009/10/20"}), QStringList{"2009-10-20T00:00:00"});
+        QCOMPARE(keys({"--from", "2009/10/20"}), (QStringList{"2009-10-20T00:00:00", "2009-10-21T08:00:00"}));
+        QCOMPARE(keys({"--to", "2009/10/19"}), QStringList{"2009-10-19T23:59:59"});
+        QCOMPARE(cli(folder, {"--header", "audit", "--to", "2009/10/1"}).out, "time\tuser\taction\tkey\tdetail\told\tnew\n");
+        QCOMPARE(cli(folder, {"audit", "--from", "2009/13/1"}).exitCode, 1);
+    }
+
+    // A company file from before the record: changes go on, nothing is listed.
+    void olderDatabaseWithoutTheTable()
+    {
+        TestProgramFolder folder;
+        folder.addEmployee("E01", "甲", "1234567890");
+        folder.exec("DROP TABLE audit");
+        QCOMPARE(cli(folder, {"new-file", "d", "m"}).exitCode, 0);
+        QCOMPARE(cli(folder, {"set-company", "0", "--memo", "x"}).exitCode, 0);
+        QCOMPARE(cli(folder, {"audit"}).out, QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_AuditTrail)
+#include "tst_AuditTrail.moc"

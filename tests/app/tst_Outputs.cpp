@@ -170,4 +170,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(tst_Outputs)
-#include "tst_outputs.moc"
+#include "tst_Outputs.moc"

@@ -216,4 +216,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(tst_WholeFile)
-#include "tst_wholefile.moc"
+#include "tst_WholeFile.moc"

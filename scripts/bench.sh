@@ -33,6 +33,9 @@ while [ $# -gt 0 ]; do
 done
 big=99999
 
+for tool in sqlite3 pdftotext /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: run bash scripts/setup.sh first" >&2; exit 1; }
+done
 build=${BENCH_BUILD:-build-bench}
 if [ ! -f $build/CMakeCache.txt ]; then
   cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAVARIVO_BENCH=ON >/dev/null

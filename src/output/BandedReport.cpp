@@ -109,7 +109,9 @@ SpacedText BandedReport::fit(const ReportControl& control)
     // The painter counts in twips, so the font's size is given in twips too.
     QFont font = control.font;
     font.setPixelSize(qRound(control.font.pointSizeF() * twipsPerPoint));
-    return SpacedText(control.text, font, control.box.width());
+    // Neighbouring boxes nearly touch: half a character more keeps a
+    // heading's last character clearly apart from the next one's first.
+    return SpacedText(control.text, font, control.box.width(), font.pixelSize() / 2.0);
 }
 
 const ReportControl* ReportPage::find(const QString& name) const

@@ -55,7 +55,7 @@ void DiskFileLog::add(const DiskFileLogEntry& entry) const
     Sql::exec(m_db,
               QStringLiteral("insert into diskfile_log (dl_id,dl_written,dl_mode,dl_filenos,dl_target,dl_records,"
                              "dl_total,dl_sha256,dl_copy) "
-                             "select coalesce(max(dl_id),0)+1,?,?,?,?,?,?,?,? from diskfile_log "
+                             "select (select coalesce(max(dl_id),0)+1 from diskfile_log),?,?,?,?,?,?,?,? "
                              "where not exists (select 1 from diskfile_log where dl_written=? and dl_target=? "
                              "and dl_sha256=? and dl_copy=?)"),
               {written, modeText(entry.source), entry.filenos.join(kFilenoSeparator), entry.target, entry.records,

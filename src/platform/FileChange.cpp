@@ -96,10 +96,12 @@ void undo(const Plan& plan)
     for (auto item = plan.items.crbegin(); item != plan.items.crend(); ++item) {
         if (QFileInfo::exists(item->staged))
             WholeFile::remove(item->staged);
-        else if (!item->backup.isEmpty())
+        else if (item->backup.isEmpty())
+            WholeFile::remove(item->target);  // there was no old file
+        else if (QFileInfo::exists(item->backup))
             WholeFile::moveOver(item->backup, item->target);
-        else
-            WholeFile::remove(item->target);
+        else  // the change had ended: its kept-back files were going
+            throw Failure(FileTexts::notReplaced.arg(item->target, WholeFile::reason(ENOENT)));
     }
     syncFolders(plan.items);
 }
@@ -112,12 +114,17 @@ void removeBackups(const QList<FileChange::Item>& items)
     }
 }
 
-// The plan goes first: from then on the kept-back files are leftovers.
+// The kept-back files go before the plan, which then still finds them when
+// one cannot be removed: a kept-back file outside the program folder would
+// otherwise never be found again.
 void endPlan(const QString& folder, const Plan& plan)
 {
+    for (const FileChange::Item& item : plan.items) {
+        if (!item.backup.isEmpty())
+            WholeFile::remove(item.backup);
+    }
     WholeFile::remove(planPath(folder));
     WholeFile::syncFolder(folder);
-    removeBackups(plan.items);
 }
 
 } // namespace
@@ -177,7 +184,7 @@ void FileChange::commit(const Finish& finish)
     // The plan carries the staged files now.
     for (StagedFile& staged : m_staged)
         staged.release();
-    const Plan plan{m_items, m_record};
+    const Plan plan{m_items, m_record, true, m_outside};
     try {
         carryOut(plan, finish);
     } catch (const Failure&) {
@@ -185,7 +192,11 @@ void FileChange::commit(const Finish& finish)
         endPlan(m_folder, plan);
         throw;
     }
-    endPlan(m_folder, plan);
+    try {
+        endPlan(m_folder, plan);
+    } catch (const Failure&) {
+        // The change is made; the next start finds its plan done and removes it.
+    }
 }
 
 FileChange::Outcome FileChange::recover(const QString& folder, const Finish& finish)

@@ -3,7 +3,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-SpacedText::SpacedText(QString text, QFont font, qreal boxWidth) : m_text(std::move(text)), m_font(std::move(font))
+SpacedText::SpacedText(QString text, QFont font, qreal boxWidth, qreal edgeGap)
+    : m_text(std::move(text)), m_font(std::move(font))
 {
     const QFontMetricsF metrics(m_font);
     m_width = metrics.horizontalAdvance(m_text);
@@ -11,7 +12,7 @@ SpacedText::SpacedText(QString text, QFont font, qreal boxWidth) : m_text(std::m
     const int blanks = int(m_text.count(u' '));
     if (m_width > boxWidth && blanks > 0) {
         const qreal characters = m_width - blanks * m_blank;
-        m_blank = std::max(0.0, (boxWidth - characters) / (blanks + 1));
+        m_blank = std::max(0.0, (boxWidth - edgeGap - characters) / (blanks + 1));
         m_width = characters + blanks * m_blank;
         m_narrowedBlanks = true;
     }

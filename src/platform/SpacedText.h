@@ -13,7 +13,8 @@ class QPainter;
 // does the whole text narrow. A text that fits is set as it is.
 class SpacedText {
 public:
-    SpacedText(QString text, QFont font, qreal boxWidth);
+    // edgeGap: room kept free at the far edge besides that one blank.
+    SpacedText(QString text, QFont font, qreal boxWidth, qreal edgeGap = 0);
 
     qreal blank() const { return m_blank; }          // the width each blank takes
     qreal narrowing() const { return m_narrowing; }  // 1 unless the characters alone are too wide

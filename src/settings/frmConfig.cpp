@@ -175,8 +175,12 @@ void frmConfig::cmdDel_Click()
 {
     if (!Prompts::instance().ask(SettingsTexts::confirmRemove, SharedTexts::messageTitle))
         return;
-    if (succeeds([&] { m_settings.remove(currTab - 1, m_openCompany); }, SharedTexts::messageTitle))
-        LoadCompanies();
+    const int removed = currTab - 1;
+    if (!succeeds([&] { m_settings.remove(removed, m_openCompany); }, SharedTexts::messageTitle))
+        return;
+    if (m_openCompany && removed < *m_openCompany)
+        m_openCompany = *m_openCompany - 1;
+    LoadCompanies();
 }
 
 void frmConfig::ClearCompanyFields()

@@ -21,7 +21,7 @@ class frmConfig : public QDialog {
 
 public:
     // openCompany: the company the main window has open, which cannot be
-    // removed, nor any company before it.
+    // removed.
     frmConfig(const QString& programFolder, std::optional<int> openCompany,
               QWidget* parent = nullptr);
 
@@ -31,6 +31,8 @@ public:
     void cmdAdd_Click();
     void cmdDel_Click();
     void ClearCompanyFields();
+    // Where the main window's company is now: a removal before it moves it.
+    std::optional<int> openCompany() const { return m_openCompany; }
 
     QGroupBox* Frame1 = nullptr;
     QPushButton* cmdAdd = nullptr;

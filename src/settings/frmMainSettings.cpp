@@ -1,11 +1,44 @@
 #include "shell/frmMain.h"
 
+#include "db/Connection.h"
+#include "db/ConnectionString.h"
+#include "history/HistoryEntryModel.h"
+#include "history/HistorySummaryModel.h"
+#include "employees/EmployeeGridModel.h"
+#include "platform/FailureReport.h"
 #include "platform/Prompts.h"
+
+#include <QTableView>
+#include "shell/CompanyRegistry.h"
 #include "settings/CompanySettings.h"
 #include "settings/frmConfig.h"
 
 void frmMain::ShowSettings()
 {
-    frmConfig dialog(programFolder(), CompanySettings::companyOfDatabase(DBName), this);
+    const auto open = CompanySettings::companyOfDatabase(DBName);
+    frmConfig dialog(programFolder(), open, this);
     Prompts::instance().run(dialog);
+    if (open && dialog.openCompany() && *dialog.openCompany() != *open)
+        followOpenCompany(*dialog.openCompany());
+}
+
+void frmMain::followOpenCompany(int index)
+{
+    // Every model holds a connection to the file the company had; each is
+    // made again on the new one when its mode is chosen.
+    dropFileGrid();
+    dghis1->setModel(nullptr);
+    dghis2->setModel(nullptr);
+    for (QObject* model : std::initializer_list<QObject*>{m_employeeModel, adoHis1, adoHis2})
+        delete model;
+    m_employeeModel = nullptr;
+    adoHis1 = nullptr;
+    adoHis2 = nullptr;
+    DBName = CompanyRegistry::databaseFileName(index);
+    strConn = ConnectionString::build(programFolder(), DBName);
+    conn.reset();
+    reportingFailure([&] { conn = std::make_unique<Connection>(strConn); });
+    fun = Mode::None;
+    HideAllViews();
+    SetToolbarState(QStringLiteral("init"));
 }

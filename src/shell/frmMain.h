@@ -130,6 +130,9 @@ public:
 
     // ---- settings (settings/frmMainSettings.cpp) ---------------------------
     void ShowSettings();
+    // A removal before the open company moved it down to index: the main
+    // window goes on with it there, its database file and DBName following.
+    void followOpenCompany(int index);
 
 private:
     QString m_programFolder;

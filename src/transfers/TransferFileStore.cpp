@@ -17,20 +17,6 @@
 
 namespace {
 
-// Every file and history number starts with its day: yymmdd.
-QString dayStamp(const QDate& day)
-{
-    return day.toString(QStringLiteral("yyMMdd"));
-}
-
-QString nextNumberOfDay(const QVariant& highest, const QString& stamp, const QString& fullText)
-{
-    const auto running = nextRunningNumber(highest.toString(), DayRunningWidth);
-    if (!running)
-        throw Failure(fullText);
-    return stamp + *running;
-}
-
 // The day's highest number in a key column, by a range on the key so that
 // the key's index finds it: the numbers that begin with the day's stamp are
 // exactly the texts from the stamp up to the stamp with its last digit

@@ -16,15 +16,6 @@ QList<HistoryRow> sampleHistory()
     };
 }
 
-void addHistory(const TestProgramFolder& folder, const QList<HistoryRow>& rows)
-{
-    for (const HistoryRow& r : rows) {
-        folder.exec(QStringLiteral("insert into hfile (hf_date, hf_fileno, hf_seqno, hf_id, hf_name, hf_acno, "
-                                   "hf_amt, hf_memo, hf_description) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {r.date, r.fileno, r.seqno, r.id, r.name, r.acno, r.amt, r.memo, r.description});
-    }
-}
-
 int historyRowCount(const TestProgramFolder& folder, const QString& where)
 {
     Connection connection(folder.strConn());

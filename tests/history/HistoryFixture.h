@@ -8,18 +8,5 @@
 // range rules: both ends of a range, two files on one day, one file with two
 // descriptions, entries stored out of employee order, and a range whose sum
 // passes the 32-bit limit.
-struct HistoryRow {
-    QString date;  // ISO, as stored
-    QString fileno;
-    QString seqno;
-    QString id;
-    QString name;
-    QString acno;
-    qint64 amt;
-    QString memo;
-    QString description;
-};
-
 QList<HistoryRow> sampleHistory();
-void addHistory(const TestProgramFolder& folder, const QList<HistoryRow>& rows);
 int historyRowCount(const TestProgramFolder& folder, const QString& where = QStringLiteral("1=1"));

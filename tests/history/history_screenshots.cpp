@@ -22,7 +22,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const Screenshots shots(argc, argv);
     TestProgramFolder folder;
-    addHistory(folder, sampleHistory());
+    folder.addHistory(sampleHistory());
 
     ScriptedPrompts prompts;
     const FixedClock day(QDateTime(QDate(2009, 11, 3), QTime(9, 0)));

@@ -17,7 +17,7 @@ private slots:
     void init()
     {
         folder = std::make_unique<TestProgramFolder>();
-        addHistory(*folder, sampleHistory());
+        folder->addHistory(sampleHistory());
     }
 
     void listsSummariesAndRangeTotal()

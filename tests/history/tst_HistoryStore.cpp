@@ -61,7 +61,7 @@ private slots:
     void init()
     {
         folder = std::make_unique<TestProgramFolder>();
-        addHistory(*folder, sampleHistory());
+        folder->addHistory(sampleHistory());
         connection = std::make_unique<Connection>(folder->strConn());
     }
     void cleanup()

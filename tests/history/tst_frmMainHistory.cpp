@@ -1,5 +1,6 @@
 #include "HistoryFixture.h"
 #include "ScriptedPrompts.h"
+#include "StartedMainWindow.h"
 
 #include "history/frmDelHis.h"
 #include "history/frmQuery.h"
@@ -127,13 +128,10 @@ private slots:
     void init()
     {
         folder = std::make_unique<TestProgramFolder>();
-        addHistory(*folder, sampleHistory());
+        folder->addHistory(sampleHistory());
         prompts = std::make_unique<ScriptedPrompts>();
         w = std::make_unique<frmMain>(folder->path());
-        w->splashMilliseconds = 0;
-        w->setClock(day);
-        w->show();
-        w->Form_Load();
+        startMainWindow(*w, day);
         QVERIFY(prompts->shown.isEmpty());
     }
     void cleanup()

@@ -8,25 +8,6 @@
 #include <QString>
 #include <QVariant>
 
-// Entries of current and history files for the disk file tests.
-inline void addEntry(const TestProgramFolder& folder, const QString& fileno, const QString& seqno,
-                     const QString& id, const QVariant& amount, const QVariant& memo,
-                     const QString& description = QStringLiteral("十月份薪資"))
-{
-    folder.exec(QStringLiteral("INSERT INTO mfile (mf_seqno, mf_id, mf_amt, mf_memo, mf_fileno, mf_description) "
-                               "VALUES (?, ?, ?, ?, ?, ?)"),
-                {seqno, id, amount, memo, fileno, description});
-}
-
-inline void addHistoryEntry(const TestProgramFolder& folder, const QString& date, const QString& fileno,
-                            const QString& seqno, const QString& id, const QString& acno, const QVariant& amount,
-                            const QVariant& memo, const QString& description = QStringLiteral("十月份薪資"))
-{
-    folder.exec(QStringLiteral("INSERT INTO hfile (hf_date, hf_fileno, hf_seqno, hf_id, hf_name, hf_acno, hf_amt, "
-                               "hf_memo, hf_description) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {date, fileno, seqno, id, QStringLiteral("某人"), acno, amount, memo, description});
-}
-
 // One bank record with the fixed parts around the three fields.
 inline QByteArray diskLine(const QByteArray& account, const QByteArray& amount, const QByteArray& memo)
 {

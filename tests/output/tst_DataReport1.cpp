@@ -59,7 +59,7 @@ private slots:
                                + (heading->alignment & Qt::AlignRight     ? room
                                   : heading->alignment & Qt::AlignHCenter ? room / 2
                                                                           : 0);
-            QVERIFY2(left - previousRight >= 20, name);
+            QVERIFY2(left - previousRight >= 120, name);  // half a character at least
             previousRight = left + fit.width();
             QVERIFY2(previousRight <= heading->box.left() + heading->box.width(), name);
         }

@@ -24,9 +24,11 @@ private slots:
         folder = new TestProgramFolder;
         out = new QTemporaryDir;
         folder->addEmployee(u"E01"_qs, u"王小明"_qs, u"1234567890"_qs);
-        addEntry(*folder, u"0910200001"_qs, u"00001"_qs, u"E01"_qs, 36500, u"十月薪資"_qs);
-        addEntry(*folder, u"0910200001"_qs, u"00002"_qs, u"E01"_qs, 0, {});
-        addHistoryEntry(*folder, u"2009-10-20"_qs, u"0910200001"_qs, u"00001"_qs, u"E01"_qs, u"9876543210"_qs, 700, {});
+        folder->addEntry(u"0910200001"_qs, u"00001"_qs, u"E01"_qs, 36500, u"十月薪資"_qs);
+        folder->addEntry(u"0910200001"_qs, u"00002"_qs, u"E01"_qs, 0, {});
+        folder->addHistory({{.date = u"2009-10-20"_qs, .fileno = u"0910200001"_qs, .seqno = u"00001"_qs,
+                             .id = u"E01"_qs, .acno = u"9876543210"_qs, .amt = 700, .memo = QVariant(),
+                             .description = u"十月份薪資"_qs}});
     }
 
     void cleanup()
@@ -78,11 +80,15 @@ private slots:
     void writingAgainNeedsAgainAndEveryWriteIsListed()
     {
         const QString second = out->filePath(u"second"_qs);
-        addEntry(*folder, u"0910200002"_qs, u"00001"_qs, u"E01"_qs, 0, {});  // a file with nothing to pay
+        folder->addEntry(u"0910200002"_qs, u"00001"_qs, u"E01"_qs, 0, {});  // a file with nothing to pay
         const QStringList dated{u"--date"_qs, u"2009-10-20"_qs, u"disk-file"_qs};
         QCOMPARE(runCli(folder->path(), dated + QStringList{u"--current"_qs, u"0910200001"_qs, u"--out"_qs, target()})
                      .exitCode,
                  0);
+        // Over the same target, writing again is the refusal named, not overwriting.
+        const CliResult both = runCli(folder->path(), dated + QStringList{u"--current"_qs, u"0910200001"_qs,
+                                                                          u"--out"_qs, target()});
+        QVERIFY2(both.err.startsWith(DiskTexts::kAgainRefused.section(u'，', 0, 0)), qPrintable(both.err));
         const QStringList again{u"--current"_qs, u"0910200002"_qs, u"0910200001"_qs, u"--out"_qs, second};
         const CliResult refused = runCli(folder->path(), dated + again);
         QCOMPARE(refused.exitCode, 1);

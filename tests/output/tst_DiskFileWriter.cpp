@@ -50,12 +50,12 @@ private slots:
     // and nothing of one row carries into the next.
     void currentFilesInFileNumberThenEmployeeOrder()
     {
-        addEntry(*folder, kFileB, u"00001"_qs, u"E02"_qs, 300, u"獎金"_qs);
-        addEntry(*folder, kFileB, u"00002"_qs, u"E01"_qs, 200, QVariant());
-        addEntry(*folder, kFileA, u"00001"_qs, u"E09"_qs, 100, u"離職"_qs);  // employee removed
-        addEntry(*folder, kFileA, u"00002"_qs, u"E02"_qs, 0, u"零"_qs);
-        addEntry(*folder, kFileA, u"00003"_qs, u"E01"_qs, 36500, u"十月薪資"_qs);
-        addEntry(*folder, u"0910200003"_qs, u"00001"_qs, u"E01"_qs, 999, QVariant());
+        folder->addEntry(kFileB, u"00001"_qs, u"E02"_qs, 300, u"獎金"_qs);
+        folder->addEntry(kFileB, u"00002"_qs, u"E01"_qs, 200, QVariant());
+        folder->addEntry(kFileA, u"00001"_qs, u"E09"_qs, 100, u"離職"_qs);  // employee removed
+        folder->addEntry(kFileA, u"00002"_qs, u"E02"_qs, 0, u"零"_qs);
+        folder->addEntry(kFileA, u"00003"_qs, u"E01"_qs, 36500, u"十月薪資"_qs);
+        folder->addEntry(u"0910200003"_qs, u"00001"_qs, u"E01"_qs, 999, QVariant());
 
         Connection conn(folder->strConn());
         const DiskFileResult planned = DiskFileWriter(conn.db()).compose(DiskFileSource::Current, {kFileB, kFileA});
@@ -81,9 +81,12 @@ private slots:
     // history files have no amount condition.
     void historyFilesUseTheirStoredAccounts()
     {
-        addHistoryEntry(*folder, u"2009-10-20"_qs, kFileB, u"00001"_qs, u"E01"_qs, u"1111111111"_qs, 20, QVariant());
-        addHistoryEntry(*folder, u"2009-10-20"_qs, kFileA, u"00002"_qs, u"E02"_qs, u"2222222222"_qs, 0, QVariant());
-        addHistoryEntry(*folder, u"2009-10-20"_qs, kFileA, u"00001"_qs, u"E01"_qs, u"3333333333"_qs, 10, u"a"_qs);
+        folder->addHistory({{.date = u"2009-10-20"_qs, .fileno = kFileB, .seqno = u"00001"_qs, .id = u"E01"_qs,
+                             .acno = u"1111111111"_qs, .amt = 20, .memo = QVariant(), .description = u"十月份薪資"_qs}});
+        folder->addHistory({{.date = u"2009-10-20"_qs, .fileno = kFileA, .seqno = u"00002"_qs, .id = u"E02"_qs,
+                             .acno = u"2222222222"_qs, .amt = 0, .memo = QVariant(), .description = u"十月份薪資"_qs}});
+        folder->addHistory({{.date = u"2009-10-20"_qs, .fileno = kFileA, .seqno = u"00001"_qs, .id = u"E01"_qs,
+                             .acno = u"3333333333"_qs, .amt = 10, .memo = u"a"_qs, .description = u"十月份薪資"_qs}});
 
         Connection conn(folder->strConn());
         const DiskFileResult result = DiskFileWriter(conn.db()).write(DiskFileSource::History, {kFileB, kFileA},
@@ -97,7 +100,7 @@ private slots:
 
     void emptyChoiceIsRefusedAndWritesNothing()
     {
-        addEntry(*folder, kFileA, u"00001"_qs, u"E01"_qs, 100, QVariant());
+        folder->addEntry(kFileA, u"00001"_qs, u"E01"_qs, 100, QVariant());
         Connection conn(folder->strConn());
         for (const DiskFileSource source : {DiskFileSource::Current, DiskFileSource::History}) {
             QCOMPARE(failureOf([&] { DiskFileWriter(conn.db()).write(source, {}, target()); }),
@@ -110,8 +113,8 @@ private slots:
     // file stays byte for byte and nothing else is left in the folder.
     void refusedEntryLeavesTheOldFile()
     {
-        addEntry(*folder, kFileA, u"00001"_qs, u"E01"_qs, 100, QVariant());
-        addEntry(*folder, kFileB, u"00001"_qs, u"E02"_qs, -500, QVariant());
+        folder->addEntry(kFileA, u"00001"_qs, u"E01"_qs, 100, QVariant());
+        folder->addEntry(kFileB, u"00001"_qs, u"E02"_qs, -500, QVariant());
         writeBytes(target(), "old file\r\n");
 
         Connection conn(folder->strConn());
@@ -124,7 +127,7 @@ private slots:
     void failureMidWayLeavesTheOldFile()
     {
         for (int i = 1; i <= 5; ++i)
-            addEntry(*folder, kFileA, u"0000%1"_qs.arg(i), u"E01"_qs, i, QVariant());
+            folder->addEntry(kFileA, u"0000%1"_qs.arg(i), u"E01"_qs, i, QVariant());
         writeBytes(target(), "old file\r\n");
 
         Connection conn(folder->strConn());
@@ -140,7 +143,7 @@ private slots:
 
     void fileThatCannotBeCreatedIsReported()
     {
-        addEntry(*folder, kFileA, u"00001"_qs, u"E01"_qs, 100, QVariant());
+        folder->addEntry(kFileA, u"00001"_qs, u"E01"_qs, 100, QVariant());
         Connection conn(folder->strConn());
         const QString message = failureOf([&] {
             DiskFileWriter(conn.db()).write(DiskFileSource::Current, {kFileA}, out->filePath(u"no/such/salary"_qs));

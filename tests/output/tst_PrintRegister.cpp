@@ -1,5 +1,6 @@
 #include "DiskFixture.h"
 #include "ScriptedPrompts.h"
+#include "StartedMainWindow.h"
 #include "TestProgramFolder.h"
 #include "history/HistorySummaryModel.h"
 #include "history/frmQuery.h"
@@ -56,13 +57,6 @@ int pdfPages(const QByteArray& pdf)
     return int(pdf.count("/Type /Page\n"));
 }
 
-void startUp(frmMain& w)
-{
-    w.splashMilliseconds = 0;
-    w.setClock(day);
-    w.show();
-    w.Form_Load();
-}
 
 } // namespace
 
@@ -87,12 +81,12 @@ private slots:
         for (int i = 1; i <= 40; ++i) {
             const QString id = u"E%1"_s.arg(i, 3, 10, QLatin1Char('0'));
             folder.addEmployee(id, u"員工"_s, u"1234567890"_s);
-            addEntry(folder, u"0910200001"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0')), id, 1000, u"薪資"_s);
-            addEntry(folder, u"0910200002"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0')), id, 0, QVariant());
+            folder.addEntry(u"0910200001"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0')), id, 1000, u"薪資"_s);
+            folder.addEntry(u"0910200002"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0')), id, 0, QVariant());
         }
         ScriptedPrompts prompts;
         frmMain w(folder.path());
-        startUp(w);
+        startMainWindow(w, day);
         w.fun = Mode::File;
         w.fileno = fileno;
 
@@ -122,12 +116,11 @@ private slots:
         for (int i = 1; i <= 32; ++i) {
             const QString id = u"E%1"_s.arg(i, 3, 10, QLatin1Char('0'));
             folder.addEmployee(id, u"員工"_s, u"1234567890"_s);
-            addEntry(folder, u"0910200001"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0')), id, i < 32 ? 1000 : 0,
-                     QVariant());
+            folder.addEntry(u"0910200001"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0')), id, i < 32 ? 1000 : 0, QVariant());
         }
         ScriptedPrompts prompts;
         frmMain w(folder.path());
-        startUp(w);
+        startMainWindow(w, day);
         prompts.dialogHandlers << [](QDialog& dialog) {
             auto& files = dynamic_cast<frmFileAdd&>(dialog);
             files.lstCurr->setCurrentRow(0);
@@ -184,8 +177,9 @@ private slots:
         TestProgramFolder folder;
         for (int i = 1; i <= 40; ++i) {
             const QString id = u"E%1"_s.arg(i, 3, 10, QLatin1Char('0'));
-            addHistoryEntry(folder, u"2009-10-20"_s, u"0910200001"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0')), id,
-                            u"1234567890"_s, 1000, QVariant());
+            folder.addHistory({{.date = u"2009-10-20"_s, .fileno = u"0910200001"_s,
+                                .seqno = u"%1"_s.arg(i, 5, 10, QLatin1Char('0')), .id = id, .acno = u"1234567890"_s,
+                                .amt = 1000, .memo = QVariant(), .description = u"十月份薪資"_s}});
         }
         const QString out = folder.file(u"out"_s);
         QVERIFY(QDir().mkpath(out));
@@ -194,7 +188,7 @@ private slots:
             writeBytes(target, "old");
         ScriptedPrompts prompts;
         frmMain w(folder.path());
-        startUp(w);
+        startMainWindow(w, day);
         w.fun = Mode::History;
         prompts.dialogHandlers << [](QDialog& dialog) {
             auto& query = dynamic_cast<frmQuery&>(dialog);
@@ -242,7 +236,7 @@ private slots:
         TestProgramFolder folder;
         ScriptedPrompts prompts;
         frmMain w(folder.path());
-        startUp(w);
+        startMainWindow(w, day);
         folder.exec(u"DROP TABLE mfile"_s);
         w.fun = Mode::File;
         w.fileno = u"0910200001"_s;
@@ -270,14 +264,16 @@ private slots:
         QFETCH(int, pages);
         TestProgramFolder folder;
         for (int i = 1; i <= 40; ++i) {
-            addHistoryEntry(folder, u"2009-10-20"_s, u"0910200001"_s, u"%1"_s.arg(i, 5, 10, QLatin1Char('0')),
-                            u"E%1"_s.arg(i, 3, 10, QLatin1Char('0')), u"1234567890"_s, 1000, QVariant());
+            folder.addHistory({{.date = u"2009-10-20"_s, .fileno = u"0910200001"_s,
+                                .seqno = u"%1"_s.arg(i, 5, 10, QLatin1Char('0')),
+                                .id = u"E%1"_s.arg(i, 3, 10, QLatin1Char('0')), .acno = u"1234567890"_s, .amt = 1000,
+                                .memo = QVariant(), .description = u"十月份薪資"_s}});
         }
-        addHistoryEntry(folder, u"2009-10-20"_s, u"0910200002"_s, u"00001"_s, u"E001"_s, u"1234567890"_s, 500,
-                        QVariant());
+        folder.addHistory({{.date = u"2009-10-20"_s, .fileno = u"0910200002"_s, .seqno = u"00001"_s, .id = u"E001"_s,
+                            .acno = u"1234567890"_s, .amt = 500, .memo = QVariant(), .description = u"十月份薪資"_s}});
         ScriptedPrompts prompts;
         frmMain w(folder.path());
-        startUp(w);
+        startMainWindow(w, day);
         prompts.dialogHandlers << [](QDialog& dialog) {
             auto& query = dynamic_cast<frmQuery&>(dialog);
             query.DTStart->setDate(QDate(2009, 10, 1));

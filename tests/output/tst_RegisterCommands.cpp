@@ -26,11 +26,11 @@ private slots:
         folder.addEmployee(u"E01"_s, u"陳大華"_s, u"1234567890"_s);
         folder.addEmployee(u"E02"_s, u"林美麗"_s, u"9876543210"_s);
         folder.addEmployee(u"E03"_s, u"王小明"_s, u"0012345678"_s);
-        addEntry(folder, u"0910200001"_s, u"00001"_s, u"E01"_s, 1198067, QVariant());
-        addEntry(folder, u"0910200001"_s, u"00002"_s, u"E02"_s, 0, QVariant());
-        addEntry(folder, u"0910200001"_s, u"00003"_s, u"E03"_s, 36500, QVariant());
-        addHistoryEntry(folder, u"2009-10-20"_s, u"0910200001"_s, u"00001"_s, u"E01"_s, u"1234567890"_s, 500,
-                        QVariant());
+        folder.addEntry(u"0910200001"_s, u"00001"_s, u"E01"_s, 1198067, QVariant());
+        folder.addEntry(u"0910200001"_s, u"00002"_s, u"E02"_s, 0, QVariant());
+        folder.addEntry(u"0910200001"_s, u"00003"_s, u"E03"_s, 36500, QVariant());
+        folder.addHistory({{.date = u"2009-10-20"_s, .fileno = u"0910200001"_s, .seqno = u"00001"_s, .id = u"E01"_s,
+                            .acno = u"1234567890"_s, .amt = 500, .memo = QVariant(), .description = u"十月份薪資"_s}});
 
         const CliResult run = runCli(folder.path(), {u"register"_s, mode, u"0910200001"_s, u"--pdf"_s, folder.file(u"清冊.pdf"_s)});
 

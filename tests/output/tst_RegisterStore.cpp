@@ -17,14 +17,6 @@ QStringList ids(const RegisterData& data)
     return found;
 }
 
-void addHistory(const TestProgramFolder& folder, const QString& hfileno, const QString& seqno,
-                const QString& id, const QString& name, const QString& acno, int amount)
-{
-    folder.exec(u"INSERT INTO hfile (hf_date, hf_fileno, hf_seqno, hf_id, hf_name, hf_acno, hf_amt, "
-                "hf_memo, hf_description) VALUES ('2009-10-20', ?, ?, ?, ?, ?, ?, '', '十月')"_s,
-                {hfileno, seqno, id, name, acno, amount});
-}
-
 } // namespace
 
 class tst_RegisterStore : public QObject {
@@ -40,12 +32,12 @@ private slots:
         folder.addEmployee(u"E03"_s, u"王小明"_s, u"1234567890"_s);
         folder.addEmployee(u"E01"_s, u"陳大華"_s, u"0012345678"_s);
         folder.addEmployee(u"E02"_s, u"林美麗"_s, u"9876543210"_s);
-        addEntry(folder, u"0910200001"_s, u"00001"_s, u"E03"_s, 1000, u"薪資"_s);
-        addEntry(folder, u"0910200001"_s, u"00002"_s, u"E01"_s, 200000, u"獎金"_s);
-        addEntry(folder, u"0910200001"_s, u"00003"_s, u"E02"_s, 0, QVariant());
-        addEntry(folder, u"0910200001"_s, u"00004"_s, u"E03"_s, 34567, u"加班"_s);
-        addEntry(folder, u"0910200001"_s, u"00005"_s, u"E99"_s, 500, u"離職"_s);
-        addEntry(folder, u"0910200002"_s, u"00001"_s, u"E02"_s, 777, u"別的檔"_s);
+        folder.addEntry(u"0910200001"_s, u"00001"_s, u"E03"_s, 1000, u"薪資"_s);
+        folder.addEntry(u"0910200001"_s, u"00002"_s, u"E01"_s, 200000, u"獎金"_s);
+        folder.addEntry(u"0910200001"_s, u"00003"_s, u"E02"_s, 0, QVariant());
+        folder.addEntry(u"0910200001"_s, u"00004"_s, u"E03"_s, 34567, u"加班"_s);
+        folder.addEntry(u"0910200001"_s, u"00005"_s, u"E99"_s, 500, u"離職"_s);
+        folder.addEntry(u"0910200002"_s, u"00001"_s, u"E02"_s, 777, u"別的檔"_s);
 
         Connection connection(folder.strConn());
         const RegisterData data = RegisterStore(connection.db()).currentFile(u"0910200001"_s);
@@ -64,7 +56,7 @@ private slots:
     {
         TestProgramFolder folder;
         folder.addEmployee(u"E01"_s, u"陳大華"_s, u"0012345678"_s);
-        addEntry(folder, u"0910200001"_s, u"00001"_s, u"E01"_s, 0, QVariant());
+        folder.addEntry(u"0910200001"_s, u"00001"_s, u"E01"_s, 0, QVariant());
 
         Connection connection(folder.strConn());
         const RegisterData data = RegisterStore(connection.db()).currentFile(u"0910200001"_s);
@@ -80,9 +72,15 @@ private slots:
     {
         TestProgramFolder folder;
         folder.addEmployee(u"E01"_s, u"改名後"_s, u"1111111111"_s);
-        addHistory(folder, u"0910200002"_s, u"00002"_s, u"E02"_s, u"林美麗"_s, u"9876543210"_s, 300);
-        addHistory(folder, u"0910200002"_s, u"00001"_s, u"E01"_s, u"陳大華"_s, u"0012345678"_s, 200);
-        addHistory(folder, u"0910200001"_s, u"00001"_s, u"E03"_s, u"王小明"_s, u"1234567890"_s, 100);
+        folder.addHistory({{.date = u"2009-10-20"_s, .fileno = u"0910200002"_s, .seqno = u"00002"_s, .id = u"E02"_s,
+                            .name = u"林美麗"_s, .acno = u"9876543210"_s, .amt = 300, .memo = u""_s,
+                            .description = u"十月"_s}});
+        folder.addHistory({{.date = u"2009-10-20"_s, .fileno = u"0910200002"_s, .seqno = u"00001"_s, .id = u"E01"_s,
+                            .name = u"陳大華"_s, .acno = u"0012345678"_s, .amt = 200, .memo = u""_s,
+                            .description = u"十月"_s}});
+        folder.addHistory({{.date = u"2009-10-20"_s, .fileno = u"0910200001"_s, .seqno = u"00001"_s, .id = u"E03"_s,
+                            .name = u"王小明"_s, .acno = u"1234567890"_s, .amt = 100, .memo = u""_s,
+                            .description = u"十月"_s}});
 
         Connection connection(folder.strConn());
         const RegisterStore store(connection.db());

@@ -106,7 +106,7 @@ private:
     void addFiles(int count)
     {
         for (int i = 0; i < count; ++i)
-            addEntry(*folder, fileno(i), u"00001"_qs, u"E01"_qs, 100 * (i + 1), kMonths.at(i), kMonths.at(i));
+            folder->addEntry(fileno(i), u"00001"_qs, u"E01"_qs, 100 * (i + 1), kMonths.at(i), kMonths.at(i));
     }
 
     std::unique_ptr<frmSaveToDisk> openDialog(Mode fun = Mode::File, QDate from = {}, QDate to = {})
@@ -256,12 +256,24 @@ private slots:
     // comes first; a file of several entries is listed once.
     void historyModeListsTheQueriedRange()
     {
-        addHistoryEntry(*folder, u"2009-09-30"_qs, u"0909300001"_qs, u"00001"_qs, u"E01"_qs, u"1"_qs, 1, {}, u"九月"_qs);
-        addHistoryEntry(*folder, u"2009-10-01"_qs, u"0910010001"_qs, u"00001"_qs, u"E01"_qs, u"1"_qs, 1, {}, u"甲"_qs);
-        addHistoryEntry(*folder, u"2009-10-01"_qs, u"0910010001"_qs, u"00002"_qs, u"E02"_qs, u"1"_qs, 1, {}, u"甲"_qs);
-        addHistoryEntry(*folder, u"2009-10-01"_qs, u"0910010002"_qs, u"00001"_qs, u"E01"_qs, u"1"_qs, 1, {}, u"乙"_qs);
-        addHistoryEntry(*folder, u"2009-10-31"_qs, u"0910310001"_qs, u"00001"_qs, u"E01"_qs, u"1"_qs, 1, {}, u"十月"_qs);
-        addHistoryEntry(*folder, u"2009-11-01"_qs, u"0911010001"_qs, u"00001"_qs, u"E01"_qs, u"1"_qs, 1, {}, u"十一月"_qs);
+        folder->addHistory({{.date = u"2009-09-30"_qs, .fileno = u"0909300001"_qs, .seqno = u"00001"_qs,
+                             .id = u"E01"_qs, .acno = u"1"_qs, .amt = 1, .memo = QVariant(),
+                             .description = u"九月"_qs}});
+        folder->addHistory({{.date = u"2009-10-01"_qs, .fileno = u"0910010001"_qs, .seqno = u"00001"_qs,
+                             .id = u"E01"_qs, .acno = u"1"_qs, .amt = 1, .memo = QVariant(),
+                             .description = u"甲"_qs}});
+        folder->addHistory({{.date = u"2009-10-01"_qs, .fileno = u"0910010001"_qs, .seqno = u"00002"_qs,
+                             .id = u"E02"_qs, .acno = u"1"_qs, .amt = 1, .memo = QVariant(),
+                             .description = u"甲"_qs}});
+        folder->addHistory({{.date = u"2009-10-01"_qs, .fileno = u"0910010002"_qs, .seqno = u"00001"_qs,
+                             .id = u"E01"_qs, .acno = u"1"_qs, .amt = 1, .memo = QVariant(),
+                             .description = u"乙"_qs}});
+        folder->addHistory({{.date = u"2009-10-31"_qs, .fileno = u"0910310001"_qs, .seqno = u"00001"_qs,
+                             .id = u"E01"_qs, .acno = u"1"_qs, .amt = 1, .memo = QVariant(),
+                             .description = u"十月"_qs}});
+        folder->addHistory({{.date = u"2009-11-01"_qs, .fileno = u"0911010001"_qs, .seqno = u"00001"_qs,
+                             .id = u"E01"_qs, .acno = u"1"_qs, .amt = 1, .memo = QVariant(),
+                             .description = u"十一月"_qs}});
         addFiles(1);  // current files are not offered in history mode
 
         const auto dialog = openDialog(Mode::History, QDate(2009, 10, 1), QDate(2009, 10, 31));
@@ -310,8 +322,8 @@ private slots:
     void controlTotalsFollowEveryMoveAndMatchTheFile()
     {
         addFiles(3);  // 100, 200, 300
-        addEntry(*folder, fileno(0), u"00002"_qs, u"E01"_qs, 1234567, {}, kMonths.at(0));
-        addEntry(*folder, fileno(0), u"00003"_qs, u"E01"_qs, 0, {}, kMonths.at(0));
+        folder->addEntry(fileno(0), u"00002"_qs, u"E01"_qs, 1234567, {}, kMonths.at(0));
+        folder->addEntry(fileno(0), u"00003"_qs, u"E01"_qs, 0, {}, kMonths.at(0));
         const auto dialog = openDialog();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         QVERIFY(dialog->lblTotals->isVisible());
@@ -346,7 +358,7 @@ private slots:
     // A selection the writer refuses says so in the label, and why in its tip.
     void controlTotalsOfARefusedEntry()
     {
-        addEntry(*folder, fileno(0), u"00001"_qs, u"E01"_qs, -5, {}, kMonths.at(0));
+        folder->addEntry(fileno(0), u"00001"_qs, u"E01"_qs, -5, {}, kMonths.at(0));
         const auto dialog = openDialog();
         doubleClick(dialog->lstCurrent, 0);
         QCOMPARE(dialog->lblTotals->text(), DiskTexts::kControlTotalsRefused);
@@ -482,7 +494,7 @@ private slots:
         QFETCH(QVariant, name);
         QFETCH(int, amount);
         QFETCH(QStringList, expected);
-        addEntry(*folder, fileno(0), u"00001"_qs, u"E01"_qs, amount, {}, kMonths.at(0));
+        folder->addEntry(fileno(0), u"00001"_qs, u"E01"_qs, amount, {}, kMonths.at(0));
         writeBytes(out->filePath(u"old"_qs), "old\r\n");
 
         const auto dialog = openDialog();
@@ -512,8 +524,12 @@ private slots:
     // The save command opens the dialog on the range of the last history query.
     void saveCommandOffersTheLastQueriedRange()
     {
-        addHistoryEntry(*folder, u"2009-10-20"_qs, u"0910200001"_qs, u"00001"_qs, u"E01"_qs, u"1"_qs, 1, {}, u"甲"_qs);
-        addHistoryEntry(*folder, u"2009-10-21"_qs, u"0910210001"_qs, u"00001"_qs, u"E01"_qs, u"1"_qs, 1, {}, u"乙"_qs);
+        folder->addHistory({{.date = u"2009-10-20"_qs, .fileno = u"0910200001"_qs, .seqno = u"00001"_qs,
+                             .id = u"E01"_qs, .acno = u"1"_qs, .amt = 1, .memo = QVariant(),
+                             .description = u"甲"_qs}});
+        folder->addHistory({{.date = u"2009-10-21"_qs, .fileno = u"0910210001"_qs, .seqno = u"00001"_qs,
+                             .id = u"E01"_qs, .acno = u"1"_qs, .amt = 1, .memo = QVariant(),
+                             .description = u"乙"_qs}});
         frmMain w(folder->path());
         w.strConn = folder->strConn();
         w.fun = Mode::History;

@@ -1,5 +1,6 @@
 #include "CompanyFixture.h"
 #include "ScriptedPrompts.h"
+#include "StartedMainWindow.h"
 #include "platform/SharedTexts.h"
 #include "settings/frmConfig.h"
 #include "settings/texts.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -88,6 +90,7 @@ private slots:
     void brokenCountShowsFirstCompanyAndOkRepairsIt();
     void unstorableTextKeepsTheTabAndTheText();
     void showSettingsRefusesRemovingTheOpenCompany();
+    void removalBeforeTheOpenCompanyMovesTheMainWindowWithIt();
 };
 
 void tst_frmConfig::opensWithOneTabPerCompany()
@@ -406,6 +409,37 @@ void tst_frmConfig::showSettingsRefusesRemovingTheOpenCompany()
     QVERIFY(ran);
     QCOMPARE(prompts.texts(), (QStringList{SettingsTexts::confirmRemove, SettingsTexts::cannotRemoveOpen}));
     QCOMPARE(fixture.snapshot(), before);
+}
+
+void tst_frmConfig::removalBeforeTheOpenCompanyMovesTheMainWindowWithIt()
+{
+    CompanyFixture fixture;
+    ScriptedPrompts prompts;
+    prompts.askAnswers = {true};
+    prompts.dialogHandlers << [](QDialog& shownDialog) {
+        auto& chooser = dynamic_cast<frmGetDB&>(shownDialog);
+        chooser.Option1.at(2)->setChecked(true);
+        QTest::mouseClick(chooser.cmdOK, Qt::LeftButton);
+    };
+    prompts.dialogHandlers << [](QDialog& shownDialog) {
+        auto& dialog = dynamic_cast<frmConfig&>(shownDialog);
+        QTest::mouseClick(dialog.cmdDel, Qt::LeftButton);  // the first company
+        dialog.close();
+    };
+    frmMain main(fixture.folder.path());
+    startMainWindow(main);
+    QCOMPARE(main.DBName, CompanyRegistry::databaseFileName(2));
+
+    main.ShowSettings();
+
+    QCOMPARE(prompts.texts(), QStringList{SettingsTexts::confirmRemove});
+    QCOMPARE(main.DBName, CompanyRegistry::databaseFileName(1));
+    QCOMPARE(main.strConn, fixture.folder.strConn(1));
+    QCOMPARE(CompanySettings(fixture.folder.path()).details(1), fixture.companies.at(2));
+    // The window goes on with its own company's employees.
+    main.tbr_ButtonClick(QStringLiteral("employee"));
+    QCOMPARE(main.DataGrid1->model()->rowCount(), 1);
+    QCOMPARE(main.DataGrid1->model()->index(0, 1).data().toString(), fixture.companies.at(2).name);
 }
 
 QTEST_MAIN(tst_frmConfig)

@@ -80,3 +80,20 @@ QByteArray TestProgramFolder::readBytes(const QString& name) const
         return {};
     return f.readAll();
 }
+
+void TestProgramFolder::addEntry(const QString& fileno, const QString& seqno, const QString& id,
+                                 const QVariant& amount, const QVariant& memo, const QString& description,
+                                 int company) const
+{
+    exec(QStringLiteral("INSERT INTO mfile (mf_fileno, mf_seqno, mf_id, mf_amt, mf_memo, mf_description) "
+                        "VALUES (?, ?, ?, ?, ?, ?)"),
+         {fileno, seqno, id, amount, memo, description}, company);
+}
+
+void TestProgramFolder::addHistory(const QList<HistoryRow>& rows, int company) const
+{
+    for (const HistoryRow& r : rows)
+        exec(QStringLiteral("INSERT INTO hfile (hf_date, hf_fileno, hf_seqno, hf_id, hf_name, hf_acno, hf_amt, "
+                            "hf_memo, hf_description) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {r.date, r.fileno, r.seqno, r.id, r.name, r.acno, r.amt, r.memo, r.description}, company);
+}

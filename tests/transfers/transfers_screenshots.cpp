@@ -18,6 +18,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QScreen>
+#include <QMessageBox>
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTableView>
+#include "transfers/FileEntryModel.h"
+#include "platform/Prompts.h"
 
 int main(int argc, char* argv[])
 {
@@ -47,6 +55,27 @@ int main(int argc, char* argv[])
     };
     window.tbr_ButtonClick(QStringLiteral("file"));
     save(window, "fileMode");
+
+    // A bad amount typed into the grid, refused by a real message box once
+    // the grid is done with its editor; the clerk is back in the cell.
+    DesktopPrompts desktop;
+    Prompts::install(&desktop);
+    QTimer::singleShot(800, [&] {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(argc > 1 ? argv[1] : ".").filePath("gridRefusal.png"));
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Ok)->click();
+    });
+    const QModelIndex cell = window.DataGrid1->model()->index(0, FileEntryModel::Amount);
+    window.DataGrid1->setCurrentIndex(cell);
+    window.DataGrid1->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(window.DataGrid1->indexWidget(cell));
+    editor->selectAll();
+    QTest::keyClicks(editor, "12a");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(1200);
+    save(window, "gridRefusalBackInCell");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    Prompts::install(&prompts);
 
     frmFileAdd files(&window, window.strConn, window.clock());
     frmDesrc desrc(&files);

@@ -1,5 +1,6 @@
 // One range of amounts, whichever way they are typed, and totals at its top.
 #include "CliRunner.h"
+#include "StartedMainWindow.h"
 #include "TransferFixture.h"
 #include "platform/Clock.h"
 #include "shell/frmMain.h"
@@ -26,7 +27,7 @@ struct LimitFixture : TransferFixture {
     LimitFixture()
     {
         folder.addEmployee("E01", "甲", "1111111111");
-        addEntry("0910200001", "00001", "E01", 100, "m", "十月");
+        folder.addEntry("0910200001", "00001", "E01", 100, "m", "十月");
     }
 
     CliResult cli(const QStringList& args) const
@@ -38,10 +39,7 @@ struct LimitFixture : TransferFixture {
     void typeIntoGrid(const QString& typed)
     {
         frmMain w{folder.path()};
-        w.setClock(clock);
-        w.splashMilliseconds = 0;
-        w.show();
-        w.Form_Load();
+        startMainWindow(w, clock);
         QApplication::setActiveWindow(&w);
         onNextDialog<frmFileAdd>(prompts, [](frmFileAdd& d) {
             d.lstCurr->setCurrentRow(0);
@@ -75,7 +73,7 @@ struct LimitFixture : TransferFixture {
 
 } // namespace
 
-class TestAmountLimits : public QObject {
+class tst_AmountLimits : public QObject {
     Q_OBJECT
 
 private slots:
@@ -132,8 +130,8 @@ private slots:
         f.folder.addEmployee("E02", "乙", "2222222222");
         f.folder.addEmployee("E03", "丙", "3333333333");
         f.folder.exec("UPDATE mfile SET mf_amt = 9999999999");
-        f.addEntry("0910200001", "00002", "E02", 9999999999LL, "m", "十月");
-        f.addEntry("0910200001", "00003", "E03", 9999999999LL, "m", "十月");
+        f.folder.addEntry("0910200001", "00002", "E02", 9999999999LL, "m", "十月");
+        f.folder.addEntry("0910200001", "00003", "E03", 9999999999LL, "m", "十月");
         QVERIFY(f.cli({"entries", "0910200001"}).out.endsWith("total\t29999999997\n"));
         const QString pdf = f.folder.file("r.pdf");
         const CliResult current = f.cli({"register", "--current", "0910200001", "--pdf", pdf});
@@ -153,7 +151,7 @@ private slots:
     {
         LimitFixture f;
         f.folder.exec("UPDATE mfile SET mf_amt = 9223372036854775000");
-        f.addEntry("0910200001", "00002", "E01", 9223372036854775000LL, "m", "十月");
+        f.folder.addEntry("0910200001", "00002", "E01", 9223372036854775000LL, "m", "十月");
         const CliResult run = f.cli({"register", "--current", "0910200001", "--pdf", f.folder.file("r.pdf")});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(!run.err.contains('-'), qPrintable(run.err));
@@ -161,5 +159,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAmountLimits)
+QTEST_MAIN(tst_AmountLimits)
 #include "tst_AmountLimits.moc"

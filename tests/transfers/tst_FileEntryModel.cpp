@@ -28,9 +28,9 @@ private slots:
         TransferFixture f;
         for (const char* id : {"E01", "E02", "E03"})
             f.folder.addEmployee(id, "名", "1111111111");
-        f.addEntry("0910200001", "00001", "E02", 2500);
-        f.addEntry("0910200001", "00002", "E01", QVariant());
-        f.addEntry("0910200001", "00003", "E03", 100);
+        f.folder.addEntry("0910200001", "00001", "E02", 2500);
+        f.folder.addEntry("0910200001", "00002", "E01", QVariant());
+        f.folder.addEntry("0910200001", "00003", "E03", 100);
         FileEntryModel model(f.folder.strConn(), "0910200001");
         FileEntryStore store(f.connection.db());
         QSignalSpy written(&model, &FileEntryModel::entryWritten);

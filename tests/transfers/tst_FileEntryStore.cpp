@@ -11,7 +11,7 @@ const QString mfileRows = QStringLiteral(
     "SELECT mf_seqno, mf_id, mf_amt, mf_memo, mf_fileno, mf_description FROM mfile ORDER BY mf_fileno, mf_seqno");
 }
 
-class TestFileEntryStore : public QObject {
+class tst_FileEntryStore : public QObject {
     Q_OBJECT
 
 private slots:
@@ -103,9 +103,9 @@ private slots:
     {
         TransferFixture f;
         f.folder.addEmployee("E’1", "甲", "0000000000");
-        f.addEntry("0910200001", "00012", "E02", 5);
-        f.addEntry("0910200001", "00001", "E03", 5);
-        f.addEntry("0910200002", "00040", "E03", 5);
+        f.folder.addEntry("0910200001", "00012", "E02", 5);
+        f.folder.addEntry("0910200001", "00001", "E03", 5);
+        f.folder.addEntry("0910200002", "00040", "E03", 5);
         FileEntryStore store(f.connection.db());
         QCOMPARE(store.employeeName(" E'1 "), QString("甲"));
         QCOMPARE(store.add("0910200001", {" E'1 ", " 1,500 ", "it's "}, " 十月's "), "00013");
@@ -128,7 +128,7 @@ private slots:
         TransferFixture f;
         f.folder.addEmployee("E01", "甲", "0000000000");
         for (const QString& seqno : existing)
-            f.addEntry("0910200001", seqno, "E01", 1);
+            f.folder.addEntry("0910200001", seqno, "E01", 1);
         FileEntryStore store(f.connection.db());
         if (expected.isEmpty()) {
             QVERIFY_THROWS_EXCEPTION(Failure, store.add("0910200001", {"E01", "1", "m"}, "d"));
@@ -143,10 +143,10 @@ private slots:
         TransferFixture f;
         f.folder.addEmployee("E01", "甲", "1111111111");
         f.folder.addEmployee("E02", "乙", "2222222222");
-        f.addEntry("0910200001", "00001", "E02", 2500);
-        f.addEntry("0910200001", "00002", "E01", 100);
-        f.addEntry("0910200001", "00003", "E09", 0);  // employee removed
-        f.addEntry("0910200002", "00001", "E01", 999);
+        f.folder.addEntry("0910200001", "00001", "E02", 2500);
+        f.folder.addEntry("0910200001", "00002", "E01", 100);
+        f.folder.addEntry("0910200001", "00003", "E09", 0);  // employee removed
+        f.folder.addEntry("0910200002", "00001", "E01", 999);
         FileEntryStore store(f.connection.db());
 
         const QList<FileEntry> entries = store.entries("0910200001");
@@ -172,9 +172,9 @@ private slots:
     void removeOneEntry()
     {
         TransferFixture f;
-        f.addEntry("0910200001", "00001", "E01", 1);
-        f.addEntry("0910200001", "00002", "E02", 2);
-        f.addEntry("0910200002", "00001", "E01", 3);
+        f.folder.addEntry("0910200001", "00001", "E01", 1);
+        f.folder.addEntry("0910200001", "00002", "E02", 2);
+        f.folder.addEntry("0910200002", "00001", "E01", 3);
         FileEntryStore store(f.connection.db());
         QVERIFY(store.remove("0910200001", "00001"));
         QVERIFY(!store.remove("0910200001", "00001"));
@@ -182,5 +182,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFileEntryStore)
+QTEST_GUILESS_MAIN(tst_FileEntryStore)
 #include "tst_FileEntryStore.moc"

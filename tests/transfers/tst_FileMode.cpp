@@ -1,3 +1,4 @@
+#include "StartedMainWindow.h"
 #include "TransferFixture.h"
 #include "history/AmountDelegate.h"
 #include "platform/Clock.h"
@@ -37,14 +38,11 @@ struct FileModeFixture : TransferFixture {
     {
         folder.addEmployee("E01", "甲", "1111111111");
         folder.addEmployee("E02", "乙", "2222222222");
-        addEntry("0910200001", "00001", "E02", 2500, "m", "十月");
-        addEntry("0910200001", "00002", "E01", 100, "m", "十月");
-        addEntry("0910200001", "00003", "E09", 0, "m", "十月");
-        addEntry("0910200002", "00001", "E01", 7, "m", "獎金");
-        w.setClock(clock);
-        w.splashMilliseconds = 0;
-        w.show();
-        w.Form_Load();
+        folder.addEntry("0910200001", "00001", "E02", 2500, "m", "十月");
+        folder.addEntry("0910200001", "00002", "E01", 100, "m", "十月");
+        folder.addEntry("0910200001", "00003", "E09", 0, "m", "十月");
+        folder.addEntry("0910200002", "00001", "E01", 7, "m", "獎金");
+        startMainWindow(w, clock);
         QApplication::setActiveWindow(&w);
     }
 
@@ -115,7 +113,7 @@ struct FileModeFixture : TransferFixture {
 };
 } // namespace
 
-class TestFileMode : public QObject {
+class tst_FileMode : public QObject {
     Q_OBJECT
 
 private slots:
@@ -466,5 +464,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFileMode)
+QTEST_MAIN(tst_FileMode)
 #include "tst_FileMode.moc"

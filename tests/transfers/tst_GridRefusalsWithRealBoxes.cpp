@@ -1,5 +1,6 @@
 // Refused grid edits with real message boxes: each box runs its own event
 // loop and is closed by a timer, as a clerk would press OK.
+#include "StartedMainWindow.h"
 #include "TransferFixture.h"
 #include "employees/texts.h"
 #include "platform/Clock.h"
@@ -67,12 +68,9 @@ struct Fixture : TransferFixture {
     {
         folder.addEmployee("E01", "甲", "1111111111");
         folder.addEmployee("E02", "乙", "2222222222");
-        addEntry("0910200001", "00001", "E01", 100, "m", "十月");
-        addEntry("0910200001", "00002", "E02", 2500, "m", "十月");
-        w.setClock(clock);
-        w.splashMilliseconds = 0;
-        w.show();
-        w.Form_Load();
+        folder.addEntry("0910200001", "00001", "E01", 100, "m", "十月");
+        folder.addEntry("0910200001", "00002", "E02", 2500, "m", "十月");
+        startMainWindow(w, clock);
         QApplication::setActiveWindow(&w);
     }
 
@@ -116,7 +114,7 @@ struct Fixture : TransferFixture {
 
 } // namespace
 
-class TestGridRefusalsWithRealBoxes : public QObject {
+class tst_GridRefusalsWithRealBoxes : public QObject {
     Q_OBJECT
 
 private slots:
@@ -212,5 +210,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGridRefusalsWithRealBoxes)
+QTEST_MAIN(tst_GridRefusalsWithRealBoxes)
 #include "tst_GridRefusalsWithRealBoxes.moc"

@@ -15,7 +15,7 @@ CliResult cli(const TransferFixture& f, const QStringList& args, const QString& 
 }
 }
 
-class TestTransferCommands : public QObject {
+class tst_TransferCommands : public QObject {
     Q_OBJECT
 
 private slots:
@@ -125,8 +125,9 @@ private slots:
         QFETCH(QString, message);
         TransferFixture f;
         f.folder.addEmployee("E01", "甲", "1111111111");
-        f.addEntry("0910200001", "00001", "E01", 100);
-        f.addHistory("2009-10-01", "0910010001", "00001", "E09", 300);
+        f.folder.addEntry("0910200001", "00001", "E01", 100);
+        f.folder.addHistory({{.date = "2009-10-01", .fileno = "0910010001", .seqno = "00001", .id = "E09", .amt = 300,
+                              .memo = "m", .description = "h"}});
         const QStringList before = f.rows("SELECT * FROM mfile") + f.rows("SELECT * FROM hfile");
         const CliResult run = cli(f, args);
         QCOMPARE(run.exitCode, code);
@@ -135,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTransferCommands)
+QTEST_GUILESS_MAIN(tst_TransferCommands)
 #include "tst_TransferCommands.moc"

@@ -73,17 +73,19 @@ QString keyAfter(QWidget* from, Qt::Key key)
 }
 } // namespace
 
-class TestTransferDialogs : public QObject {
+class tst_TransferDialogs : public QObject {
     Q_OBJECT
 
 private slots:
     void fileListsAndOptions()
     {
         DialogFixture f;
-        f.addEntry("0910190001", "00001", "E01", 0, "m", "九月薪資");
-        f.addEntry("0910190002", "00001", "E01", 0, "m", QString());
-        f.addHistory("2009-09-01", "0909010001", "00001", "E01", 5, "m", "八月");
-        f.addHistory("2009-10-01", "0910010001", "00001", "E01", 5, "m", "九月");
+        f.folder.addEntry("0910190001", "00001", "E01", 0, "m", "九月薪資");
+        f.folder.addEntry("0910190002", "00001", "E01", 0, "m", QString());
+        f.folder.addHistory({{.date = "2009-09-01", .fileno = "0909010001", .seqno = "00001", .id = "E01", .amt = 5,
+                              .memo = "m", .description = "八月"}});
+        f.folder.addHistory({{.date = "2009-10-01", .fileno = "0910010001", .seqno = "00001", .id = "E01", .amt = 5,
+                              .memo = "m", .description = "九月"}});
         f.runFileAdd([](frmFileAdd& d) {
             QCOMPARE(d.windowTitle(), FileAddCaption);
             QCOMPARE(d.Option1->text(), CurrentOption);
@@ -114,7 +116,7 @@ private slots:
     void loadNeedsASelection()
     {
         DialogFixture f;
-        f.addEntry("0910190001", "00001", "E01", 0, "m", "九月薪資");
+        f.folder.addEntry("0910190001", "00001", "E01", 0, "m", "九月薪資");
         bool openAfterRefusal = false;
         const int result = f.runFileAdd([&](frmFileAdd& d) {
             QTest::mouseClick(d.cmdLoad, Qt::LeftButton);
@@ -192,9 +194,9 @@ private slots:
         QFETCH(bool, changeMemo);
         QFETCH(QStringList, memos);
         DialogFixture f;
-        f.addEntry("0910190001", "00001", "E01", 100, "", "九月");
-        f.addEntry("0910190001", "00002", "E02", 200, "A", "九月");
-        f.addEntry("0910190001", "00003", "E03", 300, "B", "九月");
+        f.folder.addEntry("0910190001", "00001", "E01", 100, "", "九月");
+        f.folder.addEntry("0910190001", "00002", "E02", 200, "A", "九月");
+        f.folder.addEntry("0910190001", "00003", "E03", 300, "B", "九月");
         f.prompts.askAnswers << changeMemo;
         if (changeMemo)
             f.typeIntoDesrc("十月", "M");
@@ -235,7 +237,7 @@ private slots:
         QFETCH(QVariant, answer);
         QFETCH(QStringList, shown);
         DialogFixture f;
-        f.addEntry("0910190001", "00001", "E01", 100, "", "九月");
+        f.folder.addEntry("0910190001", "00001", "E01", 100, "", "九月");
         f.prompts.askAnswers << false;
         f.prompts.inputAnswers << (answer.isValid() ? std::optional(answer.toString()) : std::nullopt);
         bool stillOpen = false;
@@ -254,7 +256,8 @@ private slots:
     void historyCopyWithoutEmployeesOpensNothing()
     {
         DialogFixture f;
-        f.addHistory("2009-10-01", "0910010001", "00001", "E09", 300);
+        f.folder.addHistory({{.date = "2009-10-01", .fileno = "0910010001", .seqno = "00001", .id = "E09", .amt = 300,
+                              .memo = "m", .description = "h"}});
         f.prompts.askAnswers << false;
         f.prompts.inputAnswers << QString("十月");
         const int result = f.runFileAdd([](frmFileAdd& d) {
@@ -347,7 +350,7 @@ private slots:
         QFETCH(QString, focus);
         DialogFixture f;
         f.folder.addEmployee("E01", "甲", "0000000000");
-        f.addEntry("0910200001", "00001", "E01", 5);
+        f.folder.addEntry("0910200001", "00001", "E01", 5);
         f.window.fileno = "0910200001";
         f.window.bln = true;
         QString focused;
@@ -372,7 +375,7 @@ private slots:
     {
         DialogFixture f;
         f.folder.addEmployee("E01", "甲", "0000000000");
-        f.addEntry("0910200001", "00012", "E01", 5);
+        f.folder.addEntry("0910200001", "00012", "E01", 5);
         f.window.fileno = "0910200001";
         f.window.labFDesrc->setText(" 十月's ");
         onNextDialog<frmAddFile>(f.prompts, [&](frmAddFile& d) {
@@ -460,5 +463,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTransferDialogs)
+QTEST_MAIN(tst_TransferDialogs)
 #include "tst_TransferDialogs.moc"

@@ -19,7 +19,7 @@ const QString hfileRows = QStringLiteral(
     "FROM hfile ORDER BY hf_fileno, hf_seqno");
 }
 
-class TestTransferFileStore : public QObject {
+class tst_TransferFileStore : public QObject {
     Q_OBJECT
 
 private slots:
@@ -49,9 +49,10 @@ private slots:
         QFETCH(QString, expected);
         TransferFixture f;
         for (const QString& fileno : current)
-            f.addEntry(fileno, "00001", "E01", 0);
+            f.folder.addEntry(fileno, "00001", "E01", 0);
         for (const QString& fileno : history)
-            f.addHistory("2009-10-20", fileno, "00001", "E01", 5);
+            f.folder.addHistory({{.date = "2009-10-20", .fileno = fileno, .seqno = "00001", .id = "E01", .amt = 5,
+                                  .memo = "m", .description = "h"}});
         const FixedClock clock = on(today);
         TransferFileStore store(f.connection.db(), clock);
         f.folder.addEmployee("E01", "甲", "0000000000");
@@ -100,11 +101,13 @@ private slots:
     void listsShowDescriptionsAndHistoryNewestFirst()
     {
         TransferFixture f;
-        f.addEntry("0910200001", "00001", "E01", 0, "m", "十月");
-        f.addEntry("0910200001", "00002", "E02", 0, "m", "十月");
-        f.addEntry("0910200002", "00001", "E01", 0, "m", QString());
-        f.addHistory("2009-09-30", "0909300001", "00001", "E01", 1, "m", "九月");
-        f.addHistory("2009-10-02", "0910020001", "00001", "E01", 1, "m", "加班");
+        f.folder.addEntry("0910200001", "00001", "E01", 0, "m", "十月");
+        f.folder.addEntry("0910200001", "00002", "E02", 0, "m", "十月");
+        f.folder.addEntry("0910200002", "00001", "E01", 0, "m", QString());
+        f.folder.addHistory({{.date = "2009-09-30", .fileno = "0909300001", .seqno = "00001", .id = "E01", .amt = 1,
+                              .memo = "m", .description = "九月"}});
+        f.folder.addHistory({{.date = "2009-10-02", .fileno = "0910020001", .seqno = "00001", .id = "E01", .amt = 1,
+                              .memo = "m", .description = "加班"}});
         const FixedClock clock = on("2009-10-20");
         TransferFileStore store(f.connection.db(), clock);
         const auto current = store.currentFiles();
@@ -133,9 +136,9 @@ private slots:
         QFETCH(QString, memo);
         QFETCH(QStringList, expected);
         TransferFixture f;
-        f.addEntry("0910190001", "00001", "E01", 100, "", "舊");
-        f.addEntry("0910190001", "00002", "E02", 200, "A", "舊");
-        f.addEntry("0910190001", "00003", "E03", QVariant(), "B", "舊");
+        f.folder.addEntry("0910190001", "00001", "E01", 100, "", "舊");
+        f.folder.addEntry("0910190001", "00002", "E02", 200, "A", "舊");
+        f.folder.addEntry("0910190001", "00003", "E03", QVariant(), "B", "舊");
         const FixedClock clock = on("2009-10-20");
         TransferFileStore store(f.connection.db(), clock);
         QCOMPARE(store.copyFile(FileSource::Current, " 0910190001 ", "新's", memo), QString("0910200001"));
@@ -151,9 +154,12 @@ private slots:
     {
         TransferFixture f;
         f.folder.addEmployee("E01", "甲", "0000000000");
-        f.addHistory("2009-10-01", "0910010001", "00001", "E01", 100, "A");
-        f.addHistory("2009-10-01", "0910010001", "00002", "E09", 300, "B");
-        f.addHistory("2009-10-01", "0910010002", "00001", "E09", 300, "B");
+        f.folder.addHistory({{.date = "2009-10-01", .fileno = "0910010001", .seqno = "00001", .id = "E01", .amt = 100,
+                              .memo = "A", .description = "h"}});
+        f.folder.addHistory({{.date = "2009-10-01", .fileno = "0910010001", .seqno = "00002", .id = "E09", .amt = 300,
+                              .memo = "B", .description = "h"}});
+        f.folder.addHistory({{.date = "2009-10-01", .fileno = "0910010002", .seqno = "00001", .id = "E09", .amt = 300,
+                              .memo = "B", .description = "h"}});
         const FixedClock clock = on("2009-10-20");
         TransferFileStore store(f.connection.db(), clock);
         QCOMPARE(store.copyFile(FileSource::History, "0910010001", "新"), QString("0910200001"));
@@ -168,11 +174,11 @@ private slots:
         TransferFixture f;
         f.folder.addEmployee("E01", "舊名", "1111111111");
         f.folder.addEmployee("E02", "乙", "2222222222");
-        f.addEntry("0212200001", "00001", "E01", 100, "it's", "十二月's");
-        f.addEntry("0212200001", "00002", "E02", 0);
-        f.addEntry("0212200001", "00003", "E03", 50);  // employee removed
-        f.addEntry("0212200001", "00004", "E02", QVariant());
-        f.addEntry("0212200002", "00001", "E01", 7);
+        f.folder.addEntry("0212200001", "00001", "E01", 100, "it's", "十二月's");
+        f.folder.addEntry("0212200001", "00002", "E02", 0);
+        f.folder.addEntry("0212200001", "00003", "E03", 50);  // employee removed
+        f.folder.addEntry("0212200001", "00004", "E02", QVariant());
+        f.folder.addEntry("0212200002", "00001", "E01", 7);
         f.folder.exec("UPDATE employee SET em_name = '新名', em_acno = '3333333333' WHERE em_id = 'E01'");
         const FixedClock clock = on("2002-12-23");
         TransferFileStore store(f.connection.db(), clock);
@@ -194,8 +200,8 @@ private slots:
     void cutOffOfUnpaidOrEmptyFile()
     {
         TransferFixture f;
-        f.addEntry("0212200001", "00001", "E01", 0);
-        f.addEntry("0212200001", "00002", "E02", QVariant());
+        f.folder.addEntry("0212200001", "00001", "E01", 0);
+        f.folder.addEntry("0212200001", "00002", "E02", QVariant());
         const FixedClock clock = on("2002-12-23");
         TransferFileStore store(f.connection.db(), clock);
         const CutOffResult unpaid = store.cutOff("0212200001");
@@ -225,8 +231,9 @@ private slots:
         QFETCH(QString, expected);
         TransferFixture f;
         for (const QString& fileno : history)
-            f.addHistory("2002-12-23", fileno, "00001", "E01", 5);
-        f.addEntry("0212200001", "00001", "E01", 100);
+            f.folder.addHistory({{.date = "2002-12-23", .fileno = fileno, .seqno = "00001", .id = "E01", .amt = 5,
+                                  .memo = "m", .description = "h"}});
+        f.folder.addEntry("0212200001", "00001", "E01", 100);
         const QStringList before = f.rows(hfileRows) + f.rows(mfileRows);
         const FixedClock clock = on(today);
         TransferFileStore store(f.connection.db(), clock);
@@ -266,9 +273,10 @@ private slots:
     {
         QFETCH(QString, trigger);
         TransferFixture f;
-        f.addEntry("0212200001", "00001", "E01", 100);
-        f.addEntry("0212200001", "00002", "E02", 200);
-        f.addHistory("2002-12-23", "0212230001", "00001", "E01", 5);
+        f.folder.addEntry("0212200001", "00001", "E01", 100);
+        f.folder.addEntry("0212200001", "00002", "E02", 200);
+        f.folder.addHistory({{.date = "2002-12-23", .fileno = "0212230001", .seqno = "00001", .id = "E01", .amt = 5,
+                              .memo = "m", .description = "h"}});
         f.folder.exec(trigger);
         const QStringList before = f.rows(hfileRows) + f.rows(mfileRows);
         const FixedClock clock = on("2002-12-23");
@@ -280,9 +288,9 @@ private slots:
     void deleteFileRemovesAllItsEntries()
     {
         TransferFixture f;
-        f.addEntry("0910200001", "00001", "E01", 1);
-        f.addEntry("0910200001", "00002", "E02", 2);
-        f.addEntry("0910200002", "00001", "E01", 3);
+        f.folder.addEntry("0910200001", "00001", "E01", 1);
+        f.folder.addEntry("0910200001", "00002", "E02", 2);
+        f.folder.addEntry("0910200002", "00001", "E01", 3);
         TransferFileStore store(f.connection.db(), Clock::system());
         QCOMPARE(store.deleteFile("0910200001"), 2);
         QCOMPARE(f.rows(mfileRows), QStringList{"0910200002|00001|E01|3|m|d"});
@@ -308,5 +316,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTransferFileStore)
+QTEST_GUILESS_MAIN(tst_TransferFileStore)
 #include "tst_TransferFileStore.moc"

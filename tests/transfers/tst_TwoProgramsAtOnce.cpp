@@ -1,6 +1,7 @@
 // Several programs on one company at once: writers wait their turn instead
 // of failing, numbers stay unique, and a lock held too long changes nothing.
 #include "CliRunner.h"
+#include "StartedMainWindow.h"
 #include "TransferFixture.h"
 #include "db/texts.h"
 #include "platform/Clock.h"
@@ -58,7 +59,7 @@ private:
 
 } // namespace
 
-class TestTwoProgramsAtOnce : public QObject {
+class tst_TwoProgramsAtOnce : public QObject {
     Q_OBJECT
 
 private slots:
@@ -89,14 +90,11 @@ private slots:
     {
         TransferFixture f;
         f.folder.addEmployee("E01", "甲", "1111111111");
-        f.addEntry("0910200001", "00001", "E01", 1500, "m", "十月");
+        f.folder.addEntry("0910200001", "00001", "E01", 1500, "m", "十月");
         FixedClock clock{QDateTime(QDate(2009, 10, 20), QTime(10, 0))};
         ScriptedPrompts prompts;
         frmMain w{f.folder.path()};
-        w.setClock(clock);
-        w.splashMilliseconds = 0;
-        w.show();
-        w.Form_Load();
+        startMainWindow(w, clock);
 
         // Both wait behind the lock and then go one after the other.
         std::unique_ptr<QProcess> cutOff;
@@ -139,5 +137,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTwoProgramsAtOnce)
+QTEST_MAIN(tst_TwoProgramsAtOnce)
 #include "tst_TwoProgramsAtOnce.moc"

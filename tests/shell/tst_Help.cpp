@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTextBrowser>
 
-class tst_help : public QObject {
+class tst_Help : public QObject {
     Q_OBJECT
 
 private slots:
@@ -53,5 +53,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_help)
-#include "tst_help.moc"
+QTEST_MAIN(tst_Help)
+#include "tst_Help.moc"

@@ -63,7 +63,7 @@ struct EmployeeWindow {
 };
 } // namespace
 
-class tst_employeeListFile : public QObject {
+class tst_EmployeeListFile : public QObject {
     Q_OBJECT
 
 private slots:
@@ -300,5 +300,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_employeeListFile)
-#include "tst_employeeListFile.moc"
+QTEST_MAIN(tst_EmployeeListFile)
+#include "tst_EmployeeListFile.moc"

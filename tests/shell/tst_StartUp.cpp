@@ -1,3 +1,4 @@
+#include "StartedMainWindow.h"
 #include "platform/AnsiText.h"
 #include "platform/Clock.h"
 #include "platform/Twips.h"
@@ -74,19 +75,12 @@ std::function<void(QDialog&)> choose(int index, ChooserSeen& seen)
     };
 }
 
-void startUp(frmMain& w)
-{
-    w.splashMilliseconds = 0;
-    w.setClock(day);
-    w.show();
-    w.Form_Load();
-}
 
 const QStringList initButtons = {"employee", "file", "history", "setSys", "help", "exit"};
 const QStringList afterFailure = {"setSys", "help", "exit"};
 } // namespace
 
-class tst_startUp : public QObject {
+class tst_StartUp : public QObject {
     Q_OBJECT
 
 private slots:
@@ -127,7 +121,7 @@ private slots:
         CompanyRegistry(folder.path()).write(QStringLiteral("var"), QStringLiteral("comps"), comps);
         ScriptedPrompts prompts;
         frmMain w(folder.path());
-        startUp(w);
+        startMainWindow(w, day);
 
         QVERIFY(prompts.shown.isEmpty());
         QCOMPARE(w.DBName, QStringLiteral("ravarivo0.mdb"));
@@ -161,7 +155,7 @@ private slots:
         ChooserSeen seen;
         prompts.dialogHandlers << choose(chosen, seen);
         frmMain w(folder.path());
-        startUp(w);
+        startMainWindow(w, day);
 
         QCOMPARE(seen.captions, names);
         for (int i = 0; i < companies; ++i)
@@ -180,11 +174,11 @@ private slots:
         TestProgramFolder folderOfTwo({"甲", "乙"});
         prompts.dialogHandlers << choose(0, two);
         frmMain first(folderOfTwo.path());
-        startUp(first);
+        startMainWindow(first, day);
         TestProgramFolder folderOfFive({"甲", "乙", "丙", "丁", "戊"});
         prompts.dialogHandlers << choose(0, five);
         frmMain second(folderOfFive.path());
-        startUp(second);
+        startMainWindow(second, day);
 
         QCOMPARE(five.height - two.height, twips(1200));
         QCOMPARE(five.frameHeight - two.frameHeight, twips(1200));
@@ -197,7 +191,7 @@ private slots:
         ScriptedPrompts prompts;
         prompts.dialogHandlers << [](QDialog& d) { d.reject(); };
         frmMain w(folder.path());
-        startUp(w);
+        startMainWindow(w, day);
         QCOMPARE(w.DBName, QStringLiteral("ravarivo0.mdb"));
         QCOMPARE(w.windowTitle(), SharedTexts::appTitle);
         QCOMPARE(logLines(folder), sevenLines);
@@ -218,7 +212,7 @@ private slots:
         CompanyRegistry(folder.path()).write(QStringLiteral("var"), QStringLiteral("comps"), comps);
         ScriptedPrompts prompts;
         frmMain w(folder.path());
-        startUp(w);
+        startMainWindow(w, day);
 
         const QString description = ShellTexts::unreadableCount.arg(CompanyRegistry(folder.path()).path());
         QCOMPARE(prompts.texts(), QStringList{description});
@@ -240,7 +234,7 @@ private slots:
         QVERIFY(QFile::remove(folder.databasePath(0)));
         ScriptedPrompts prompts;
         frmMain w(folder.path());
-        startUp(w);
+        startMainWindow(w, day);
 
         const QStringList lines = logLines(folder);
         QCOMPARE(lines.mid(0, 3), sevenLines.mid(0, 3));
@@ -264,7 +258,7 @@ private slots:
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("20261221.log")));  // in the log file's way
         ScriptedPrompts prompts;
         frmMain w(folder.path());
-        startUp(w);
+        startMainWindow(w, day);
 
         QCOMPARE(prompts.shown.size(), 1);
         QVERIFY(prompts.shown.constFirst().text.contains(QStringLiteral("20261221.log")));
@@ -272,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_startUp)
-#include "tst_startUp.moc"
+QTEST_MAIN(tst_StartUp)
+#include "tst_StartUp.moc"

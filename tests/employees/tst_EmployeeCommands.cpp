@@ -16,7 +16,7 @@ CliResult cli(const TestProgramFolder& folder, const QStringList& args)
 }
 } // namespace
 
-class tst_employeeCommands : public QObject {
+class tst_EmployeeCommands : public QObject {
     Q_OBJECT
 
 private slots:
@@ -132,5 +132,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_employeeCommands)
-#include "tst_employeeCommands.moc"
+QTEST_MAIN(tst_EmployeeCommands)
+#include "tst_EmployeeCommands.moc"

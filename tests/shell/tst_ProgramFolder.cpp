@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class tst_programFolder : public QObject {
+class tst_ProgramFolder : public QObject {
     Q_OBJECT
 
 private slots:
@@ -61,5 +61,5 @@ private:
     QTemporaryDir m_home;
 };
 
-QTEST_GUILESS_MAIN(tst_programFolder)
-#include "tst_programFolder.moc"
+QTEST_GUILESS_MAIN(tst_ProgramFolder)
+#include "tst_ProgramFolder.moc"

@@ -11,7 +11,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
-class TestDatabase : public QObject {
+class tst_Database : public QObject {
     Q_OBJECT
 private slots:
     void connectionStringRoundTrip()
@@ -126,5 +126,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDatabase)
-#include "tst_database.moc"
+QTEST_GUILESS_MAIN(tst_Database)
+#include "tst_Database.moc"

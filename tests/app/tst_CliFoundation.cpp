@@ -27,7 +27,7 @@ QByteArray folderDigest(const QString& folder)
 }
 }
 
-class TestCliFoundation : public QObject {
+class tst_CliFoundation : public QObject {
     Q_OBJECT
 private slots:
     void initLaysOutAFolderOnce()
@@ -137,5 +137,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCliFoundation)
-#include "tst_cli_foundation.moc"
+QTEST_GUILESS_MAIN(tst_CliFoundation)
+#include "tst_CliFoundation.moc"

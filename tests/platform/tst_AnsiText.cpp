@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-class TestAnsiText : public QObject {
+class tst_AnsiText : public QObject {
     Q_OBJECT
 private slots:
     void encodesBig5()
@@ -34,5 +34,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAnsiText)
-#include "tst_ansitext.moc"
+QTEST_GUILESS_MAIN(tst_AnsiText)
+#include "tst_AnsiText.moc"

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestCompanyRegistry : public QObject {
+class tst_CompanyRegistry : public QObject {
     Q_OBJECT
 private slots:
     void countConversion_data()
@@ -54,5 +54,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCompanyRegistry)
-#include "tst_companyregistry.moc"
+QTEST_GUILESS_MAIN(tst_CompanyRegistry)
+#include "tst_CompanyRegistry.moc"

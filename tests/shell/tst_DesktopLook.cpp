@@ -13,10 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 
-class tst_desktopLook : public QObject {
+class tst_DesktopLook : public QObject {
     Q_OBJECT
 
 private slots:
@@ -33,6 +35,15 @@ private slots:
         QCOMPARE(box->button(QMessageBox::Ok)->text(), QStringLiteral("確定"));
         QCOMPARE(box->button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
         QCOMPARE(box->windowTitle(), Prompts::applicationTitle());
+    }
+
+    void printPreviewToolBarSpeaksChinese()
+    {
+        QPrinter printer;
+        QPrintPreviewDialog preview(&printer);
+        const auto* fitWidth = preview.findChild<QAction*>(QStringLiteral("fitWidthAction"));
+        QVERIFY(fitWidth);
+        QCOMPARE(fitWidth->text(), QStringLiteral("符合寬度"));  // "Fit width"
     }
 
     // A short text under the program's title: the box is as wide as the
@@ -75,5 +86,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_desktopLook)
-#include "tst_desktopLook.moc"
+QTEST_MAIN(tst_DesktopLook)
+#include "tst_DesktopLook.moc"

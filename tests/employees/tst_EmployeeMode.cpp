@@ -58,7 +58,7 @@ std::function<void(QDialog&)> typeAndConfirm(const QString& id, const QString& n
 }
 } // namespace
 
-class tst_employeeMode : public QObject {
+class tst_EmployeeMode : public QObject {
     Q_OBJECT
 
 private slots:
@@ -294,5 +294,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_employeeMode)
-#include "tst_employeeMode.moc"
+QTEST_MAIN(tst_EmployeeMode)
+#include "tst_EmployeeMode.moc"

@@ -20,7 +20,7 @@ QByteArray bytesOf(const QString& path)
 }
 }
 
-class TestRunLog : public QObject {
+class tst_RunLog : public QObject {
     Q_OBJECT
 private slots:
     void appendsStampedBig5Lines()
@@ -56,5 +56,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRunLog)
-#include "tst_runlog.moc"
+QTEST_GUILESS_MAIN(tst_RunLog)
+#include "tst_RunLog.moc"

@@ -31,7 +31,7 @@ QStringList filesOutside(const QString& root, const QString& skip)
 
 } // namespace
 
-class TestFolderNames : public QObject {
+class tst_FolderNames : public QObject {
     Q_OBJECT
 
 private slots:
@@ -107,5 +107,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFolderNames)
-#include "tst_folderNames.moc"
+QTEST_MAIN(tst_FolderNames)
+#include "tst_FolderNames.moc"

@@ -21,7 +21,7 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 }
 }
 
-class TestProfileFile : public QObject {
+class tst_ProfileFile : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir dir;
@@ -113,5 +113,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProfileFile)
-#include "tst_profilefile.moc"
+QTEST_GUILESS_MAIN(tst_ProfileFile)
+#include "tst_ProfileFile.moc"

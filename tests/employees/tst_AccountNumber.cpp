@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-class TestAccountNumber : public QObject {
+class tst_AccountNumber : public QObject {
     Q_OBJECT
 private slots:
     void check_data()
@@ -45,5 +45,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAccountNumber)
-#include "tst_accountnumber.moc"
+QTEST_GUILESS_MAIN(tst_AccountNumber)
+#include "tst_AccountNumber.moc"

@@ -1,0 +1,219 @@
+#include "FailureOf.h"
+#include "FileSizeLimit.h"
+
+#include "platform/FileChange.h"
+#include "platform/WholeFile.h"
+#include "platform/fileTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void put(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList namesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+}
+
+// Runs step in a child process that ends without a word in the middle, as a
+// kill would end it; the files are what the child left.
+void inKilledChild(const std::function<void()>& step)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        try {
+            step();
+        } catch (...) {
+        }
+        _exit(3);  // only when the step never reached its kill
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    QCOMPARE(WEXITSTATUS(status), 9);
+}
+
+} // namespace
+
+class tst_WholeFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fullDiskLeavesTheOldFile_data()
+    {
+        QTest::addColumn<QByteArray>("old");  // empty: no file before
+        QTest::newRow("over an old file") << QByteArray("[var]\r\ncomps=3\r\n");
+        QTest::newRow("a new file") << QByteArray();
+    }
+
+    void fullDiskLeavesTheOldFile()
+    {
+        QFETCH(QByteArray, old);
+        const QTemporaryDir dir;
+        const QString path = dir.filePath(u"ravarivo.ini"_s);
+        if (!old.isEmpty())
+            put(path, old);
+        QString message;
+        {
+            const FileSizeLimit limit(20);
+            message = failureOf([&] { WholeFile::write(path, QByteArray(100, 'x')); });
+        }
+        QCOMPARE(message, FileTexts::notWritten.arg(path, WholeFile::reason(EFBIG)));
+        QCOMPARE(bytesOf(path), old.isEmpty() ? QByteArray("(missing)") : old);
+        QCOMPARE(namesIn(dir.path()), old.isEmpty() ? QStringList() : QStringList{u"ravarivo.ini"_s});
+    }
+
+    void replacesWholeAndKeepsTheMode()
+    {
+        const QTemporaryDir dir;
+        const QString path = dir.filePath(u"EmpData.csv"_s);
+        put(path, "old");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        const auto mode = QFile::permissions(path);
+        WholeFile::write(path, "new content");
+        QCOMPARE(bytesOf(path), QByteArray("new content"));
+        QCOMPARE(QFile::permissions(path), mode);
+        QCOMPARE(namesIn(dir.path()), QStringList{u"EmpData.csv"_s});
+    }
+
+    void leftoversAreRecognisedAndRemoved()
+    {
+        const QTemporaryDir dir;
+        const QStringList leftovers{u".ravarivo.ini.Ab12Cd.ravarivo-new"_s, u".salary.x9Y8z7.ravarivo-old"_s,
+                                    u".template.mdb.Qw3Er4.ravarivo-new-journal"_s};
+        const QStringList kept{u"ravarivo.ini"_s, u"salary"_s, u".salary.ravarivo-new"_s, u"x.ravarivo-new"_s};
+        for (const QString& name : leftovers + kept)
+            put(dir.filePath(name), "x");
+        // One still being written by a living program stays.
+        const QString busy = u".EmpData.csv.Zz9Yy8.ravarivo-new"_s;
+        put(dir.filePath(busy), "x");
+        const int fd = ::open(QFile::encodeName(dir.filePath(busy)).constData(), O_RDONLY);
+        QCOMPARE(::flock(fd, LOCK_EX), 0);
+
+        QStringList removed = WholeFile::removeLeftovers(dir.path());
+        ::close(fd);
+        removed.sort();
+        QStringList expected = leftovers;
+        expected.sort();
+        QCOMPARE(removed, expected);
+        QStringList left = kept + QStringList{busy};
+        left.sort();
+        QCOMPARE(namesIn(dir.path()), left);
+    }
+
+    void changePutsEveryFileInPlace()
+    {
+        const QTemporaryDir dir;
+        put(dir.filePath(u"a"_s), "old a");
+        put(dir.filePath(u"a-journal"_s), "stale");
+        QJsonObject seen;
+        {
+            FileChange change(dir.path());
+            change.add(StagedFile::write(dir.filePath(u"a"_s), "new a"), {dir.filePath(u"a-journal"_s)});
+            change.add(StagedFile::write(dir.filePath(u"b"_s), "new b"));
+            change.setRecord({{u"what"_s, u"record"_s}});
+            change.commit([&](const QJsonObject& record) { seen = record; });
+        }
+        QCOMPARE(bytesOf(dir.filePath(u"a"_s)), QByteArray("new a"));
+        QCOMPARE(bytesOf(dir.filePath(u"b"_s)), QByteArray("new b"));
+        QCOMPARE(seen.value(u"what"_s).toString(), u"record"_s);
+        QCOMPARE(namesIn(dir.path()), (QStringList{u"a"_s, u"b"_s}));
+    }
+
+    void failingStepPutsEveryOldFileBack_data()
+    {
+        QTest::addColumn<bool>("lastStepFails");  // else the second file cannot be put in place
+        QTest::newRow("a file cannot be replaced") << false;
+        QTest::newRow("the record is refused") << true;
+    }
+
+    void failingStepPutsEveryOldFileBack()
+    {
+        QFETCH(bool, lastStepFails);
+        const QTemporaryDir dir;
+        put(dir.filePath(u"a"_s), "old a");
+        QDir(dir.path()).mkdir(u"b"_s);  // a folder: no file goes over it
+        const QString second = lastStepFails ? dir.filePath(u"c"_s) : dir.filePath(u"b"_s);
+        FileChange change(dir.path());
+        change.add(StagedFile::write(dir.filePath(u"a"_s), "new a"));
+        change.add(StagedFile::write(second, "new"));
+        change.setRecord({{u"what"_s, u"record"_s}});
+        const QString message = failureOf([&] {
+            change.commit([&](const QJsonObject&) { throw Failure(u"refused"_s); });
+        });
+        QVERIFY(!message.isEmpty());
+        QCOMPARE(bytesOf(dir.filePath(u"a"_s)), QByteArray("old a"));
+        QCOMPARE(namesIn(dir.path()), QStringList{u"a"_s});
+        QVERIFY(!FileChange::pending(dir.path()));
+    }
+
+    // A kill once the plan is written: the next start finishes the change.
+    void planLeftByAKillIsFinished()
+    {
+        const QTemporaryDir dir;
+        put(dir.filePath(u"a"_s), "old a");
+        inKilledChild([&] {
+            FileChange change(dir.path());
+            change.add(StagedFile::write(dir.filePath(u"a"_s), "new a"));
+            change.add(StagedFile::write(dir.filePath(u"b"_s), "new b"));
+            change.setRecord({{u"what"_s, u"record"_s}});
+            change.commit([](const QJsonObject&) { _exit(9); });
+        });
+        QVERIFY(FileChange::pending(dir.path()));
+        QJsonObject seen;
+        QCOMPARE(FileChange::recover(dir.path(), [&](const QJsonObject& record) { seen = record; }),
+                 FileChange::Outcome::Finished);
+        QCOMPARE(seen.value(u"what"_s).toString(), u"record"_s);
+        QCOMPARE(bytesOf(dir.filePath(u"a"_s)), QByteArray("new a"));
+        QCOMPARE(bytesOf(dir.filePath(u"b"_s)), QByteArray("new b"));
+        QVERIFY(!FileChange::pending(dir.path()));
+        WholeFile::removeLeftovers(dir.path());  // what a start does next
+        QCOMPARE(namesIn(dir.path()), (QStringList{u"a"_s, u"b"_s}));
+    }
+
+    // A kill while a file outside the folder is staged: the next start
+    // finds and removes what was left there.
+    void killWhileStagingOutsideIsUndone()
+    {
+        const QTemporaryDir dir, outside;
+        put(outside.filePath(u"salary"_s), "old");
+        inKilledChild([&] {
+            FileChange change(dir.path());
+            change.stageOutside(outside.path());
+            StagedFile staged = StagedFile::write(outside.filePath(u"salary"_s), "new");
+            staged.release();
+            _exit(9);
+        });
+        QCOMPARE(namesIn(outside.path()).size(), 2);
+        QCOMPARE(FileChange::recover(dir.path(), {}), FileChange::Outcome::Undone);
+        QCOMPARE(namesIn(outside.path()), QStringList{u"salary"_s});
+        QCOMPARE(bytesOf(outside.filePath(u"salary"_s)), QByteArray("old"));
+        QVERIFY(!FileChange::pending(dir.path()));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_WholeFile)
+#include "tst_WholeFile.moc"

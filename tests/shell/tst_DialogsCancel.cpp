@@ -1,0 +1,96 @@
+#include "ScriptedPrompts.h"
+#include "TestProgramFolder.h"
+#include "employees/frmAddEmp.h"
+#include "history/frmDelHis.h"
+#include "history/frmQuery.h"
+#include "shell/CompanyRegistry.h"
+#include "shell/frmGetDB.h"
+#include "shell/frmMain.h"
+#include "transfers/frmAddFile.h"
+#include "transfers/frmDelete.h"
+#include "transfers/frmDesrc.h"
+#include "transfers/frmFileAdd.h"
+
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace {
+// A dialog as the main window opens it, and whether it handed back an answer.
+struct Opened {
+    std::unique_ptr<QDialog> dialog;
+    std::function<bool()> answered;
+};
+
+template <typename Dialog, typename Answer>
+Opened opened(std::unique_ptr<Dialog> dialog, Answer answer)
+{
+    Dialog* shown = dialog.get();
+    return {std::move(dialog), [shown, answer] { return bool((shown->*answer)()); }};
+}
+
+Opened open(const QString& name, frmMain& w, const TestProgramFolder& folder)
+{
+    if (name == u"frmDesrc")
+        return opened(std::make_unique<frmDesrc>(&w), &frmDesrc::description);
+    if (name == u"frmDelete")
+        return opened(std::make_unique<frmDelete>(&w), &frmDelete::deleteType);
+    if (name == u"frmFileAdd")
+        return opened(std::make_unique<frmFileAdd>(&w, w.strConn, w.clock()), &frmFileAdd::chosenFile);
+    if (name == u"frmQuery")
+        return opened(std::make_unique<frmQuery>(QDate(2009, 10, 20), &w), &frmQuery::range);
+    if (name == u"frmGetDB")
+        return opened(std::make_unique<frmGetDB>(w, CompanyRegistry(folder.path())), &frmGetDB::choice);
+    if (name == u"frmDelHis") {
+        auto dialog = std::make_unique<frmDelHis>(&w);
+        frmDelHis* shown = dialog.get();
+        return {std::move(dialog), [shown] { return shown->bln; }};
+    }
+    // The entry dialogs answer with their result alone: accepted once stored.
+    if (name == u"frmAddFile")
+        return {std::make_unique<frmAddFile>(&w, w.strConn, QStringLiteral("0910200001"), QString()), [] { return false; }};
+    return {std::make_unique<frmAddEmp>(&w, w.strConn), [] { return false; }};
+}
+} // namespace
+
+// Escape and the close box leave every dialog the same way: rejected, with
+// nothing handed back, so the window that opened it acts as on Cancel.
+class tst_DialogsCancel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void escapeAndCloseBoxCancel_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<bool>("escape");  // else the close box
+        for (const char* name : {"frmDesrc", "frmDelete", "frmFileAdd", "frmAddFile", "frmAddEmp", "frmQuery",
+                                 "frmDelHis", "frmGetDB"}) {
+            QTest::addRow("%s, Escape", name) << QString::fromLatin1(name) << true;
+            QTest::addRow("%s, close box", name) << QString::fromLatin1(name) << false;
+        }
+    }
+
+    void escapeAndCloseBoxCancel()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(bool, escape);
+        TestProgramFolder folder({QStringLiteral("甲"), QStringLiteral("乙")});
+        ScriptedPrompts prompts;
+        frmMain w(folder.path());
+        w.strConn = folder.strConn();
+        Opened shown = open(dialog, w, folder);
+        shown.dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.dialog.get()));
+        if (escape)
+            QTest::keyClick(shown.dialog.get(), Qt::Key_Escape);
+        else
+            shown.dialog->close();
+        QVERIFY(!shown.dialog->isVisible());
+        QCOMPARE(shown.dialog->result(), int(QDialog::Rejected));
+        QVERIFY(!shown.answered());
+        QVERIFY(prompts.shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_DialogsCancel)
+#include "tst_DialogsCancel.moc"

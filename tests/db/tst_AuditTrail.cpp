@@ -111,6 +111,7 @@ private slots:
         QTest::newRow("history deleted") << refuse.arg("DELETE ON hfile") << QStringList{"delete-history", "0910190001"};
         QTest::newRow("employee added") << refuse.arg("INSERT ON employee") << QStringList{"add-employee", "E09", "丙", "1234567893"};
         QTest::newRow("audit row itself") << refuse.arg("INSERT ON audit") << QStringList{"set-entry", "0910200001", "00001", "--amount", "5"};
+        QTest::newRow("audit row of the settings") << refuse.arg("INSERT ON audit") << QStringList{"set-company", "0", "--tel", "02"};
         QTest::newRow("audit row of a deletion") << refuse.arg("INSERT ON audit") << QStringList{"delete-employee", "E01"};
     }
 
@@ -125,10 +126,12 @@ private slots:
                             .description = "九月"}});
         folder.exec(trigger);
         const QString before = folder.databaseContent("ravarivo0.mdb");
+        const QByteArray registry = folder.readBytes("ravarivo.ini");
         const CliResult run = cli(folder, args);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains("refused"), qPrintable(run.err));
         QCOMPARE(folder.databaseContent("ravarivo0.mdb"), before);
+        QCOMPARE(folder.readBytes("ravarivo.ini"), registry);
         QCOMPARE(auditLines(folder), QStringList());
     }
 

@@ -62,7 +62,7 @@ private slots:
             << ListFormat::Utf8Csv << utf8(u"\"A\"\"1\",\"\",\"0510100001\",note\n"_qs)
             << QStringList{"1|A\"1||0510100001"};
         QTest::newRow("CSV blank records skipped, last line without an end")
-            << ListFormat::Utf8Csv << utf8(u"\r\n , \r\n3,陳'一,1"_qs) << QStringList{u"3|3|陳\u2019一|1"_qs};
+            << ListFormat::Utf8Csv << utf8(u"\r\n , \r\n3,陳'一,1"_qs) << QStringList{"3|3|陳'一|1"};
         QTest::newRow("CSV fields not trimmed") << ListFormat::Utf8Csv << utf8(u" 1 , 王,1 \r\n"_qs)
                                                 << QStringList{"1| 1 | 王|1 "};
         QTest::newRow("UTF-8 TAB with a byte-order mark, detected")

@@ -1,5 +1,6 @@
 #include "db/Sql.h"
 
+#include "db/Engine.h"
 #include "db/EngineFailure.h"
 
 #include <QSqlError>
@@ -17,8 +18,12 @@ void run(QSqlQuery& query, const QVariantList& values)
 {
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
-    if (!query.exec())
-        throw EngineFailure::of(query.lastError(), EngineFailure::kindOf(query.lastQuery()));
+    if (query.exec())
+        return;
+    const Failure failure = EngineFailure::of(query.lastError(), EngineFailure::kindOf(query.lastQuery()));
+    if (Engine::isKeyClash(query.lastError()))
+        throw KeyClash(failure.message());
+    throw failure;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "transfers/TransferFileStore.h"
 
 #include "db/FixQuotes.h"
+#include "db/EngineFailure.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
 #include "history/HistoryStore.h"
@@ -58,6 +59,25 @@ std::optional<CopiedMemo> copiedMemo(const QSqlDatabase& db, FileSource source, 
             return CopiedMemo{query.value(0).toString(), own};
     } while (query.next());
     return CopiedMemo{QStringLiteral(""), QVariant()};
+}
+
+// Numbering is serialized per company (the write lock taken at the start of
+// the transaction), so a clash on the unique keys means another program drew
+// the same number past that lock. The change was rolled back whole; it is
+// done again from the start with a fresh number, never merged into the
+// other file.
+template <typename Change>
+auto numbered(Change change)
+{
+    constexpr int attempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return change();
+        } catch (const KeyClash&) {
+            if (attempt == attempts)
+                throw;
+        }
+    }
 }
 
 } // namespace
@@ -132,6 +152,11 @@ std::optional<Refusal> TransferFileStore::checkDescription(const QString& descri
 
 QString TransferFileStore::createFile(const QString& description, const QString& memo)
 {
+    return numbered([&] { return createNumberedFile(description, memo); });
+}
+
+QString TransferFileStore::createNumberedFile(const QString& description, const QString& memo)
+{
     TransactionGuard transaction(m_db);
     const qint64 employees = Sql::scalar(m_db, QStringLiteral("SELECT count(*) FROM employee")).toLongLong();
     if (employees == 0)
@@ -151,6 +176,12 @@ QString TransferFileStore::createFile(const QString& description, const QString&
 
 std::optional<QString> TransferFileStore::copyFile(FileSource source, const QString& key,
                                                    const QString& description, const QString& memo)
+{
+    return numbered([&] { return copyNumberedFile(source, key, description, memo); });
+}
+
+std::optional<QString> TransferFileStore::copyNumberedFile(FileSource source, const QString& key,
+                                                           const QString& description, const QString& memo)
 {
     TransactionGuard transaction(m_db);
     const QString from = key.trimmed();
@@ -185,6 +216,11 @@ int TransferFileStore::deleteFile(const QString& fileno)
 }
 
 CutOffResult TransferFileStore::cutOff(const QString& fileno)
+{
+    return numbered([&] { return cutOffNumbered(fileno); });
+}
+
+CutOffResult TransferFileStore::cutOffNumbered(const QString& fileno)
 {
     // An entry is paid when it has an amount other than 0.
     const QString paid = QStringLiteral("(mf_amt IS NOT NULL AND CAST(mf_amt AS INTEGER) <> 0)");

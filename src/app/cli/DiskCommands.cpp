@@ -26,8 +26,6 @@ int diskFile(CliContext& context, CliArgs& args)
     if (!QFileInfo(target.path()).isDir())
         throw Failure(DiskTexts::kPathNotFound);
     OutputTarget::check(path, context.folder);
-    if (target.isFile() && !overwrite)
-        throw Failure(DiskTexts::kOverwrite);
     Connection connection(context.strConn());
     FileKeys::requireExisting(connection.db(), current ? FileKeys::Kind::Current : FileKeys::Kind::History, filenos);
     const DiskFileSource source = current ? DiskFileSource::Current : DiskFileSource::History;
@@ -35,6 +33,9 @@ int diskFile(CliContext& context, CliArgs& args)
     const DiskFileKeeper keeper(connection.db(), context.strConn(), clock);
     if (const auto earlier = keeper.earlierWrite(source, filenos); earlier && !again)
         throw Failure(DiskTexts::kAgainRefused.arg(DiskFileKeeper::describe(*earlier)));
+    // After the more important refusal, as the window asks.
+    if (target.isFile() && !overwrite)
+        throw Failure(DiskTexts::kOverwrite);
     const DiskFileResult result = DiskFileWriter(connection.db()).compose(source, filenos);
     keeper.write(source, filenos, path, result);
     CliTable table = context.table({}, true);

@@ -1,4 +1,5 @@
 #include "CliRunner.h"
+#include "FileBytes.h"
 #include "TestProgramFolder.h"
 
 #include "db/Sql.h"
@@ -20,18 +21,6 @@ namespace {
 
 const QString kFileno = u"2612210001"_s;
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void put(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Every file of the folders with its bytes, temporary ones included.
 QMap<QString, QByteArray> filesOf(const QStringList& folders)
@@ -39,7 +28,7 @@ QMap<QString, QByteArray> filesOf(const QStringList& folders)
     QMap<QString, QByteArray> files;
     for (const QString& folder : folders)
         for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-            files.insert(folder + u'/' + name, bytesOf(folder + u'/' + name));
+            files.insert(folder + u'/' + name, fileBytes(folder + u'/' + name));
     return files;
 }
 
@@ -56,7 +45,7 @@ struct Outputs {
                     "SELECT substr('0000' || rowid, -5), em_id, 1000 + rowid, '十二月', ?, '十二月薪資' FROM employee"_s,
                     {kFileno});
         for (const QString& name : {u"salary"_s, u"EmpData.csv"_s, u"register.pdf"_s})
-            put(outFile(name), "older " + name.toUtf8());
+            writeBytes(outFile(name), "older " + name.toUtf8());
     }
     QString outFile(const QString& name) const { return out + u'/' + name; }
 
@@ -136,8 +125,8 @@ private slots:
         QVERIFY(QDir().mkpath(outputs.outFile(u"folder"_s)));
         QCOMPARE(::mkfifo(QFile::encodeName(outputs.outFile(u"fifo"_s)).constData(), 0644), 0);
         QVERIFY(QFile::link(outputs.outFile(u"salary"_s), outputs.outFile(u"link"_s)));
-        put(outputs.folder.file(u"20261221.log"_s), "[2026/12/21 09:00:00]start\r\n");
-        put(outputs.folder.file(u"sent/0/20261221-090000-salary"_s), "kept");
+        writeBytes(outputs.folder.file(u"20261221.log"_s), "[2026/12/21 09:00:00]start\r\n");
+        writeBytes(outputs.folder.file(u"sent/0/20261221-090000-salary"_s), "kept");
         const QString path = target.startsWith(u'@') ? outputs.out + target.mid(1) : outputs.folder.file(target);
         const QStringList folders{outputs.folder.path(), outputs.out, outputs.folder.file(u"sent/0"_s)};
         const auto before = filesOf(folders);
@@ -161,11 +150,11 @@ private slots:
         const CliResult refused = runCli(outputs.folder.path(), args);
         QCOMPARE(refused.exitCode, 1);
         QCOMPARE(refused.err.trimmed(), RegisterTexts::pdfExists.arg(pdf));
-        QCOMPARE(bytesOf(pdf), QByteArray("older register.pdf"));
+        QCOMPARE(fileBytes(pdf), QByteArray("older register.pdf"));
 
         const CliResult replaced = runCli(outputs.folder.path(), args + QStringList{u"--overwrite"_s});
         QCOMPARE(replaced.exitCode, 0);
-        QVERIFY(bytesOf(pdf).startsWith("%PDF"));
+        QVERIFY(fileBytes(pdf).startsWith("%PDF"));
     }
 };
 

@@ -74,10 +74,19 @@ void frmMain::bindFileGrid()
 {
     commitGridEdit();  // a new model would drop what is being typed
     auto* model = new FileEntryModel(strConn, fileno, this);
-    connect(model, &FileEntryModel::entryWritten, this, [this] {
-        showFileTotal();
-        DataGrid1->resizeColumnToContents(FileEntryModel::Amount);
+    connect(model, &FileEntryModel::entryWritten, this, &frmMain::showFileTotal);
+    // The amount column widens for a longer amount. Only the written cell is
+    // measured: fitting the column to its contents would walk the rows on
+    // every keystroke's commit.
+    connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& cell) {
+        if (cell.column() != FileEntryModel::Amount)
+            return;
+        const int needed = DataGrid1->sizeHintForIndex(cell).width() + (DataGrid1->showGrid() ? 1 : 0);
+        if (needed > DataGrid1->columnWidth(FileEntryModel::Amount))
+            DataGrid1->setColumnWidth(FileEntryModel::Amount, needed);
     });
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this] { DataGrid1->resizeColumnToContents(FileEntryModel::Amount); });
     // Told once the grid has finished with its editor.
     connect(model, &FileEntryModel::writeFailed, this, &frmMain::tellGridFailure, Qt::QueuedConnection);
     DataGrid1->setModel(model);

@@ -16,6 +16,7 @@ namespace {
 struct LaterTable {
     QString name;
     QStringList statements;
+    bool sqliteOnly = false;  // written for SQLite alone; a server reads without it
 };
 
 // One row per closed file (date, number and description, as history groups
@@ -60,7 +61,7 @@ const QList<LaterTable>& laterTables()
          {QStringLiteral("CREATE TABLE diskfile_log (dl_id INTEGER NOT NULL PRIMARY KEY, dl_written TEXT, "
                          "dl_mode TEXT, dl_filenos TEXT, dl_target TEXT, dl_records INTEGER, dl_total INTEGER, "
                          "dl_sha256 TEXT, dl_copy TEXT)")}},
-        {QStringLiteral("hfile_summary"), historySummaryStatements()},
+        {QStringLiteral("hfile_summary"), historySummaryStatements(), true},
     };
     return tables;
 }
@@ -106,7 +107,23 @@ void refuseDuplicates(const QSqlDatabase& db, const UniqueKey& key)
 
 bool hasTable(const QSqlDatabase& db, const QString& table)
 {
-    return db.tables().contains(table, Qt::CaseInsensitive);
+    return Engine::hasTable(db, table);
+}
+
+// The company tables, the later ones and the unique keys, as this engine
+// writes them; the server goes without what only SQLite can hold.
+QStringList statementsFor(const QSqlDatabase& db)
+{
+    QStringList all;
+    const QStringList base = Schema::statements();
+    for (const QString& statement : base) {
+        const bool skipped = std::any_of(laterTables().begin(), laterTables().end(), [&](const LaterTable& t) {
+            return Engine::isServer(db) && t.sqliteOnly && t.statements.contains(statement);
+        });
+        if (!skipped)
+            all << Engine::tableDefinition(db, statement);
+    }
+    return all;
 }
 
 } // namespace
@@ -130,11 +147,22 @@ QStringList Schema::statements()
     return all;
 }
 
+void Schema::createServerCompany(QSqlDatabase& db, const QString& schema)
+{
+    TransactionGuard transaction(db);
+    Sql::exec(db, QStringLiteral("CREATE SCHEMA %1").arg(Engine::quotedSchema(db, schema)));
+    Engine::useCompanySchema(db, schema);
+    for (const QString& statement : statementsFor(db))
+        Sql::exec(db, statement);
+    transaction.commit();
+}
+
+
 QStringList Schema::addLaterTables(QSqlDatabase& db)
 {
     QList<LaterTable> missing;
     for (const LaterTable& table : laterTables()) {
-        if (!hasTable(db, table.name))
+        if (!(table.sqliteOnly && Engine::isServer(db)) && !hasTable(db, table.name))
             missing << table;
     }
     QStringList added;

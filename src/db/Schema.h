@@ -16,6 +16,9 @@ QStringList requiredTables();
 QStringList addLaterTables(QSqlDatabase& db);
 // The required tables the database lacks.
 QStringList missingTables(const QSqlDatabase& db);
+// Makes a company's schema on a server with the company tables, in one
+// transaction; the connection then works in it. Throws Failure.
+void createServerCompany(QSqlDatabase& db, const QString& schema);
 // Builds a new database file from the DDL, whole or not at all: it is written
 // under a temporary name and renamed when complete. Throws Failure.
 void createDatabaseFile(const QString& path);

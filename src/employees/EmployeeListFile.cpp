@@ -1,6 +1,5 @@
 #include "employees/EmployeeListFile.h"
 
-#include "db/FixQuotes.h"
 #include "employees/EmployeeStore.h"
 #include "employees/texts.h"
 #include "platform/AnsiText.h"
@@ -82,7 +81,7 @@ QList<ListedEmployee> EmployeeListFile::parseLines(const QString& text)
         if (fields.size() > 3 && !isAccountNumber(fields.at(2))
             && std::any_of(fields.begin() + 3, fields.end(), isAccountNumber))
             throw Failure(EmployeeTexts::listTabInField.arg(i + 1));
-        employees << ListedEmployee{i + 1, {FixQuotes(fields.at(0)), FixQuotes(fields.at(1)), FixQuotes(fields.at(2))}};
+        employees << ListedEmployee{i + 1, {fields.at(0), fields.at(1), fields.at(2)}};
     }
     return employees;
 }

@@ -43,7 +43,8 @@ QString Engine::tableDefinition(const QSqlDatabase& db, const QString& statement
 QString Engine::zeroPadded(const QSqlDatabase& db, const QString& expression, int width)
 {
     return isServer(db) ? QStringLiteral("lpad(CAST(%1 AS TEXT), %2, '0')").arg(expression).arg(width)
-                        : QStringLiteral("printf('%0%2d', %1)").arg(expression).arg(width);
+                        : QStringLiteral("printf('%0") + QString::number(width) + QStringLiteral("d', ") + expression
+                              + u')';
 }
 
 void Engine::lockSeries(const QSqlDatabase& db, const QString& series)

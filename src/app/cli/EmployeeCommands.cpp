@@ -13,8 +13,7 @@ int employees(CliContext& context, CliArgs& args)
     args.finish();
     Connection connection(context.strConn());
     CliTable table = context.table({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("acno")});
-    for (const Employee& e : EmployeeStore(connection.db()).all())
-        table.row({e.id, e.name, e.acno});
+    EmployeeStore(connection.db()).forEachEmployee([&table](const Employee& e) { table.row({e.id, e.name, e.acno}); });
     table.finish();
     return 0;
 }

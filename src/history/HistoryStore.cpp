@@ -1,6 +1,7 @@
 #include "history/HistoryStore.h"
 
 #include "db/AuditTrail.h"
+#include "db/Engine.h"
 #include "db/Sql.h"
 #include "history/texts.h"
 #include "platform/Failure.h"
@@ -22,7 +23,7 @@ QVariantList rangeValues(const QDate& from, const QDate& to)
 // grouping its entries, which gives the same rows, only slower.
 bool HistoryStore::hasSummaryTable() const
 {
-    return m_db.tables().contains(QStringLiteral("hfile_summary"), Qt::CaseInsensitive);
+    return Engine::hasTable(m_db, QStringLiteral("hfile_summary"));
 }
 
 QList<HistorySummary> HistoryStore::summaries(const QDate& from, const QDate& to) const

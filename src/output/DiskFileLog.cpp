@@ -1,6 +1,7 @@
 #include "output/DiskFileLog.h"
 
 #include "db/AuditTrail.h"
+#include "db/Engine.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
 #include "platform/Failure.h"
@@ -47,7 +48,7 @@ DiskFileSource DiskFileLog::sourceOf(const QString& modeText)
 
 bool DiskFileLog::isAvailable() const
 {
-    return m_db.tables().contains(kTable, Qt::CaseInsensitive);
+    return Engine::hasTable(m_db, kTable);
 }
 
 void DiskFileLog::add(const DiskFileLogEntry& entry) const

@@ -27,3 +27,4 @@ void addDiskCommands(CliCommandList& commands);
 void addRegisterCommands(CliCommandList& commands);
 void addSettingsCommands(CliCommandList& commands);
 void addAuditCommands(CliCommandList& commands);
+void addBackupCommands(CliCommandList& commands);

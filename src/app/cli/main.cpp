@@ -34,6 +34,7 @@ CliCommandList allCommands()
     addRegisterCommands(commands);
     addSettingsCommands(commands);
     addAuditCommands(commands);
+    addBackupCommands(commands);
     return commands;
 }
 

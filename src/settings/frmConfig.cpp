@@ -121,9 +121,28 @@ void frmConfig::TS1_Click()
         saveAndShowSelected();
 }
 
+QWidget* frmConfig::boxOf(Field field) const
+{
+    switch (field) {
+    case Field::CompanyAddress:
+        return txtAddr;
+    case Field::CompanyTel:
+        return txtTel;
+    case Field::CompanyMemo:
+        return txtMemo;
+    default:
+        return txtcpname;
+    }
+}
+
 bool frmConfig::saveAndShowSelected()
 {
-    if (!reportingFailure([&] { m_settings.setDetails(currTab - 1, shownCompany()); })) {
+    const auto refusal = CompanySettings::check(shownCompany());
+    if (refusal)
+        Prompts::instance().tell(refusal->text, refusal->title);
+    if (refusal || !reportingFailure([&] { m_settings.setDetails(currTab - 1, shownCompany()); })) {
+        if (refusal)
+            boxOf(refusal->field)->setFocus();
         const qint16 state = editState;
         editState = 0;
         TS1->setCurrentIndex(currTab - 1);

@@ -65,6 +65,8 @@ private:
     // False (after telling the clerk) when the shown company could not be
     // saved; the selection then returns to its tab and nothing is lost.
     bool saveAndShowSelected();
+    // The box of a company value a refusal names.
+    QWidget* boxOf(Field field) const;
     void addCompanyTab(int index, const QString& name);
     void showCompany(const CompanyDetails& details);
     CompanyDetails shownCompany() const;

@@ -3,6 +3,7 @@
 #include "db/FixQuotes.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
+#include "transfers/FileStateStore.h"
 #include "history/HistoryStore.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
@@ -221,6 +222,7 @@ CutOffResult TransferFileStore::cutOff(const QString& fileno)
                            fixedQuotesSql(QStringLiteral("em_acno")), fixedQuotesSql(QStringLiteral("mf_memo")),
                            fixedQuotesSql(QStringLiteral("mf_description")), paid),
                   {HistoryDate::isoText(today), result.historyNumber, fileno});
+        FileStateStore(m_db).carryToHistory(fileno, result.historyNumber);
     }
     Sql::exec(m_db, QStringLiteral("DELETE FROM mfile WHERE mf_fileno = ?"), {fileno});
     transaction.commit();

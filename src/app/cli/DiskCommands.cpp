@@ -33,9 +33,9 @@ int diskFile(CliContext& context, CliArgs& args)
     const DiskFileSource source = current ? DiskFileSource::Current : DiskFileSource::History;
     const FixedClock clock = context.clock();
     const DiskFileKeeper keeper(connection.db(), context.strConn(), clock);
-    if (const auto earlier = keeper.earlierWrite(source, filenos); earlier && !again)
-        throw Failure(DiskTexts::kAgainRefused.arg(DiskFileKeeper::describe(*earlier)));
     const DiskFileResult result = DiskFileWriter(connection.db()).compose(source, filenos);
+    if (const auto paid = keeper.paidBefore(result); paid && !again)
+        throw Failure(DiskTexts::kAgainRefused.arg(*paid));
     keeper.write(source, filenos, path, result);
     CliTable table = context.table({}, true);
     table.figure(QStringLiteral("records"), result.records);

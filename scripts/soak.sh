@@ -203,7 +203,7 @@ for op in "${OPS[@]}"; do
     for n in $(spread "$(calls "$call")" "$POINTS"); do
       reset_work
       (strace -f -o /dev/null -e trace="$call" -e inject="$call:signal=KILL:when=$n" \
-        "$CLI" --folder "$WORK/prog" --date "$DAY" "${args[@]}" >/dev/null) 2>/dev/null
+        "$CLI" --folder "$WORK/prog" --date "$DAY" "${args[@]}" >/dev/null; exit $?) 2>/dev/null
       judge "$name, kill at $call #$n" kill $? "$old" "$new"
     done
   done

@@ -59,10 +59,11 @@ QVariant EmployeeGridModel::data(const QModelIndex& index, int role) const
     }
 }
 
-std::optional<CellRefusal> EmployeeGridModel::refusal(const QModelIndex& index, const QString& typed) const
+std::optional<Refusal> EmployeeGridModel::refusal(const QModelIndex& index, const QString& typed) const
 {
     if (index.column() == nameColumn && !FieldLimits::fitsOneLine(typed))
-        return CellRefusal{FieldLimits::lineBreakRefused.arg(EmployeeTexts::nameField), SharedTexts::warningTitle};
+        return Refusal{FieldLimits::lineBreakRefused.arg(EmployeeTexts::nameField), SharedTexts::warningTitle,
+                       Field::EmployeeName};
     return std::nullopt;
 }
 

@@ -32,7 +32,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    std::optional<CellRefusal> refusal(const QModelIndex& index, const QString& typed) const override;
+    std::optional<Refusal> refusal(const QModelIndex& index, const QString& typed) const override;
 
 signals:
     void writeFailed(const QString& text, const QString& title);

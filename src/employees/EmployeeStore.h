@@ -1,7 +1,7 @@
 #pragma once
 
 #include "employees/Employee.h"
-#include "rules/Refusal.h"
+#include "platform/Refusal.h"
 
 #include <QList>
 #include <QSqlDatabase>

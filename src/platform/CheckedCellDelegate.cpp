@@ -35,7 +35,7 @@ QWidget* CheckedCellDelegate::createEditor(QWidget* parent, const QStyleOptionVi
     return editor;
 }
 
-std::optional<CellRefusal> CheckedCellDelegate::refusalOf(QWidget* editor) const
+std::optional<Refusal> CheckedCellDelegate::refusalOf(QWidget* editor) const
 {
     const QPersistentModelIndex index = cellOf(editor);
     const auto* checked = dynamic_cast<const CheckedCells*>(index.model());
@@ -89,7 +89,7 @@ bool CheckedCellDelegate::eventFilter(QObject* object, QEvent* event)
     return QStyledItemDelegate::eventFilter(object, event);
 }
 
-void CheckedCellDelegate::refuseLater(QWidget* editor, const CellRefusal& refusal) const
+void CheckedCellDelegate::refuseLater(QWidget* editor, const Refusal& refusal) const
 {
     if (m_refusing)
         return;
@@ -102,7 +102,7 @@ void CheckedCellDelegate::refuseLater(QWidget* editor, const CellRefusal& refusa
 }
 
 void CheckedCellDelegate::returnToCell(QPointer<QWidget> editor, const QPersistentModelIndex& index,
-                                       const QString& typed, const CellRefusal& refusal)
+                                       const QString& typed, const Refusal& refusal)
 {
     Prompts::instance().tell(refusal.text, refusal.title);
     m_refusing = false;

@@ -32,11 +32,11 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
-    std::optional<CellRefusal> refusalOf(QWidget* editor) const;
+    std::optional<Refusal> refusalOf(QWidget* editor) const;
     // Shows the refusal after the current event and returns to the cell.
-    void refuseLater(QWidget* editor, const CellRefusal& refusal) const;
+    void refuseLater(QWidget* editor, const Refusal& refusal) const;
     void returnToCell(QPointer<QWidget> editor, const QPersistentModelIndex& index, const QString& typed,
-                      const CellRefusal& refusal);
+                      const Refusal& refusal);
 
     QAbstractItemView* m_view;
     std::function<bool(const QModelIndex&)> m_gate;

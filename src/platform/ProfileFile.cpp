@@ -1,7 +1,11 @@
 #include "platform/ProfileFile.h"
 
 #include "platform/AnsiText.h"
+#include "platform/Failure.h"
 #include "platform/WholeFile.h"
+#include "platform/fileTexts.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QStringList>
@@ -51,11 +55,15 @@ QString unescapeValue(const QString& stored)
     return out;
 }
 
+// A missing file reads as no lines; one that is there but cannot be read is
+// no empty registry, and a write made from it would lose every company.
 QStringList readLines(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return {};
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure(FileTexts::notRead.arg(QDir::toNativeSeparators(path), file.errorString()));
     QString text = AnsiText::decode(file.readAll());
     text.replace(u"\r\n"_qs, u"\n"_qs);
     QStringList lines = text.split(u'\n');

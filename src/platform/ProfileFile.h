@@ -20,7 +20,8 @@ public:
     explicit ProfileFile(QString path);
 
     // Empty when the file, section or key is missing. Cut at 32,767 characters
-    // like the platform's receiving buffer.
+    // like the platform's receiving buffer. A file that is there but cannot
+    // be read throws Failure.
     QString read(const QString& section, const QString& key) const;
 
     // Writes the whole file anew in one whole-file write, so a failure

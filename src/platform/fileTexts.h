@@ -5,6 +5,7 @@
 // The texts of the whole-file writer; %1 the file, %2 the system's reason.
 namespace FileTexts {
 inline const QString notWritten = QStringLiteral("無法寫入 %1：%2。原有的檔案未變更。");
+inline const QString notRead = QStringLiteral("無法讀取 %1：%2");
 inline const QString notReplaced = QStringLiteral("無法取代 %1：%2。原有的檔案未變更。");
 // %1 the target of an output.
 inline const QString programFile = QStringLiteral("不可寫入 %1：那是本程式自己的檔案。未寫入任何檔案。");

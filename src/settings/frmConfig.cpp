@@ -1,6 +1,6 @@
 #include "settings/frmConfig.h"
 
-#include "platform/Failure.h"
+#include "platform/FailureReport.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
-#include <functional>
 
 namespace {
 
@@ -34,18 +33,6 @@ QPlainTextEdit* multiLineBox(QWidget* parent, const QString& name, int top, int 
     // Lines wrap at the box's width, so there is nothing to scroll sideways.
     result->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return result;
-}
-
-// Runs one step of a handler; a failure is told to the clerk and stops it.
-bool succeeds(const std::function<void()>& step, const QString& title = SharedTexts::errorTitle)
-{
-    try {
-        step();
-        return true;
-    } catch (const Failure& failure) {
-        Prompts::instance().tell(failure.message(), title);
-        return false;
-    }
 }
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, int top)
@@ -130,7 +117,7 @@ void frmConfig::TS1_Click()
 
 bool frmConfig::saveAndShowSelected()
 {
-    if (!succeeds([&] { m_settings.setDetails(currTab - 1, shownCompany()); })) {
+    if (!reportingFailure([&] { m_settings.setDetails(currTab - 1, shownCompany()); })) {
         const qint16 state = editState;
         editState = 0;
         TS1->setCurrentIndex(currTab - 1);
@@ -150,7 +137,7 @@ void frmConfig::txtcpname_Change()
 
 void frmConfig::cmdOK_Click()
 {
-    if (saveAndShowSelected() && succeeds([&] { m_settings.repairCount(); }))
+    if (saveAndShowSelected() && reportingFailure([&] { m_settings.repairCount(); }))
         accept();
 }
 
@@ -161,7 +148,7 @@ void frmConfig::cmdAdd_Click()
     if (!saveAndShowSelected())
         return;
     int index = 0;
-    if (!succeeds([&] { index = m_settings.add(); }))
+    if (!reportingFailure([&] { index = m_settings.add(); }))
         return;
     editState = 1;
     ClearCompanyFields();
@@ -176,7 +163,7 @@ void frmConfig::cmdDel_Click()
     if (!Prompts::instance().ask(SettingsTexts::confirmRemove, SharedTexts::messageTitle))
         return;
     const int removed = currTab - 1;
-    if (!succeeds([&] { m_settings.remove(removed, m_openCompany); }, SharedTexts::messageTitle))
+    if (!reportingFailure([&] { m_settings.remove(removed, m_openCompany); }, SharedTexts::messageTitle))
         return;
     if (m_openCompany && removed < *m_openCompany)
         m_openCompany = *m_openCompany - 1;

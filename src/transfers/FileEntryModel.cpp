@@ -125,13 +125,14 @@ bool FileEntryModel::setData(const QModelIndex& index, const QVariant& value, in
     return true;
 }
 
-std::optional<CellRefusal> FileEntryModel::refusal(const QModelIndex& index, const QString& typed) const
+std::optional<Refusal> FileEntryModel::refusal(const QModelIndex& index, const QString& typed) const
 {
     if (index.column() == Amount) {
         if (const auto refusal = amountRefusal(typed))
-            return CellRefusal{*refusal, SharedTexts::warningTitle};
+            return Refusal{*refusal, SharedTexts::warningTitle, Field::Amount};
     } else if (index.column() == Memo && !FieldLimits::fitsOneLine(typed)) {
-        return CellRefusal{FieldLimits::lineBreakRefused.arg(TransferTexts::MemoField), SharedTexts::warningTitle};
+        return Refusal{FieldLimits::lineBreakRefused.arg(TransferTexts::MemoField), SharedTexts::warningTitle,
+                       Field::Memo};
     }
     return std::nullopt;
 }

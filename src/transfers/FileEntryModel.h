@@ -45,7 +45,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-    std::optional<CellRefusal> refusal(const QModelIndex& index, const QString& typed) const override;
+    std::optional<Refusal> refusal(const QModelIndex& index, const QString& typed) const override;
 
 signals:
     void entryWritten();

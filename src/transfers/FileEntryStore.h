@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/Refusal.h"
+#include "platform/Refusal.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -79,6 +79,8 @@ private slots:
         QTest::addColumn<QString>("err");
         QTest::newRow("--help") << QStringList{"--help"} << 0 << "usage: ravarivo-cli" << "";
         QTest::newRow("-h") << QStringList{"-h"} << 0 << "check-account NUMBER..." << "";
+        QTest::newRow("a command's --help") << QStringList{"entries", "--help"} << 0
+                                            << "usage: ravarivo-cli [OPTIONS] entries FILENO\n" << "";
         QTest::newRow("--version") << QStringList{"--version"} << 0 << "ravarivo-cli 1." << "";
         QTest::newRow("bad global option") << QStringList{"--bogus", "companies"} << 2 << "" << "bogus";
         QTest::newRow("bad command option") << QStringList{"companies", "--bogus"} << 2 << "" << "--bogus";

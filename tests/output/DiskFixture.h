@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileBytes.h"
 #include "TestProgramFolder.h"
 
 #include <QByteArray>
@@ -15,20 +16,3 @@ inline QByteArray diskLine(const QByteArray& account, const QByteArray& amount, 
         + QByteArray(15, ' ') + "\r\n";
 }
 
-inline QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
-
-inline QStringList filesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-}

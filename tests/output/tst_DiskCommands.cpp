@@ -85,6 +85,10 @@ private slots:
         QCOMPARE(runCli(folder->path(), dated + QStringList{u"--current"_qs, u"0910200001"_qs, u"--out"_qs, target()})
                      .exitCode,
                  0);
+        // Over the same target, writing again is the refusal named, not overwriting.
+        const CliResult both = runCli(folder->path(), dated + QStringList{u"--current"_qs, u"0910200001"_qs,
+                                                                          u"--out"_qs, target()});
+        QVERIFY2(both.err.startsWith(DiskTexts::kAgainRefused.section(u'，', 0, 0)), qPrintable(both.err));
         const QStringList again{u"--current"_qs, u"0910200002"_qs, u"0910200001"_qs, u"--out"_qs, second};
         const CliResult refused = runCli(folder->path(), dated + again);
         QCOMPARE(refused.exitCode, 1);

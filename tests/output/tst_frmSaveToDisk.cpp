@@ -7,6 +7,7 @@
 #include "output/frmSaveToDisk.h"
 #include "platform/AnsiText.h"
 #include "platform/SharedTexts.h"
+#include "platform/fileTexts.h"
 #include "rules/Amount.h"
 #include "shell/frmMain.h"
 #include "transfers/FileEntryModel.h"
@@ -118,14 +119,14 @@ private:
 
     QString target() const { return out->filePath(u"salary"_qs); }
 
-    // Opens the dialog, moves the first file across, browses to out and
-    // presses OK with the name given; the prompts answer as queued.
-    std::unique_ptr<frmSaveToDisk> writeFirstFile(const QString& name = u"salary"_qs)
+    // Opens the dialog, moves the first file across, browses to out (or
+    // into) and presses OK with the name given; the prompts answer as queued.
+    std::unique_ptr<frmSaveToDisk> writeFirstFile(const QString& name = u"salary"_qs, const QString& into = {})
     {
         auto dialog = openDialog();
         selectRows(dialog->lstCurrent, {0});
         QTest::mouseClick(dialog->cmdTR, Qt::LeftButton);
-        prompts->folderAnswers << out->path();
+        prompts->folderAnswers << (into.isEmpty() ? out->path() : into);
         QTest::mouseClick(dialog->cmdBrowser, Qt::LeftButton);
         prompts->inputAnswers << name;
         QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
@@ -455,6 +456,37 @@ private slots:
         QCOMPARE(fileBytes(target()), QByteArray("old\r\n"));
         QCOMPARE(filesIn(out->path()), QStringList{u"salary"_qs});
         QCOMPARE(filesIn(folder->file(u"sent/0"_qs)), QStringList());
+    }
+
+    // The bank file never goes over one of the program's own files nor over
+    // anything but a file; the clerk is told before any question.
+    void programFilesAndFoldersAreRefused_data()
+    {
+        QTest::addColumn<bool>("programFolder");  // else the output folder
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("company database") << true << u"ravarivo0.mdb"_qs << FileTexts::programFile;
+        QTest::newRow("registry") << true << u"ravarivo.ini"_qs << FileTexts::programFile;
+        QTest::newRow("a folder") << false << u"sub"_qs << FileTexts::notRegularFile;
+    }
+
+    void programFilesAndFoldersAreRefused()
+    {
+        QFETCH(bool, programFolder);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        addFiles(1);
+        QVERIFY(QDir(out->path()).mkdir(u"sub"_qs));
+        const QString into = programFolder ? folder->path() : out->path();
+        const QByteArray before = folder->readBytes(name == u"sub"_qs ? u"ravarivo0.mdb"_qs : name);
+
+        const auto dialog = writeFirstFile(name, into);
+
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(prompts->shown.constLast().text, message.arg(into + u'/' + name));
+        QCOMPARE(prompts->shown.constLast().title, SharedTexts::errorTitle);
+        QCOMPARE(folder->readBytes(name == u"sub"_qs ? u"ravarivo0.mdb"_qs : name), before);
+        QCOMPARE(logOf(*folder).size(), 0);
     }
 
     void refusedWritesKeepTheDialogOpen_data()

@@ -1,4 +1,5 @@
 #include "FailureOf.h"
+#include "FileBytes.h"
 #include "FileSizeLimit.h"
 
 #include "platform/FileChange.h"
@@ -21,23 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
 
-void put(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QStringList namesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden);
-}
 
 // Runs step in a child process that ends without a word in the middle, as a
 // kill would end it; the files are what the child left.
@@ -75,28 +60,28 @@ private slots:
         const QTemporaryDir dir;
         const QString path = dir.filePath(u"ravarivo.ini"_s);
         if (!old.isEmpty())
-            put(path, old);
+            writeBytes(path, old);
         QString message;
         {
             const FileSizeLimit limit(20);
             message = failureOf([&] { WholeFile::write(path, QByteArray(100, 'x')); });
         }
         QCOMPARE(message, FileTexts::notWritten.arg(path, WholeFile::reason(EFBIG)));
-        QCOMPARE(bytesOf(path), old.isEmpty() ? QByteArray("(missing)") : old);
-        QCOMPARE(namesIn(dir.path()), old.isEmpty() ? QStringList() : QStringList{u"ravarivo.ini"_s});
+        QCOMPARE(fileBytes(path), old.isEmpty() ? QByteArray() : old);
+        QCOMPARE(filesIn(dir.path()), old.isEmpty() ? QStringList() : QStringList{u"ravarivo.ini"_s});
     }
 
     void replacesWholeAndKeepsTheMode()
     {
         const QTemporaryDir dir;
         const QString path = dir.filePath(u"EmpData.csv"_s);
-        put(path, "old");
+        writeBytes(path, "old");
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         const auto mode = QFile::permissions(path);
         WholeFile::write(path, "new content");
-        QCOMPARE(bytesOf(path), QByteArray("new content"));
+        QCOMPARE(fileBytes(path), QByteArray("new content"));
         QCOMPARE(QFile::permissions(path), mode);
-        QCOMPARE(namesIn(dir.path()), QStringList{u"EmpData.csv"_s});
+        QCOMPARE(filesIn(dir.path()), QStringList{u"EmpData.csv"_s});
     }
 
     void leftoversAreRecognisedAndRemoved()
@@ -106,10 +91,10 @@ private slots:
                                     u".template.mdb.Qw3Er4.ravarivo-new-journal"_s};
         const QStringList kept{u"ravarivo.ini"_s, u"salary"_s, u".salary.ravarivo-new"_s, u"x.ravarivo-new"_s};
         for (const QString& name : leftovers + kept)
-            put(dir.filePath(name), "x");
+            writeBytes(dir.filePath(name), "x");
         // One still being written by a living program stays.
         const QString busy = u".EmpData.csv.Zz9Yy8.ravarivo-new"_s;
-        put(dir.filePath(busy), "x");
+        writeBytes(dir.filePath(busy), "x");
         const int fd = ::open(QFile::encodeName(dir.filePath(busy)).constData(), O_RDONLY);
         QCOMPARE(::flock(fd, LOCK_EX), 0);
 
@@ -121,14 +106,14 @@ private slots:
         QCOMPARE(removed, expected);
         QStringList left = kept + QStringList{busy};
         left.sort();
-        QCOMPARE(namesIn(dir.path()), left);
+        QCOMPARE(filesIn(dir.path()), left);
     }
 
     void changePutsEveryFileInPlace()
     {
         const QTemporaryDir dir;
-        put(dir.filePath(u"a"_s), "old a");
-        put(dir.filePath(u"a-journal"_s), "stale");
+        writeBytes(dir.filePath(u"a"_s), "old a");
+        writeBytes(dir.filePath(u"a-journal"_s), "stale");
         QJsonObject seen;
         {
             FileChange change(dir.path());
@@ -137,10 +122,10 @@ private slots:
             change.setRecord({{u"what"_s, u"record"_s}});
             change.commit([&](const QJsonObject& record) { seen = record; });
         }
-        QCOMPARE(bytesOf(dir.filePath(u"a"_s)), QByteArray("new a"));
-        QCOMPARE(bytesOf(dir.filePath(u"b"_s)), QByteArray("new b"));
+        QCOMPARE(fileBytes(dir.filePath(u"a"_s)), QByteArray("new a"));
+        QCOMPARE(fileBytes(dir.filePath(u"b"_s)), QByteArray("new b"));
         QCOMPARE(seen.value(u"what"_s).toString(), u"record"_s);
-        QCOMPARE(namesIn(dir.path()), (QStringList{u"a"_s, u"b"_s}));
+        QCOMPARE(filesIn(dir.path()), (QStringList{u"a"_s, u"b"_s}));
     }
 
     void failingStepPutsEveryOldFileBack_data()
@@ -154,7 +139,7 @@ private slots:
     {
         QFETCH(bool, lastStepFails);
         const QTemporaryDir dir;
-        put(dir.filePath(u"a"_s), "old a");
+        writeBytes(dir.filePath(u"a"_s), "old a");
         QDir(dir.path()).mkdir(u"b"_s);  // a folder: no file goes over it
         const QString second = lastStepFails ? dir.filePath(u"c"_s) : dir.filePath(u"b"_s);
         FileChange change(dir.path());
@@ -165,8 +150,8 @@ private slots:
             change.commit([&](const QJsonObject&) { throw Failure(u"refused"_s); });
         });
         QVERIFY(!message.isEmpty());
-        QCOMPARE(bytesOf(dir.filePath(u"a"_s)), QByteArray("old a"));
-        QCOMPARE(namesIn(dir.path()), QStringList{u"a"_s});
+        QCOMPARE(fileBytes(dir.filePath(u"a"_s)), QByteArray("old a"));
+        QCOMPARE(filesIn(dir.path()), QStringList{u"a"_s});
         QVERIFY(!FileChange::pending(dir.path()));
     }
 
@@ -174,7 +159,7 @@ private slots:
     void planLeftByAKillIsFinished()
     {
         const QTemporaryDir dir;
-        put(dir.filePath(u"a"_s), "old a");
+        writeBytes(dir.filePath(u"a"_s), "old a");
         inKilledChild([&] {
             FileChange change(dir.path());
             change.add(StagedFile::write(dir.filePath(u"a"_s), "new a"));
@@ -187,11 +172,11 @@ private slots:
         QCOMPARE(FileChange::recover(dir.path(), [&](const QJsonObject& record) { seen = record; }),
                  FileChange::Outcome::Finished);
         QCOMPARE(seen.value(u"what"_s).toString(), u"record"_s);
-        QCOMPARE(bytesOf(dir.filePath(u"a"_s)), QByteArray("new a"));
-        QCOMPARE(bytesOf(dir.filePath(u"b"_s)), QByteArray("new b"));
+        QCOMPARE(fileBytes(dir.filePath(u"a"_s)), QByteArray("new a"));
+        QCOMPARE(fileBytes(dir.filePath(u"b"_s)), QByteArray("new b"));
         QVERIFY(!FileChange::pending(dir.path()));
         WholeFile::removeLeftovers(dir.path());  // what a start does next
-        QCOMPARE(namesIn(dir.path()), (QStringList{u"a"_s, u"b"_s}));
+        QCOMPARE(filesIn(dir.path()), (QStringList{u"a"_s, u"b"_s}));
     }
 
     // A kill while a file outside the folder is staged: the next start
@@ -199,7 +184,7 @@ private slots:
     void killWhileStagingOutsideIsUndone()
     {
         const QTemporaryDir dir, outside;
-        put(outside.filePath(u"salary"_s), "old");
+        writeBytes(outside.filePath(u"salary"_s), "old");
         inKilledChild([&] {
             FileChange change(dir.path());
             change.stageOutside(outside.path());
@@ -207,10 +192,10 @@ private slots:
             staged.release();
             _exit(9);
         });
-        QCOMPARE(namesIn(outside.path()).size(), 2);
+        QCOMPARE(filesIn(outside.path()).size(), 2);
         QCOMPARE(FileChange::recover(dir.path(), {}), FileChange::Outcome::Undone);
-        QCOMPARE(namesIn(outside.path()), QStringList{u"salary"_s});
-        QCOMPARE(bytesOf(outside.filePath(u"salary"_s)), QByteArray("old"));
+        QCOMPARE(filesIn(outside.path()), QStringList{u"salary"_s});
+        QCOMPARE(fileBytes(outside.filePath(u"salary"_s)), QByteArray("old"));
         QVERIFY(!FileChange::pending(dir.path()));
     }
 };

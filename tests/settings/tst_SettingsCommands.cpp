@@ -3,6 +3,12 @@
 #include "settings/texts.h"
 #include "shell/ProgramFolder.h"
 
+#include "db/Connection.h"
+#include "db/Sql.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -23,7 +29,54 @@ private slots:
     void addAndRemoveCompanies();
     void refusalsChangeNothing_data();
     void refusalsChangeNothing();
+    void removalRollsBackAHotJournalFirst();
 };
+
+// A write killed in company 1 leaves its database half changed beside a hot
+// journal. Removing company 0 copies company 1 down: the copy must be the
+// database as the engine sees it once the journal is rolled back, and no
+// company may pick up another's journal.
+void tst_SettingsCommands::removalRollsBackAHotJournalFirst()
+{
+    CompanyFixture fixture;
+    for (int i = 0; i < 3000; ++i)
+        fixture.folder.exec(QStringLiteral("INSERT INTO employee VALUES (?, ?, ?)"),
+                            {QStringLiteral("K%1").arg(i, 5, 10, QChar(u'0')), QStringLiteral("乙的員工%1").arg(i),
+                             QStringLiteral("1234567893")},
+                            1);
+    const QString company1 = fixture.folder.databasePath(1);
+    const QString journal = company1 + QStringLiteral("-journal");
+    const QString rowsOf1 = fixture.folder.databaseContent(CompanyRegistry::databaseFileName(1));
+    const QString rowsOf2 = fixture.folder.databaseContent(CompanyRegistry::databaseFileName(2));
+
+    // A small cache spills the deletion into the database file before it
+    // commits; the writer is then killed.
+    QProcess writer;
+    writer.start(QStringLiteral("sqlite3"), {company1});
+    QVERIFY(writer.waitForStarted());
+    writer.write("PRAGMA cache_size=2;\nBEGIN;\nDELETE FROM employee;\n.shell sleep 60\n");
+    const QByteArray before = fixture.folder.readBytes(CompanyRegistry::databaseFileName(1));
+    QElapsedTimer waited;
+    waited.start();
+    while (!(QFileInfo(journal).size() > 0
+             && fixture.folder.readBytes(CompanyRegistry::databaseFileName(1)) != before)
+           && waited.elapsed() < 20000)
+        QTest::qWait(20);
+    writer.kill();
+    writer.waitForFinished();
+    QVERIFY2(QFileInfo(journal).size() > 0, "no hot journal was left");
+
+    const CliResult removed = runCli(fixture, {QStringLiteral("remove-company"), QStringLiteral("0")});
+    QCOMPARE(removed.err, QString());
+    QCOMPARE(removed.exitCode, 0);
+    const QStringList expected{rowsOf1, rowsOf2};
+    for (int i = 0; i < 2; ++i) {
+        Connection connection(fixture.folder.strConn(i));
+        QCOMPARE(Sql::scalar(connection.db(), QStringLiteral("PRAGMA integrity_check")).toString(),
+                 QStringLiteral("ok"));
+        QCOMPARE(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(i)), expected.at(i));
+    }
+}
 
 void tst_SettingsCommands::companyPrintsOneLinePerKey()
 {

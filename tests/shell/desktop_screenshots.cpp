@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QQueue>
@@ -93,14 +94,25 @@ int main(int argc, char* argv[])
     hands << [](QWidget& modal) { grabAndClose(modal, QStringLiteral("printPreview")); };
     window.tbr_ButtonClick(QStringLiteral("print"));
 
-    // The disk dialog with both lists filled.
+    // The disk dialog with both lists filled, and its input box for the name.
     hands << [](QWidget& modal) {
         auto& disk = dynamic_cast<frmSaveToDisk&>(modal);
         disk.lstCurrent->setCurrentRow(0);
         disk.lstCurrent_DblClick();
-        grabAndClose(disk, QStringLiteral("frmSaveToDisk"));
+        grabScreen(disk, QStringLiteral("frmSaveToDisk"));
+        QTimer::singleShot(0, disk.cmdOK, &QPushButton::click);
     };
+    hands << [](QWidget& modal) { grabAndClose(modal, QStringLiteral("inputBox")); };
+    hands << [](QWidget& modal) { modal.close(); };
     window.tbr_ButtonClick(QStringLiteral("save"));
+
+    // The help window, over the main window.
+    QFile::copy(QStringLiteral(SOURCE_DIR "/resources/vesk.html"), folder.file(QStringLiteral("vesk.html")));
+    window.tbr_ButtonClick(QStringLiteral("help"));
+    QTest::qWait(600);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(out.filePath(QStringLiteral("helpOverMain.png")));
+    if (auto* help = window.findChild<QWidget*>(QStringLiteral("frmHelp")))
+        help->close();
 
     // The description dialog's memo caption.
     frmDesrc desrc(&window);

@@ -1,7 +1,11 @@
 #include "StartedMainWindow.h"
 #include "platform/AnsiText.h"
 #include "platform/Clock.h"
+#include "db/Connection.h"
+#include "output/DiskFileLog.h"
+#include "platform/FileChange.h"
 #include "platform/Twips.h"
+#include "platform/fileTexts.h"
 #include "shell/CompanyRegistry.h"
 #include "shell/frmGetDB.h"
 #include "shell/frmMain.h"
@@ -15,10 +19,14 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QJsonArray>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QToolBar>
 
 namespace {
@@ -103,6 +111,51 @@ private slots:
         QVERIFY(splashShown);
         QVERIFY(!windowShown);
         QVERIFY(w.isVisible());
+    }
+
+    // A kill in the middle of a company change and of two writes: the start
+    // finishes the change and clears what the writes left before it reads
+    // the registry, and says so in one line of the run log.
+    void startFinishesAChangeAKillLeftBehind()
+    {
+        TestProgramFolder folder({QStringLiteral("甲公司"), QStringLiteral("乙公司")});
+        const CompanyRegistry registry(folder.path());
+        const pid_t child = fork();
+        if (child == 0) {
+            FileChange change(folder.path());
+            change.add(StagedFile::write(registry.path(), registry.contentWith({CompanyRegistry::countValue(1)})));
+            // The record of a bank file written with the change.
+            change.setRecord({{QStringLiteral("database"), CompanyRegistry::databaseFileName(0)},
+                              {QStringLiteral("written"), QStringLiteral("2026-12-21T09:00:00.000")},
+                              {QStringLiteral("mode"), QStringLiteral("current")},
+                              {QStringLiteral("filenos"), QJsonArray{QStringLiteral("2612210001")}},
+                              {QStringLiteral("target"), QStringLiteral("/media/floppy/salary")},
+                              {QStringLiteral("records"), 1},
+                              {QStringLiteral("total"), QStringLiteral("36500")},
+                              {QStringLiteral("sha256"), QStringLiteral("ab")},
+                              {QStringLiteral("copy"), QString()}});
+            change.commit([](const QJsonObject&) { _exit(9); });
+            _exit(3);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        QCOMPARE(WEXITSTATUS(status), 9);
+        for (const QString& name : {QStringLiteral(".ravarivo.ini.Ab12Cd.ravarivo-new"),
+                                    QStringLiteral("ravarivo1.mdb.new")})
+            QFile(folder.file(name)).open(QIODevice::WriteOnly);
+        ScriptedPrompts prompts;
+        frmMain w(folder.path());
+        startMainWindow(w, day);
+
+        QVERIFY(prompts.shown.isEmpty());  // one company now: no chooser
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("20261221.log"), CompanyRegistry::fileName(), QStringLiteral("ravarivo.lock"),
+                              CompanyRegistry::databaseFileName(0), CompanyRegistry::databaseFileName(1),
+                              QStringLiteral("template.mdb")}));
+        Connection connection(folder.strConn(0));
+        QCOMPARE(DiskFileLog(connection.db()).newestFirst().size(), 1);
+        QCOMPARE(logLines(folder),
+                 QStringList{FileTexts::logChangeFinished + QStringLiteral("；") + FileTexts::logLeftoversRemoved.arg(2)} + sevenLines);
     }
 
     void withoutChooser_data()

@@ -11,10 +11,17 @@ struct CliResult {
     QString err;
 };
 
-inline CliResult runCli(const QString& folder, const QStringList& args)
+// fileLimitKiB: no file of the run grows beyond it, as on a full disk (0: none).
+inline CliResult runCli(const QString& folder, const QStringList& args, int fileLimitKiB = 0)
 {
     QProcess process;
-    process.start(qEnvironmentVariable("RAVARIVO_CLI"), QStringList{"--folder", folder} + args);
+    const QStringList cliArgs = QStringList{"--folder", folder} + args;
+    if (fileLimitKiB > 0)
+        process.start("bash", QStringList{"-c", "trap '' XFSZ; ulimit -f " + QString::number(fileLimitKiB)
+                                                    + "; exec \"$0\" \"$@\"",
+                                          qEnvironmentVariable("RAVARIVO_CLI")} + cliArgs);
+    else
+        process.start(qEnvironmentVariable("RAVARIVO_CLI"), cliArgs);
     process.waitForFinished(120000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),

@@ -26,8 +26,6 @@ int diskFile(CliContext& context, CliArgs& args)
     if (!QFileInfo(target.path()).isDir())
         throw Failure(DiskTexts::kPathNotFound);
     OutputTarget::check(path, context.folder);
-    if (target.isFile() && !overwrite)
-        throw Failure(DiskTexts::kOverwrite);
     Connection connection(context.strConn());
     FileKeys::requireExisting(connection.db(), current ? FileKeys::Kind::Current : FileKeys::Kind::History, filenos);
     const DiskFileSource source = current ? DiskFileSource::Current : DiskFileSource::History;
@@ -36,6 +34,9 @@ int diskFile(CliContext& context, CliArgs& args)
     const DiskFileResult result = DiskFileWriter(connection.db()).compose(source, filenos);
     if (const auto paid = keeper.paidBefore(result); paid && !again)
         throw Failure(DiskTexts::kAgainRefused.arg(*paid));
+    // After the more important refusal, as the window asks.
+    if (target.isFile() && !overwrite)
+        throw Failure(DiskTexts::kOverwrite);
     keeper.write(source, filenos, path, result);
     CliTable table = context.table({}, true);
     table.figure(QStringLiteral("records"), result.records);

@@ -169,6 +169,10 @@ int main(int argc, char* argv[])
         }
         for (const CliCommand& command : commands) {
             if (command.name == *name) {
+                if (args.flag(QStringLiteral("--help")) || args.flag(QStringLiteral("-h"))) {
+                    out << "usage: ravarivo-cli [OPTIONS] " << command.usage << '\n';
+                    return 0;
+                }
                 const int code = command.run(context, args);
                 out.flush();
                 return code;

@@ -1,0 +1,162 @@
+#include "CliRunner.h"
+#include "FileBytes.h"
+#include "TestProgramFolder.h"
+
+#include "db/Sql.h"
+#include "platform/WholeFile.h"
+#include "platform/fileTexts.h"
+#include "output/registerTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kFileno = u"2612210001"_s;
+
+
+// Every file of the folders with its bytes, temporary ones included.
+QMap<QString, QByteArray> filesOf(const QStringList& folders)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& folder : folders)
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            files.insert(folder + u'/' + name, fileBytes(folder + u'/' + name));
+    return files;
+}
+
+// A company with enough employees that every output is tens of KiB, and
+// older outputs in a folder of their own.
+struct Outputs {
+    Outputs()
+    {
+        QVERIFY(QDir().mkpath(out));
+        for (int i = 1; i <= 300; ++i)
+            folder.exec(u"INSERT INTO employee VALUES (?, ?, ?)"_s,
+                        {u"E%1"_s.arg(i, 4, 10, QChar(u'0')), u"員工%1"_s.arg(i), u"%1"_s.arg(i, 10, 10, QChar(u'0'))});
+        folder.exec(u"INSERT INTO mfile (mf_seqno, mf_id, mf_amt, mf_memo, mf_fileno, mf_description) "
+                    "SELECT substr('0000' || rowid, -5), em_id, 1000 + rowid, '十二月', ?, '十二月薪資' FROM employee"_s,
+                    {kFileno});
+        for (const QString& name : {u"salary"_s, u"EmpData.csv"_s, u"register.pdf"_s})
+            writeBytes(outFile(name), "older " + name.toUtf8());
+    }
+    QString outFile(const QString& name) const { return out + u'/' + name; }
+
+    TestProgramFolder folder;
+    QTemporaryDir outDir;
+    QString out = outDir.path();
+};
+
+} // namespace
+
+class tst_Outputs : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A disk that fills up during any writer: the old file stays, the
+    // clerk is told why, nothing is left behind.
+    void fullDiskLeavesTheOldFile_data()
+    {
+        QTest::addColumn<QStringList>("args");  // @ is the output folder
+        QTest::addColumn<QString>("target");    // @ is the output folder, % the program folder
+        QTest::addColumn<QString>("reason");
+        const QString tooLarge = WholeFile::reason(EFBIG);
+        QTest::newRow("registry") << QStringList{u"set-company"_s, u"0"_s, u"--memo"_s, QString(9000, u'x')}
+                                  << u"%/ravarivo.ini"_s << tooLarge;
+        QTest::newRow("employee list") << QStringList{u"export-employees"_s, u"@"_s} << u"@/EmpData.csv"_s << tooLarge;
+        QTest::newRow("bank file") << QStringList{u"disk-file"_s, u"--current"_s, kFileno, u"--out"_s,
+                                                  u"@/salary"_s, u"--overwrite"_s}
+                                   << u"@/salary"_s << tooLarge;
+        QTest::newRow("PDF register") << QStringList{u"register"_s, u"--current"_s, kFileno, u"--pdf"_s,
+                                                     u"@/register.pdf"_s, u"--overwrite"_s}
+                                      << u"@/register.pdf"_s << tooLarge;
+        // The engine writes the copy and says in its own words why it could not.
+        QTest::newRow("database copy") << QStringList{u"add-company"_s} << u"%/ravarivo1.mdb"_s
+                                       << u"disk I/O error"_s;
+    }
+
+    void fullDiskLeavesTheOldFile()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        Outputs outputs;
+        args.replaceInStrings(u"@"_s, outputs.out);
+        target.replace(u"@"_s, outputs.out).replace(u"%"_s, outputs.folder.path());
+        const QStringList folders{outputs.folder.path(), outputs.out};
+        const auto before = filesOf(folders);
+
+        const CliResult result = runCli(outputs.folder.path(), args, 4);
+
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.startsWith(FileTexts::notWritten.arg(target, reason).section(reason, 0, 0)),
+                 qPrintable(result.err));
+        QVERIFY2(result.err.contains(reason), qPrintable(result.err));
+        QCOMPARE(filesOf(folders), before);
+    }
+
+    // No output replaces a file of the program itself, nor anything that is
+    // not a plain file.
+    void outputsRefuseTheProgramsOwnFiles_data()
+    {
+        QTest::addColumn<QString>("target");  // relative to the program folder
+        QTest::addColumn<bool>("ownFile");
+        for (const QString& name : {u"ravarivo0.mdb"_s, u"ravarivo.ini"_s, u"template.mdb"_s, u"20261221.log"_s,
+                                    u"sent/0/20261221-090000-salary"_s, u"RAVARIVO0.MDB"_s})
+            QTest::newRow(qPrintable(name)) << name << true;
+        QTest::newRow("FIFO") << u"@/fifo"_s << false;
+        QTest::newRow("folder") << u"@/folder"_s << false;
+        QTest::newRow("symbolic link") << u"@/link"_s << false;
+    }
+
+    void outputsRefuseTheProgramsOwnFiles()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, ownFile);
+        Outputs outputs;
+        QVERIFY(QDir().mkpath(outputs.folder.file(u"sent/0"_s)));
+        QVERIFY(QDir().mkpath(outputs.outFile(u"folder"_s)));
+        QCOMPARE(::mkfifo(QFile::encodeName(outputs.outFile(u"fifo"_s)).constData(), 0644), 0);
+        QVERIFY(QFile::link(outputs.outFile(u"salary"_s), outputs.outFile(u"link"_s)));
+        writeBytes(outputs.folder.file(u"20261221.log"_s), "[2026/12/21 09:00:00]start\r\n");
+        writeBytes(outputs.folder.file(u"sent/0/20261221-090000-salary"_s), "kept");
+        const QString path = target.startsWith(u'@') ? outputs.out + target.mid(1) : outputs.folder.file(target);
+        const QStringList folders{outputs.folder.path(), outputs.out, outputs.folder.file(u"sent/0"_s)};
+        const auto before = filesOf(folders);
+
+        for (const QStringList& args :
+             {QStringList{u"disk-file"_s, u"--current"_s, kFileno, u"--out"_s, path, u"--overwrite"_s},
+              QStringList{u"register"_s, u"--current"_s, kFileno, u"--pdf"_s, path, u"--overwrite"_s}}) {
+            const CliResult result = runCli(outputs.folder.path(), args);
+            QCOMPARE(result.exitCode, 1);
+            QCOMPARE(result.err.trimmed(), (ownFile ? FileTexts::programFile : FileTexts::notRegularFile).arg(path));
+            QCOMPARE(filesOf(folders), before);
+        }
+        QVERIFY(QFileInfo(outputs.outFile(u"fifo"_s)).exists() && !QFileInfo(outputs.outFile(u"fifo"_s)).isFile());
+    }
+
+    void registerReplacesAPdfOnlyWhenAsked()
+    {
+        Outputs outputs;
+        const QString pdf = outputs.outFile(u"register.pdf"_s);
+        const QStringList args{u"register"_s, u"--current"_s, kFileno, u"--pdf"_s, pdf};
+        const CliResult refused = runCli(outputs.folder.path(), args);
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.err.trimmed(), RegisterTexts::pdfExists.arg(pdf));
+        QCOMPARE(fileBytes(pdf), QByteArray("older register.pdf"));
+
+        const CliResult replaced = runCli(outputs.folder.path(), args + QStringList{u"--overwrite"_s});
+        QCOMPARE(replaced.exitCode, 0);
+        QVERIFY(fileBytes(pdf).startsWith("%PDF"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Outputs)
+#include "tst_Outputs.moc"

@@ -88,7 +88,7 @@ private slots:
         // Over the same target, writing again is the refusal named, not overwriting.
         const CliResult both = runCli(folder->path(), dated + QStringList{u"--current"_qs, u"0910200001"_qs,
                                                                           u"--out"_qs, target()});
-        QVERIFY2(both.err.startsWith(DiskTexts::kAgainRefused.section(u'，', 0, 0)), qPrintable(both.err));
+        QCOMPARE(both.err.trimmed(), DiskTexts::kAgainRefused.arg(DiskTexts::kSameBytes.arg(u"2009/10/20"_qs)));
         const QStringList again{u"--current"_qs, u"0910200002"_qs, u"0910200001"_qs, u"--out"_qs, second};
         const CliResult refused = runCli(folder->path(), dated + again);
         QCOMPARE(refused.exitCode, 1);

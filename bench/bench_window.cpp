@@ -75,15 +75,18 @@ void timeEdits(frmMain& w, const QString& strConn, const QString& fileno)
 {
     auto* model = w.fileEntries;
     QList<double> edits;
+    QList<double> written;  // the model's part: written and the total moved
     for (int i = 0; i < 21; ++i) {
         const QModelIndex cell = model->index((i * 37) % model->rowCount(), FileEntryModel::Amount);
         QElapsedTimer timer;
         timer.start();
         model->setData(cell, QString::number(40000 + i));
+        written << sinceMs(timer);
         settle();
         edits << sinceMs(timer);
     }
     report("edit-to-total", median(edits));
+    report("edit-written", median(written));
     std::printf("total-shown\t%s\n", qPrintable(w.lbTotal->text()));
 
     // The floor: the same UPDATE with its commit, on a connection of its own.

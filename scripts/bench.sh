@@ -33,6 +33,9 @@ while [ $# -gt 0 ]; do
 done
 big=99999
 
+for tool in sqlite3 pdftotext /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: run bash scripts/setup.sh first" >&2; exit 1; }
+done
 build=${BENCH_BUILD:-build-bench}
 if [ ! -f $build/CMakeCache.txt ]; then
   cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAVARIVO_BENCH=ON >/dev/null
@@ -117,18 +120,28 @@ pair() {
   local name=$1 src=$2 modifies=$3 sqlfile=$4; shift 4
   local p=() s=() pm="$work/pm" sm="$work/sm" check=- i
   : >"$pm"; : >"$sm"
-  cp -r "$src" "$work/prog"; cp "$src/ravarivo0.mdb" "$work/shell.mdb"
+  # The copies are flushed before anything is timed: otherwise the first
+  # commit after them pays for writing them out.
+  cp -r "$src" "$work/prog"; cp "$src/ravarivo0.mdb" "$work/shell.mdb"; sync
+  shell_sql "$sqlfile" >"$work/stmt.sql"
   for ((i = 1; i <= reps; i++)); do
     if [ "$modifies" = yes ] && [ $i -gt 1 ]; then
-      rm -rf "$work/prog"; cp -r "$src" "$work/prog"; cp "$src/ravarivo0.mdb" "$work/shell.mdb"
+      rm -rf "$work/prog"; cp -r "$src" "$work/prog"; cp "$src/ravarivo0.mdb" "$work/shell.mdb"; sync
+    fi
+    # Each goes first in turn.
+    if [ $((i % 2)) -eq 0 ]; then
+      : >"$work/t"
+      timed "$work/shell.stdout" "$sm" sqlite3 "$work/shell.mdb" ".read $work/stmt.sql"
+      s+=("$(cat "$work/t")")
     fi
     : >"$work/t"
     timed "$work/prog.out" "$pm" "$cli" --folder "$work/prog" --date $day "${@//@WORK@/$work}"
     p+=("$(cat "$work/t")")
-    shell_sql "$sqlfile" >"$work/stmt.sql"
-    : >"$work/t"
-    timed "$work/shell.stdout" "$sm" sqlite3 "$work/shell.mdb" ".read $work/stmt.sql"
-    s+=("$(cat "$work/t")")
+    if [ $((i % 2)) -eq 1 ]; then
+      : >"$work/t"
+      timed "$work/shell.stdout" "$sm" sqlite3 "$work/shell.mdb" ".read $work/stmt.sql"
+      s+=("$(cat "$work/t")")
+    fi
     if [ $i -eq 1 ] && [ "$modifies" = yes ]; then
       check=$(same_tables "$work/prog/ravarivo0.mdb" "$work/shell.mdb")
     fi

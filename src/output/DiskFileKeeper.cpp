@@ -131,7 +131,11 @@ void DiskFileKeeper::write(DiskFileSource source, const QStringList& filenos, co
     change.commit([this, &entry](const QJsonObject&) {
         if (!entry.copy.isEmpty())
             checkCopy(entry);
-        m_log.add(entry);
+        try {
+            m_log.add(entry);
+        } catch (const Failure& failure) {
+            throw Failure(DiskTexts::kNotRecorded.arg(failure.message()));
+        }
     });
 }
 

@@ -166,12 +166,11 @@ void FileChange::commit(const Finish& finish)
     for (Item& item : m_items) {
         if (!QFileInfo(item.target).isFile())
             continue;
-        item.backup = WholeFile::backupName(item.target);
-        if (::link(QFile::encodeName(item.target).constData(), QFile::encodeName(item.backup).constData()) != 0) {
-            const int error = errno;
-            item.backup.clear();
+        try {
+            item.backup = WholeFile::keepBack(item.target);
+        } catch (const Failure&) {
             removeBackups(m_items);
-            throw Failure(FileTexts::notReplaced.arg(QDir::toNativeSeparators(item.target), WholeFile::reason(error)));
+            throw;
         }
     }
     try {

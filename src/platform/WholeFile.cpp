@@ -166,13 +166,8 @@ void WholeFile::rename(const QString& from, const QString& target)
     const QString folder = QFileInfo(target).absolutePath();
     // The old file is kept back under a second name until the new one is
     // known to last, so a folder that cannot be synced gets it back.
-    QString backup;
     const bool existed = QFileInfo::exists(target);
-    if (QFileInfo(target).isFile()) {
-        backup = backupName(target);
-        if (::link(native(target).constData(), native(backup).constData()) != 0)
-            backup.clear();  // a file system without links: no way back, as before
-    }
+    const QString backup = QFileInfo(target).isFile() ? keepBack(target) : QString();
     if (::rename(native(from).constData(), native(target).constData()) != 0) {
         const int error = errno;
         if (!backup.isEmpty())
@@ -222,9 +217,31 @@ bool WholeFile::isLeftover(const QString& fileName)
     return pattern.match(fileName).hasMatch();
 }
 
-QString WholeFile::backupName(const QString& target)
+QString WholeFile::keepBack(const QString& target)
 {
-    return besideTarget(target, oldSuffix);
+    const QString backup = besideTarget(target, oldSuffix);
+    if (::link(native(target).constData(), native(backup).constData()) == 0)
+        return backup;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
+        fail(FileTexts::notReplaced, target, errno);
+    QFile old(target);
+    if (!old.open(QIODevice::ReadOnly))
+        fail(FileTexts::notReplaced, target, errno);
+    const QByteArray bytes = old.readAll();
+    const int fd = ::open(native(backup).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modeFor(target));
+    if (fd < 0)
+        fail(FileTexts::notReplaced, target, errno);
+    try {
+        writeAll(fd, bytes, target);
+        if (::fsync(fd) != 0)
+            fail(FileTexts::notReplaced, target, errno);
+    } catch (const Failure&) {
+        ::close(fd);
+        ::unlink(native(backup).constData());
+        throw;
+    }
+    ::close(fd);
+    return backup;
 }
 
 QStringList WholeFile::removeLeftovers(const QString& folder)

@@ -57,8 +57,10 @@ void syncFolder(const QString& folder);
 
 // A name this program gives its temporary, staged or kept-back files.
 bool isLeftover(const QString& fileName);
-// A name of the same kind for a file kept back beside target.
-QString backupName(const QString& target);
+// Keeps the file target holds now back under a second name beside it and
+// returns that name: a second link where the file system has links (a
+// diskette's has none: there, a synced copy). Throws Failure.
+QString keepBack(const QString& target);
 // Removes the leftovers in folder that no running program is writing.
 // Returns their names.
 QStringList removeLeftovers(const QString& folder);

@@ -78,6 +78,7 @@ public:
     QLabel* label2 = nullptr;
     QLabel* labFDesrc = nullptr;
     QLabel* labFState = nullptr;  // the open file's state against the bank
+    bool m_openFileWritten = false;  // as labFState last showed it
     QLabel* Label1 = nullptr;
     QLabel* lbTotal = nullptr;
     QTableView* DataGrid1 = nullptr;

@@ -78,9 +78,22 @@ void frmMain::bindFileGrid()
     auto* model = new FileEntryModel(strConn, fileno, this);
     connect(model, &FileEntryModel::entryWritten, this, [this] {
         showFileTotal();
-        showFileState();
-        DataGrid1->resizeColumnToContents(FileEntryModel::Amount);
+        // Only a written file changes state by an edit: others read nothing.
+        if (m_openFileWritten)
+            showFileState();
     });
+    // The amount column widens for a longer amount. Only the written cell is
+    // measured: fitting the column to its contents would walk the rows on
+    // every keystroke's commit.
+    connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& cell) {
+        if (cell.column() != FileEntryModel::Amount)
+            return;
+        const int needed = DataGrid1->sizeHintForIndex(cell).width() + (DataGrid1->showGrid() ? 1 : 0);
+        if (needed > DataGrid1->columnWidth(FileEntryModel::Amount))
+            DataGrid1->setColumnWidth(FileEntryModel::Amount, needed);
+    });
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this] { DataGrid1->resizeColumnToContents(FileEntryModel::Amount); });
     // Told once the grid has finished with its editor.
     connect(model, &FileEntryModel::writeFailed, this, &frmMain::tellGridFailure, Qt::QueuedConnection);
     DataGrid1->setModel(model);
@@ -108,8 +121,11 @@ void frmMain::showFileDescription()
 
 void frmMain::showFileState()
 {
-    if (fileEntries)
-        labFState->setText(fileEntries->fileState().text());
+    if (!fileEntries)
+        return;
+    const FileState state = fileEntries->fileState();
+    labFState->setText(state.text());
+    m_openFileWritten = state.isWritten();
 }
 
 bool frmMain::mayChangeFile()

@@ -164,7 +164,7 @@ private slots:
         EmployeeWindow m;
         const QString path = m.folder.file(QStringLiteral("list.txt"));
         writeFile(path, big5(QStringLiteral("\r\n9\t陳'一\t1234567893\r\n10\t林\t0510100001\tnote\r\n")));
-        m.folder.exec(QStringLiteral("INSERT INTO mfile VALUES ('00001', 'E1', 100, '', '2612210001', '')"));
+        m.folder.addEntry("2612210001", "00001", "E1", 100, "", "");
         m.importFile(path);
 
         QCOMPARE(m.prompts.openFileCalls.size(), 1);

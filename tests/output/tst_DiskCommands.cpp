@@ -134,6 +134,25 @@ private slots:
         QCOMPARE(log.err.trimmed(), DiskTexts::kNoLog);
     }
 
+    // A bank file without its record loses the question before paying twice.
+    void aRecordThatCannotBeWrittenFailsAndKeepsTheOldFile()
+    {
+        folder->exec(u"DROP TABLE diskfile_log"_qs);
+        folder->exec(u"CREATE TABLE diskfile_log (dl_id INTEGER CHECK (dl_id < 0), dl_written TEXT, dl_mode TEXT, "
+                     "dl_filenos TEXT, dl_target TEXT, dl_records INTEGER, dl_total INTEGER, dl_sha256 TEXT, "
+                     "dl_copy TEXT)"_qs);
+        writeBytes(target(), "old\r\n");
+        const CliResult result = runCli(folder->path(), {u"disk-file"_qs, u"--current"_qs, u"0910200001"_qs,
+                                                         u"--out"_qs, target(), u"--overwrite"_qs});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.startsWith(DiskTexts::kNotRecorded.section(u'\n', 0, 0)), qPrintable(result.err));
+        QVERIFY2(result.err.contains(u"CHECK"_qs), qPrintable(result.err));
+        QCOMPARE(result.out, QString());
+        QCOMPARE(fileBytes(target()), QByteArray("old\r\n"));
+        QCOMPARE(filesIn(out->path()), QStringList{u"salary"_qs});
+        QCOMPARE(filesIn(folder->file(u"sent/0"_qs)), QStringList());
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -71,9 +71,9 @@ int main(int argc, char* argv[])
     TestProgramFolder folder;
     folder.addEmployee("A001", "王小明", "1234567893");
     folder.addEmployee("A002", "陳美麗", "0510100001");
-    folder.exec("INSERT INTO mfile VALUES ('00001', 'A001', 9999999000, '十二月薪資', '2612210001', '十二月份薪資'), "
-                "('00002', 'A002', 999, '十二月薪資', '2612210001', '十二月份薪資'), "
-                "('00001', 'A001', 500, '獎金', '2612210002', '年終獎金')");
+    folder.addEntry("2612210001", "00001", "A001", 9999999000LL, "十二月薪資", "十二月份薪資");
+    folder.addEntry("2612210001", "00002", "A002", 999, "十二月薪資", "十二月份薪資");
+    folder.addEntry("2612210002", "00001", "A001", 500, "獎金", "年終獎金");
 
     frmMain window(folder.path());
     window.splashMilliseconds = 0;

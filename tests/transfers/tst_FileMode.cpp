@@ -191,6 +191,9 @@ private slots:
         f.typeIntoCell(0, FileEntryModel::Amount, "2,147,483,647");
         f.typeIntoCell(1, FileEntryModel::Amount, "2147483647");
         QCOMPARE(f.w.lbTotal->text(), "4,294,967,294");
+        // The column has widened to show the longer amount whole.
+        const QModelIndex longest = f.grid()->index(0, FileEntryModel::Amount);
+        QVERIFY(f.w.DataGrid1->columnWidth(FileEntryModel::Amount) >= f.w.DataGrid1->sizeHintForIndex(longest).width());
     }
 
     void toolbarCommandsWriteTheCellBeingTyped()

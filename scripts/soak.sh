@@ -194,9 +194,10 @@ for op in "${OPS[@]}"; do
   strace -f -c -o "$ROOT/counts" -e trace="$TRACED" "$CLI" --folder "$WORK/prog" --date "$DAY" "${args[@]}" \
     >/dev/null 2>"$ROOT/err" || { echo "soak: $name fails on its own: $(cat "$ROOT/err")" >&2; exit 2; }
   new=$(fingerprint)
-  start=$(date +%s%N); reset_work
+  reset_work
+  start=$(date +%s%N)
   "$CLI" --folder "$WORK/prog" --date "$DAY" "${args[@]}" >/dev/null 2>&1
-  took=$(( ($(date +%s%N) - start) / 1000 ))  # microseconds, copy included
+  took=$(( ($(date +%s%N) - start) / 1000 ))  # microseconds
 
   # Killed at the N-th call of each traced system call.
   for call in ${KILLED_AT//,/ }; do

@@ -8,6 +8,7 @@
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
 #include "platform/SpacedLabel.h"
+#include "platform/WholeTextLabel.h"
 #include "platform/SharedTexts.h"
 #include "shell/Pictures.h"
 #include "shell/ProgramFolder.h"
@@ -155,7 +156,9 @@ void frmMain::createViews()
     Label1 = new SpacedLabel(central);  // its "元" lies past a run of blanks wider than the label
     label(Label1, "Label1", ShellTexts::label1, belowToolbar(6720, 960, 3375, 255), false);
     // 165 twips wider than laid out, to the right: a total of 13 characters
-    // (9,999,999,999) stands whole, clear of the caption and of the "元".
+    // (9,999,999,999) stands whole, clear of the caption and of the "元";
+    // a longer one is set smaller rather than cut.
+    lbTotal = new WholeTextLabel(central);
     label(lbTotal, "lbTotal", QString(), belowToolbar(8040, 960, 1740, 255), false);
     lbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbTotal->raise();  // drawn inside the blanks of Label1

@@ -1,6 +1,6 @@
 // Not a test: the program as a clerk meets it under a real X server with a
 // window manager (xvfb-run, or Xvfb and openbox), every window with its
-// title bar: file mode with a 13-character total, the file dialog, a message
+// title bar: file mode with a 13-character total and a longer one, the file dialog, a message
 // box, the print preview, the description and disk dialogs. Each is saved as
 // NAME.png into the folder given on the command line.
 #include "platform/Application.h"
@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QQueue>
 #include <QScreen>
@@ -43,7 +44,9 @@ void watchModals()
 {
     auto* timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, [] {
-        static QWidget* handled = nullptr;
+        // Watched through a guard: a dialog opened again may be given the
+        // address of the one before, which is gone by then.
+        static QPointer<QWidget> handled;
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || modal == handled || hands.isEmpty())
             return;
@@ -74,6 +77,8 @@ int main(int argc, char* argv[])
     folder.addEntry("2612210001", "00001", "A001", 9999999000LL, "十二月薪資", "十二月份薪資");
     folder.addEntry("2612210001", "00002", "A002", 999, "十二月薪資", "十二月份薪資");
     folder.addEntry("2612210002", "00001", "A001", 500, "獎金", "年終獎金");
+    folder.addEntry("2612210002", "00002", "A002", 9999999999LL, "獎金", "年終獎金");
+    folder.addEntry("2612210002", "00003", "A002", 9999999999LL, "獎金", "年終獎金");
 
     frmMain window(folder.path());
     window.splashMilliseconds = 0;
@@ -89,6 +94,21 @@ int main(int argc, char* argv[])
     };
     window.tbr_ButtonClick(QStringLiteral("file"));
     grabScreen(window, QStringLiteral("fileModeTotal"));
+
+    // A total past 13 characters is set smaller, every digit still there.
+    hands << [](QWidget& modal) {
+        auto& files = dynamic_cast<frmFileAdd&>(modal);
+        files.lstCurr->setCurrentRow(1);
+        files.cmdLoad->click();
+    };
+    window.tbr_ButtonClick(QStringLiteral("file"));
+    grabScreen(window, QStringLiteral("fileModeLongTotal"));
+    hands << [](QWidget& modal) {
+        auto& files = dynamic_cast<frmFileAdd&>(modal);
+        files.lstCurr->setCurrentRow(0);
+        files.cmdLoad->click();
+    };
+    window.tbr_ButtonClick(QStringLiteral("file"));
 
     // The print preview at page width.
     hands << [](QWidget& modal) { grabAndClose(modal, QStringLiteral("printPreview")); };

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Prompts.h"
 #include "platform/SpacedLabel.h"
+#include "platform/WholeTextLabel.h"
 #include "shell/Fonts.h"
 #include "shell/frmMain.h"
 #include "transfers/frmDesrc.h"
@@ -74,6 +75,21 @@ private slots:
         QVERIFY(caption->paintedWidth() <= caption->width());
         const qreal yuanLeft = caption->x() + caption->paintedWidth() - metrics.horizontalAdvance(QStringLiteral("元"));
         QVERIFY(w.lbTotal->geometry().right() + 1 <= yuanLeft);
+    }
+
+    // A file of many entries near the amount limit: every digit still shows.
+    void longerTotalShrinksRatherThanLosingDigits()
+    {
+        TestProgramFolder folder;
+        frmMain w(folder.path());
+        auto* total = qobject_cast<WholeTextLabel*>(w.lbTotal);
+        QVERIFY(total);
+        total->setText(QStringLiteral("999,999,999,900,001"));
+        const QFontMetricsF metrics(total->paintedFont());
+        QVERIFY(metrics.horizontalAdvance(total->text()) <= total->contentsRect().width());
+        QVERIFY(total->paintedFont().pointSizeF() < total->font().pointSizeF());
+        total->setText(QStringLiteral("9,999,999,999"));
+        QCOMPARE(total->paintedFont(), total->font());
     }
 
     void descriptionDialogShowsTheMemoColon()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/SharedTexts.h"
 #include "shell/Fonts.h"
 
 #include <QApplication>
@@ -16,7 +17,7 @@ public:
         : m_out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath())
     {
         installFontSubstitutions();
-        QApplication::setFont(QFont(QStringLiteral("新細明體"), 9));
+        QApplication::setFont(QFont(SharedTexts::mingFont, 9));
     }
 
     void save(QWidget& window, const char* name) const

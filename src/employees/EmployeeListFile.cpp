@@ -1,6 +1,5 @@
 #include "employees/EmployeeListFile.h"
 
-#include "db/FixQuotes.h"
 #include "employees/EmployeeStore.h"
 #include "employees/texts.h"
 #include "platform/AnsiText.h"
@@ -82,7 +81,7 @@ QList<ListedEmployee> EmployeeListFile::parseLines(const QString& text)
         if (fields.size() > 3 && !isAccountNumber(fields.at(2))
             && std::any_of(fields.begin() + 3, fields.end(), isAccountNumber))
             throw Failure(EmployeeTexts::listTabInField.arg(i + 1));
-        employees << ListedEmployee{i + 1, {FixQuotes(fields.at(0)), FixQuotes(fields.at(1)), FixQuotes(fields.at(2))}};
+        employees << ListedEmployee{i + 1, {fields.at(0), fields.at(1), fields.at(2)}};
     }
     return employees;
 }
@@ -101,22 +100,30 @@ QList<ListedEmployee> EmployeeListFile::read(const QString& path)
 QList<ListedEmployee> EmployeeListFile::parse(const QByteArray& bytes)
 {
     refuseUtf8(bytes);
-    const QList<QByteArray> raw = bytes.split('\n');  // no Big5 byte pair holds LF or CR
-    QStringList lines;
-    for (int i = 0; i < raw.size(); ++i) {
-        QByteArray line = raw.at(i);
+    QList<QByteArray> raw = bytes.split('\n');  // no Big5 byte pair holds LF or CR
+    for (QByteArray& line : raw) {
         if (line.endsWith('\r'))
             line.chop(1);
+    }
+    // The whole list in one decoding: when it is clean, it is exactly its
+    // lines decoded one by one. A list with a fault is read line by line, so
+    // the first fault is named with its line.
+    const auto whole = AnsiText::decodeExact(raw.join('\n'));
+    QStringList lines;
+    for (int i = 0; i < raw.size(); ++i) {
+        const QByteArray& line = raw.at(i);
         if (line.contains('\0'))
             throw Failure(EmployeeTexts::listHasNul.arg(i + 1));
         if (line.contains('\r'))
             throw Failure(EmployeeTexts::listHasLoneCr.arg(i + 1));
+        if (whole)
+            continue;
         const auto text = AnsiText::decodeExact(line);
         if (!text)
             throw Failure(EmployeeTexts::listNotBig5.arg(i + 1));
         lines << *text;
     }
-    return parseLines(lines.join(u'\n'));
+    return parseLines(whole ? *whole : lines.join(u'\n'));
 }
 
 QString EmployeeListFile::exportTo(const EmployeeStore& store, const QString& folder, const QString& programFolder)

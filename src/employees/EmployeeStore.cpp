@@ -77,6 +77,6 @@ void EmployeeStore::replaceAll(const QList<Employee>& employees)
     Sql::exec(m_db, QStringLiteral("DELETE FROM employee"));
     Sql::Statement insertOne(m_db, insertStatement);
     for (const Employee& employee : employees)
-        insertOne.exec({employee.id, employee.name, employee.acno});
+        insertOne.exec({FixQuotes(employee.id), FixQuotes(employee.name), FixQuotes(employee.acno)});
     transaction.commit();
 }

@@ -77,7 +77,8 @@ private slots:
         QTest::newRow("fourth field ignored") << "1\t王\t1\textra\tmore\r\n" << QStringList{"1|1|王|1"};
         QTest::newRow("fields not trimmed") << " 1 \t 王\t1 \r\n" << QStringList{"1| 1 | 王|1 "};
         QTest::newRow("empty fields kept") << "1\t\t\r\n" << QStringList{"1|1||"};
-        QTest::newRow("apostrophes") << "O'1\tO'Neil\t1\r\n" << QStringList{u"1|O\u20191|O\u2019Neil|1"_qs};
+        // Read as written: the store fixes the quotes (see the import test).
+        QTest::newRow("apostrophes") << "O'1\tO'Neil\t1\r\n" << QStringList{"1|O'1|O'Neil|1"};
         QTest::newRow("empty file") << "" << QStringList{};
     }
 

@@ -1,6 +1,7 @@
 #include "employees/EmployeeListFile.h"
 
 #include "employees/EmployeeStore.h"
+#include "employees/Utf8ListFile.h"
 #include "employees/texts.h"
 #include "platform/AnsiText.h"
 #include "platform/Failure.h"
@@ -66,27 +67,35 @@ QByteArray EmployeeListFile::format(const QList<Employee>& employees)
 
 QList<ListedEmployee> EmployeeListFile::parseLines(const QString& text)
 {
-    QList<ListedEmployee> employees;
+    QList<ListRecord> records;
     const QStringList lines = text.split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
         QString line = lines.at(i);
         if (line.endsWith(u'\r'))
             line.chop(1);
-        if (line.trimmed().isEmpty())
-            continue;
-        const QStringList fields = line.split(u'\t');
+        if (!line.trimmed().isEmpty())
+            records << ListRecord{i + 1, line.split(u'\t')};
+    }
+    return listed(records, u'\t');
+}
+
+QList<ListedEmployee> EmployeeListFile::listed(const QList<ListRecord>& records, QChar separator)
+{
+    QList<ListedEmployee> employees;
+    for (const ListRecord& record : records) {
+        const QStringList& fields = record.fields;
         if (fields.size() < 3)
-            throw Failure(EmployeeTexts::tooFewFields.arg(i + 1).arg(line));
+            throw Failure(EmployeeTexts::tooFewFields.arg(record.line).arg(fields.join(separator)));
         // A TAB inside a name pushes the account number out of its column.
-        if (fields.size() > 3 && !isAccountNumber(fields.at(2))
+        if (separator == u'\t' && fields.size() > 3 && !isAccountNumber(fields.at(2))
             && std::any_of(fields.begin() + 3, fields.end(), isAccountNumber))
-            throw Failure(EmployeeTexts::listTabInField.arg(i + 1));
-        employees << ListedEmployee{i + 1, {fields.at(0), fields.at(1), fields.at(2)}};
+            throw Failure(EmployeeTexts::listTabInField.arg(record.line));
+        employees << ListedEmployee{record.line, {fields.at(0), fields.at(1), fields.at(2)}};
     }
     return employees;
 }
 
-QList<ListedEmployee> EmployeeListFile::read(const QString& path)
+QList<ListedEmployee> EmployeeListFile::read(const QString& path, ListFormat format)
 {
     // Never an empty list from a mistyped name.
     if (!QFileInfo(path).isFile())
@@ -94,7 +103,7 @@ QList<ListedEmployee> EmployeeListFile::read(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Failure(EmployeeTexts::cannotRead.arg(path, file.errorString()));
-    return parse(file.readAll());
+    return parse(file.readAll(), format);
 }
 
 QList<ListedEmployee> EmployeeListFile::parse(const QByteArray& bytes)
@@ -126,6 +135,35 @@ QList<ListedEmployee> EmployeeListFile::parse(const QByteArray& bytes)
     return parseLines(whole ? *whole : lines.join(u'\n'));
 }
 
+QList<ListedEmployee> EmployeeListFile::parse(const QByteArray& bytes, ListFormat format)
+{
+    if (format == ListFormat::Detect && Utf8ListFile::hasBom(bytes))
+        format = bytes.left(bytes.indexOf('\n')).contains('\t') ? ListFormat::Utf8Tab : ListFormat::Utf8Csv;
+    switch (format) {
+    case ListFormat::Utf8Tab:
+        return listed(Utf8ListFile::tabRecords(bytes), u'\t');
+    case ListFormat::Utf8Csv:
+        return listed(Utf8ListFile::csvRecords(bytes), u',');
+    case ListFormat::Detect:
+    case ListFormat::Big5Tab:
+        break;
+    }
+    return parse(bytes);
+}
+
+std::optional<ListFormat> EmployeeListFile::formatNamed(const QString& name)
+{
+    static const QList<std::pair<QString, ListFormat>> names{{u"auto"_qs, ListFormat::Detect},
+                                                             {u"big5"_qs, ListFormat::Big5Tab},
+                                                             {u"utf8"_qs, ListFormat::Utf8Tab},
+                                                             {u"csv"_qs, ListFormat::Utf8Csv}};
+    for (const auto& [known, format] : names) {
+        if (known == name)
+            return format;
+    }
+    return std::nullopt;
+}
+
 QString EmployeeListFile::exportTo(const EmployeeStore& store, const QString& folder, const QString& programFolder)
 {
     const QString path = joinPath(folder, EmployeeTexts::exportFileName);
@@ -134,9 +172,9 @@ QString EmployeeListFile::exportTo(const EmployeeStore& store, const QString& fo
     return path;
 }
 
-QList<ListedEmployee> EmployeeListFile::importFrom(EmployeeStore& store, const QString& path)
+QList<ListedEmployee> EmployeeListFile::importFrom(EmployeeStore& store, const QString& path, ListFormat format)
 {
-    const QList<ListedEmployee> listed = read(path);
+    const QList<ListedEmployee> listed = read(path, format);
     QList<Employee> employees;
     for (const ListedEmployee& l : listed)
         employees << l.employee;

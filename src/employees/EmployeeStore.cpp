@@ -9,18 +9,32 @@
 #include "platform/FieldLimits.h"
 #include "platform/SharedTexts.h"
 
-QList<Employee> EmployeeStore::select(const QString& statement) const
+namespace {
+const QString inIdOrder = QStringLiteral("SELECT em_id, em_name, em_acno FROM employee ORDER BY em_id");
+}
+
+void EmployeeStore::visit(const QString& statement, const std::function<void(const Employee&)>& visit) const
 {
     QSqlQuery query = Sql::exec(m_db, statement);
-    QList<Employee> employees;
     while (query.next())
-        employees << Employee{query.value(0).toString(), query.value(1).toString(), query.value(2).toString()};
+        visit(Employee{query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+}
+
+QList<Employee> EmployeeStore::select(const QString& statement) const
+{
+    QList<Employee> employees;
+    visit(statement, [&employees](const Employee& employee) { employees << employee; });
     return employees;
 }
 
 QList<Employee> EmployeeStore::all() const
 {
-    return select(QStringLiteral("SELECT em_id, em_name, em_acno FROM employee ORDER BY em_id"));
+    return select(inIdOrder);
+}
+
+void EmployeeStore::forEachEmployee(const std::function<void(const Employee&)>& visit) const
+{
+    this->visit(inIdOrder, visit);
 }
 
 QList<Employee> EmployeeStore::inTableOrder() const

@@ -4,6 +4,7 @@
 #include "platform/Refusal.h"
 
 #include <QList>
+#include <functional>
 #include <QSqlDatabase>
 #include <optional>
 
@@ -14,6 +15,8 @@ public:
     explicit EmployeeStore(QSqlDatabase& db) : m_db(db) {}
 
     QList<Employee> all() const;          // ordered by em_id as text
+    // The same, each employee handed over as it is read.
+    void forEachEmployee(const std::function<void(const Employee&)>& visit) const;
     QList<Employee> inTableOrder() const;  // the database's own order
     bool contains(const QString& id) const;
 
@@ -30,6 +33,7 @@ public:
 
 private:
     QList<Employee> select(const QString& statement) const;
+    void visit(const QString& statement, const std::function<void(const Employee&)>& visit) const;
     void insert(const Employee& employee);
 
     QSqlDatabase& m_db;

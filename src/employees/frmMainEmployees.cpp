@@ -18,6 +18,21 @@
 #include <QPushButton>
 #include <QTableView>
 
+namespace {
+
+// The UTF-8 file types say how to read; any other reads Big5 unless the file
+// starts with a UTF-8 byte-order mark.
+ListFormat listFormatOf(const QString& filter)
+{
+    if (filter == EmployeeTexts::filterUtf8Text)
+        return ListFormat::Utf8Tab;
+    if (filter == EmployeeTexts::filterUtf8Csv)
+        return ListFormat::Utf8Csv;
+    return ListFormat::Detect;
+}
+
+} // namespace
+
 void frmMain::EnterEmployeeMode()
 {
     fun = Mode::Employees;
@@ -99,8 +114,10 @@ void frmMain::cmdExport_Click()
 void frmMain::cmdImport_Click()
 {
     using namespace EmployeeTexts;
-    const QString path = Prompts::instance().openFile(this, QString(), QString(),
-                                                      {filterAll, filterText, filterBatch}, filterText);
+    QString chosenFilter;
+    const QString path = Prompts::instance().openFile(
+        this, QString(), QString(), {filterAll, filterText, filterBatch, filterUtf8Text, filterUtf8Csv}, filterText,
+        &chosenFilter);
     if (path.isEmpty()) {
         Prompts::instance().tell(importCancelled);
         return;
@@ -111,7 +128,7 @@ void frmMain::cmdImport_Click()
             [&] {
                 Connection connection(strConn);
                 EmployeeStore store(connection.db());
-                imported = EmployeeListFile::importFrom(store, path);
+                imported = EmployeeListFile::importFrom(store, path, listFormatOf(chosenFilter));
             },
             QString()))
         return;

@@ -36,12 +36,20 @@ inline const QString listHasNul = QStringLiteral("第 %1 行含有 NUL 字元，
 inline const QString listHasLoneCr = QStringLiteral("第 %1 行含有單獨的 CR（換行須為 CR LF），未匯入任何員工。");
 inline const QString listTabInField =
     QStringLiteral("第 %1 行的第三欄不是帳號而後面的欄位是：欄位中含有 TAB，未匯入任何員工。");
+inline const QString listNotUtf8 = QStringLiteral("第 %1 行含有不是 UTF-8 的位元組，未匯入任何員工。");
+inline const QString listNotBig5Character =
+    QStringLiteral("第 %1 行含有 Big5 無法表示的字元，未匯入任何員工。");
+inline const QString listLineBreakInField = QStringLiteral("第 %1 行的欄位中含有換行，未匯入任何員工。");
+inline const QString listBadQuotes = QStringLiteral("第 %1 行的引號不成對，未匯入任何員工。");
+inline const QString listTabInQuotedField = QStringLiteral("第 %1 行的欄位中含有 TAB，未匯入任何員工。");
 inline const QString tooFewFields = QStringLiteral("第 %1 行的欄位不足三個，未匯入任何員工：%2");
 
 // The Open dialog of the import: text files preselected.
 inline const QString filterAll = QStringLiteral("All Files (*.*)");
 inline const QString filterText = QStringLiteral("Text Files(*.txt *.csv)");
 inline const QString filterBatch = QStringLiteral("Batch Files (*.bat)");
+inline const QString filterUtf8Text = QStringLiteral("UTF-8 Text Files (*.txt)");
+inline const QString filterUtf8Csv = QStringLiteral("UTF-8 CSV Files (*.csv)");
 inline const QString importCancelled = QStringLiteral("Cancel was selected.");
 
 // The warning after an import whose account numbers fail the check.

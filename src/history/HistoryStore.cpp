@@ -71,16 +71,22 @@ bool HistoryStore::hasFile(const QString& fileno) const
 
 QList<HistoryEntry> HistoryStore::entries(const QString& fileno, EntryOrder order) const
 {
+    QList<HistoryEntry> result;
+    forEachEntry(fileno, order, [&result](const HistoryEntry& entry) { result << entry; });
+    return result;
+}
+
+void HistoryStore::forEachEntry(const QString& fileno, EntryOrder order,
+                                const std::function<void(const HistoryEntry&)>& visit) const
+{
     QString statement = QStringLiteral("select hf_id,hf_name,hf_acno,hf_amt,hf_memo from hfile where hf_fileno=?");
     if (order == EntryOrder::ById)
         statement += QStringLiteral(" order by hf_id");
     QSqlQuery query = Sql::exec(m_db, statement, {fileno});
-    QList<HistoryEntry> result;
     while (query.next()) {
-        result << HistoryEntry{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                               query.value(3).toLongLong(), query.value(4).toString()};
+        visit(HistoryEntry{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                           query.value(3).toLongLong(), query.value(4).toString()});
     }
-    return result;
 }
 
 int HistoryStore::deleteFile(const QString& fileno)

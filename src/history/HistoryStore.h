@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 // One closed file of a date range with the sum of its amounts. A file whose
 // entries carry two descriptions is two summaries.
@@ -38,6 +39,9 @@ public:
     // All amounts of the range; 0 when it holds nothing.
     qint64 rangeTotal(const QDate& from, const QDate& to) const;
     QList<HistoryEntry> entries(const QString& fileno, EntryOrder order) const;
+    // The same, each entry handed over as it is read.
+    void forEachEntry(const QString& fileno, EntryOrder order,
+                      const std::function<void(const HistoryEntry&)>& visit) const;
     bool hasFile(const QString& fileno) const;
 
     // Each removes whole files in one transaction and returns the number of

@@ -92,7 +92,7 @@ int DesktopPrompts::run(QDialog& dialog)
 }
 
 QString DesktopPrompts::openFile(QWidget* parent, const QString& caption, const QString& folder,
-                                 const QStringList& filters, const QString& selectedFilter)
+                                 const QStringList& filters, const QString& selectedFilter, QString* chosenFilter)
 {
     QFileDialog dialog(parent, caption, folder);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -100,6 +100,8 @@ QString DesktopPrompts::openFile(QWidget* parent, const QString& caption, const 
     dialog.selectNameFilter(selectedFilter);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    if (chosenFilter)
+        *chosenFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().constFirst();
 }
 

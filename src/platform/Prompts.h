@@ -26,7 +26,8 @@ public:
     virtual int run(QDialog& dialog) = 0;
     // The Open dialog; empty when cancelled. Only existing files can be chosen.
     virtual QString openFile(QWidget* parent, const QString& caption, const QString& folder,
-                             const QStringList& filters, const QString& selectedFilter) = 0;
+                             const QStringList& filters, const QString& selectedFilter,
+                             QString* chosenFilter = nullptr) = 0;
     // The folder browser; empty when cancelled.
     virtual QString chooseFolder(QWidget* parent, const QString& caption) = 0;
 
@@ -45,7 +46,8 @@ public:
                                  const QString& preset = {}) override;
     int run(QDialog& dialog) override;
     QString openFile(QWidget* parent, const QString& caption, const QString& folder,
-                     const QStringList& filters, const QString& selectedFilter) override;
+                     const QStringList& filters, const QString& selectedFilter,
+                     QString* chosenFilter = nullptr) override;
     QString chooseFolder(QWidget* parent, const QString& caption) override;
 
     // The box tell() (OK) and ask() (OK and Cancel) show: no icon, and wide

@@ -170,7 +170,8 @@ private slots:
 
         QCOMPARE(m.prompts.openFileCalls.size(), 1);
         QCOMPARE(m.prompts.openFileCalls.constFirst().at(2),
-                 QStringLiteral("All Files (*.*);;Text Files(*.txt *.csv);;Batch Files (*.bat)"));
+                 QStringLiteral("All Files (*.*);;Text Files(*.txt *.csv);;Batch Files (*.bat);;"
+                                "UTF-8 Text Files (*.txt);;UTF-8 CSV Files (*.csv)"));
         QCOMPARE(m.prompts.openFileCalls.constFirst().at(3), EmployeeTexts::filterText);
         QVERIFY(m.prompts.shown.isEmpty());
         QCOMPARE(stored(m.folder),
@@ -248,10 +249,9 @@ private slots:
             << QByteArray("E01\ta\t3000079197\rB002\tb\t1234567893\r") << listHasLoneCr.arg(1);
         QTest::newRow("UTF-8") << QByteArray("E00\tabc\t1234567893\r\n") + u"E01\t王小明\t1234567893\r\n"_qs.toUtf8()
                                << listIsUtf8.arg(2);
-        QTest::newRow("UTF-8 with a byte-order mark")
-            << QByteArray("\xEF\xBB\xBF") + u"E01\t王小明\t1234567893\r\n"_qs.toUtf8() << listHasBom;
-        QTest::newRow("byte-order mark before plain letters")
-            << QByteArray("\xEF\xBB\xBF" "E01\tabc\t1234567893\r\n") << listHasBom;
+        QTest::newRow("UTF-8 with a byte-order mark, not in Big5")
+            << QByteArray("\xEF\xBB\xBF") + u"E01\t王小明\t1234567893\r\nE02\t这\t1\r\n"_qs.toUtf8()
+            << listNotBig5Character.arg(2);
         QTest::newRow("lead byte without its pair")
             << QByteArray("E01\ta\t1\r\nE02\t\xA4 \t1\r\n") << listNotBig5.arg(2);
         QTest::newRow("byte 0xFF") << QByteArray("E01\t\xFF\t1\r\n") << listNotBig5.arg(1);

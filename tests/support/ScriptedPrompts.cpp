@@ -46,9 +46,12 @@ int ScriptedPrompts::run(QDialog& dialog)
 }
 
 QString ScriptedPrompts::openFile(QWidget*, const QString& caption, const QString& folder,
-                                  const QStringList& filters, const QString& selectedFilter)
+                                  const QStringList& filters, const QString& selectedFilter, QString* chosenFilter)
 {
     openFileCalls << QStringList{caption, folder, filters.join(u";;"), selectedFilter};
+    const QString chosen = openFileFilterAnswers.isEmpty() ? selectedFilter : openFileFilterAnswers.takeFirst();
+    if (chosenFilter)
+        *chosenFilter = chosen;
     return openFileAnswers.isEmpty() ? QString() : openFileAnswers.takeFirst();
 }
 

@@ -33,7 +33,8 @@ public:
                                  const QString& preset = {}) override;
     int run(QDialog& dialog) override;
     QString openFile(QWidget* parent, const QString& caption, const QString& folder,
-                     const QStringList& filters, const QString& selectedFilter) override;
+                     const QStringList& filters, const QString& selectedFilter,
+                     QString* chosenFilter = nullptr) override;
     QString chooseFolder(QWidget* parent, const QString& caption) override;
 
     // Answers, used in order. An unanswered ask is Cancel, an unanswered
@@ -42,6 +43,7 @@ public:
     QList<std::optional<QString>> inputAnswers;
     QList<std::function<void(QDialog&)>> dialogHandlers;
     QStringList openFileAnswers;
+    QStringList openFileFilterAnswers;  // the file type chosen; else the preselected one
     QStringList folderAnswers;
 
     QList<Shown> shown;

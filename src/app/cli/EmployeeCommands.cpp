@@ -13,8 +13,7 @@ int employees(CliContext& context, CliArgs& args)
     args.finish();
     Connection connection(context.strConn());
     CliTable table = context.table({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("acno")});
-    for (const Employee& e : EmployeeStore(connection.db()).all())
-        table.row({e.id, e.name, e.acno});
+    EmployeeStore(connection.db()).forEachEmployee([&table](const Employee& e) { table.row({e.id, e.name, e.acno}); });
     table.finish();
     return 0;
 }
@@ -46,21 +45,31 @@ int exportEmployees(CliContext& context, CliArgs& args)
     return 0;
 }
 
+ListFormat listFormat(CliArgs& args)
+{
+    const QString name = args.option(QStringLiteral("--format")).value_or(QStringLiteral("auto"));
+    if (const auto format = EmployeeListFile::formatNamed(name))
+        return *format;
+    throw UsageError(QStringLiteral("--format is one of auto, big5, utf8, csv, not %1").arg(name));
+}
+
 int importEmployees(CliContext& context, CliArgs& args)
 {
+    const ListFormat format = listFormat(args);
     const QString file = args.positional(QStringLiteral("FILE"));
     args.finish();
     Connection connection(context.strConn());
     EmployeeStore store(connection.db());
-    printValue(context, QStringLiteral("imported"), EmployeeListFile::importFrom(store, file).size());
+    printValue(context, QStringLiteral("imported"), EmployeeListFile::importFrom(store, file, format).size());
     return 0;
 }
 
 int checkList(CliContext& context, CliArgs& args)
 {
+    const ListFormat format = listFormat(args);
     const QString file = args.positional(QStringLiteral("FILE"));
     args.finish();
-    const QList<AccountFailure> failures = ListAccountCheck::failures(EmployeeListFile::read(file));
+    const QList<AccountFailure> failures = ListAccountCheck::failures(EmployeeListFile::read(file, format));
     CliTable table = context.table(
         {QStringLiteral("line"), QStringLiteral("id"), QStringLiteral("acno"), QStringLiteral("reason")});
     for (const AccountFailure& failure : failures) {
@@ -79,7 +88,7 @@ void addEmployeeCommands(CliCommandList& commands)
              << CliCommand{QStringLiteral("add-employee"), QStringLiteral("add-employee ID NAME ACNO"), addEmployee}
              << CliCommand{QStringLiteral("export-employees"), QStringLiteral("export-employees DIR"),
                            exportEmployees}
-             << CliCommand{QStringLiteral("import-employees"), QStringLiteral("import-employees FILE"),
+             << CliCommand{QStringLiteral("import-employees"), QStringLiteral("import-employees [--format auto|big5|utf8|csv] FILE"),
                            importEmployees}
-             << CliCommand{QStringLiteral("check-list"), QStringLiteral("check-list FILE"), checkList};
+             << CliCommand{QStringLiteral("check-list"), QStringLiteral("check-list [--format auto|big5|utf8|csv] FILE"), checkList};
 }

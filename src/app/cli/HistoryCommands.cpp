@@ -6,6 +6,8 @@
 #include "history/texts.h"
 #include "rules/HistoryDate.h"
 
+#include <optional>
+
 namespace {
 
 QDate dateArgument(CliArgs& args, const QString& what)
@@ -41,15 +43,19 @@ int historyEntries(CliContext& context, CliArgs& args)
     const QString fileno = args.positional(QStringLiteral("KEY"));
     args.finish();
     Connection connection(context.strConn());
-    const QList<HistoryEntry> entries =
-        HistoryStore(connection.db()).entries(fileno, HistoryStore::EntryOrder::ById);
-    if (entries.isEmpty())
+    // Printed as read; the table opens with the first entry, so a file with
+    // none is refused before anything is printed.
+    std::optional<CliTable> table;
+    HistoryStore(connection.db()).forEachEntry(fileno, HistoryStore::EntryOrder::ById, [&](const HistoryEntry& entry) {
+        if (!table)
+            table.emplace(context.out, context.style, QStringList{QStringLiteral("id"), QStringLiteral("name"),
+                                                                  QStringLiteral("acno"), QStringLiteral("amount"),
+                                                                  QStringLiteral("memo")});
+        table->row({entry.id, entry.name, entry.acno, entry.amt, entry.memo});
+    });
+    if (!table)
         throw Failure(HistoryTexts::NoData);
-    CliTable table = context.table({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("acno"),
-                                    QStringLiteral("amount"), QStringLiteral("memo")});
-    for (const HistoryEntry& entry : entries)
-        table.row({entry.id, entry.name, entry.acno, entry.amt, entry.memo});
-    table.finish();
+    table->finish();
     return 0;
 }
 

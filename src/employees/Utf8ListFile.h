@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+// One record of a list file: its fields and the line it starts on, from 1.
+struct ListRecord {
+    int line = 0;
+    QStringList fields;
+};
+
+// Employee lists as today's spreadsheet programs write them: UTF-8 (a
+// byte-order mark or none), either TAB-separated text or CSV with quotes as
+// RFC 4180 has them. Every character must also fit Big5, the code page the
+// bank file and the export are written in. Refusals throw Failure naming the
+// line; blank records are left out.
+namespace Utf8ListFile {
+bool hasBom(const QByteArray& bytes);
+QList<ListRecord> tabRecords(const QByteArray& bytes);
+QList<ListRecord> csvRecords(const QByteArray& bytes);
+}

@@ -4,4 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+# The store tests run on SQLite and on a PostgreSQL server of their own.
+bash scripts/with-test-server.sh ctest --test-dir build --output-on-failure --parallel "$(nproc)"

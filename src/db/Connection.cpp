@@ -1,16 +1,26 @@
 #include "db/Connection.h"
 
 #include "db/ConnectionString.h"
+#include "db/Engine.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
 #include "platform/Failure.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QUrl>
 
 namespace {
+// A libpq service is a plain name: nothing in it can add other settings to
+// the connection.
+bool isServiceName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+    return plain.match(name).hasMatch();
+}
+
 QString nextConnectionName()
 {
     static QAtomicInt counter;
@@ -22,7 +32,10 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
 {
     const ConnectionString parts = ConnectionString::parse(strConn);
     const QString driver = parts.driver.isEmpty() ? QStringLiteral("QSQLITE") : parts.driver;
-    if (!QFileInfo(parts.database).isFile())
+    const bool server = driver == u"QPSQL";
+    if (server && !isServiceName(parts.service))
+        throw Failure(QStringLiteral("伺服器名稱不正確：%1").arg(parts.service));
+    if (!server && !QFileInfo(parts.database).isFile())
         throw Failure(QStringLiteral("找不到資料庫檔案：%1").arg(parts.database));
 
     m_db = QSqlDatabase::addDatabase(driver, m_name);
@@ -34,11 +47,17 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
                                  .toString(QUrl::FullyEncoded)
                              + QStringLiteral("?mode=rw"));
         m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+        m_db.setUserName(parts.user);
+        m_db.setPassword(parts.password);
+    } else if (server) {
+        // Host, database, user and password all come from libpq's service
+        // and password files; nothing secret passes through this program.
+        m_db.setConnectOptions(QStringLiteral("service=") + parts.service);
     } else {
         m_db.setDatabaseName(parts.database);
+        m_db.setUserName(parts.user);
+        m_db.setPassword(parts.password);
     }
-    m_db.setUserName(parts.user);
-    m_db.setPassword(parts.password);
 
     if (!m_db.open()) {
         const QString reason = m_db.lastError().text();
@@ -50,6 +69,8 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
         if (driver == u"QSQLITE") {
             Sql::exec(m_db, QStringLiteral("PRAGMA journal_mode=DELETE"));
             Sql::exec(m_db, QStringLiteral("PRAGMA synchronous=FULL"));
+        } else if (server) {
+            Engine::useCompanySchema(m_db, parts.database);
         }
         const QStringList missing = Schema::missingTables(m_db);
         if (!missing.isEmpty())

@@ -28,6 +28,15 @@ QString ConnectionString::build(const QString& programFolder, const QString& dbN
         + field(QStringLiteral("UID"), user) + field(QStringLiteral("PWD"), password);
 }
 
+QString ConnectionString::forCompany(const QString& programFolder, const QString& dbName, const QString& server)
+{
+    if (server.trimmed().isEmpty())
+        return build(programFolder, dbName);
+    return field(QStringLiteral("DRIVER"), QStringLiteral("QPSQL"))
+        + field(QStringLiteral("SERVICE"), server.trimmed())
+        + field(QStringLiteral("DBQ"), dbName.trimmed().section(u'.', 0, 0));
+}
+
 ConnectionString ConnectionString::parse(const QString& strConn)
 {
     ConnectionString parsed;
@@ -69,6 +78,8 @@ ConnectionString ConnectionString::parse(const QString& strConn)
             parsed.user = value;
         else if (name == u"PWD")
             parsed.password = value;
+        else if (name == u"SERVICE")
+            parsed.service = value.trimmed();
     }
     return parsed;
 }

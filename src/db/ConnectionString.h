@@ -3,12 +3,20 @@
 #include <QString>
 
 // strConn: "DRIVER=QSQLITE;DBQ=<folder>/<file>;UID=sa;PWD=;" built once at
-// start-up and parsed again by every connection that is opened with it.
+// start-up and parsed again by every connection that is opened with it. On a
+// server it is "DRIVER=QPSQL;SERVICE=<libpq service>;DBQ=<company schema>;":
+// host, user and password stay in libpq's service and password files.
 struct ConnectionString {
     QString driver;
-    QString database;  // full path of the company database file
+    QString database;  // full path of the company database file; on a server the company's schema
     QString user;
     QString password;
+    QString service;   // the libpq service of the server
+
+    // The company database dbName (e.g. "ravarivo2.mdb") of a program folder:
+    // the file in the folder, or with a server named the schema of that name
+    // ("ravarivo2") on the server.
+    static QString forCompany(const QString& programFolder, const QString& dbName, const QString& server);
 
     static QString build(const QString& programFolder, const QString& dbName,
                          const QString& user = QStringLiteral("sa"),

@@ -47,6 +47,16 @@ void DatabaseCopy::settle(const QString& path)
     }
 }
 
+QString DatabaseCopy::integrity(const QString& path)
+{
+    Connection connection(strConnOf(path));
+    QSqlQuery query = Sql::exec(connection.db(), QStringLiteral("PRAGMA integrity_check"));
+    QStringList verdict;
+    while (query.next())
+        verdict << query.value(0).toString();
+    return verdict.join(u"; ");
+}
+
 QString DatabaseCopy::journalOf(const QString& path)
 {
     return path + QStringLiteral("-journal");

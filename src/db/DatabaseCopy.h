@@ -17,6 +17,9 @@ void copy(const QString& source, const QString& target);
 // Lets the engine roll back a hot journal left beside a database by a killed
 // write. A file that is not a company database is left as it is.
 void settle(const QString& path);
+// What the engine's integrity_check says of the database file at path:
+// "ok" when it is sound.
+QString integrity(const QString& path);
 // The journal file the engine keeps beside a database.
 QString journalOf(const QString& path);
 }

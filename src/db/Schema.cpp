@@ -1,5 +1,6 @@
 #include "db/Schema.h"
 
+#include "db/Engine.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
 #include "platform/Failure.h"
@@ -15,6 +16,7 @@ namespace {
 struct LaterTable {
     QString name;
     QStringList statements;
+    bool sqliteOnly = false;  // written for SQLite alone; a server reads without it
 };
 
 // One row per closed file (date, number and description, as history groups
@@ -92,20 +94,75 @@ const QList<LaterTable>& laterTables()
          {QStringLiteral("CREATE TABLE diskfile_log (dl_id INTEGER NOT NULL PRIMARY KEY, dl_written TEXT, "
                          "dl_mode TEXT, dl_filenos TEXT, dl_target TEXT, dl_records INTEGER, dl_total INTEGER, "
                          "dl_sha256 TEXT, dl_copy TEXT)")}},
-        {QStringLiteral("hfile_summary"), historySummaryStatements()},
+        {QStringLiteral("hfile_summary"), historySummaryStatements(), true},
         // The account and amount of every record a bank file sent, so a
         // second payment of the same money is seen whatever the file numbers.
         {QStringLiteral("diskfile_record"),
          {QStringLiteral("CREATE TABLE diskfile_record (dr_log INTEGER NOT NULL, dr_acno TEXT, dr_amt INTEGER)"),
           QStringLiteral("CREATE INDEX diskfile_record_log ON diskfile_record (dr_log)")}},
-        {QStringLiteral("file_state"), fileStateStatements()},
+        {QStringLiteral("file_state"), fileStateStatements(), true},
     };
     return tables;
 }
 
+// The unique keys of the entries: a number given twice at the same moment
+// is refused by the engine instead of merging two files into one.
+struct UniqueKey {
+    QString name;
+    QString table;
+    QString fileColumn;
+    QString seqColumn;
+
+    QString statement() const
+    {
+        return QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3, %4)").arg(name, table, fileColumn, seqColumn);
+    }
+};
+
+const QList<UniqueKey>& uniqueKeys()
+{
+    static const QList<UniqueKey> keys{
+        {QStringLiteral("mfile_entry"), QStringLiteral("mfile"), QStringLiteral("mf_fileno"),
+         QStringLiteral("mf_seqno")},
+        {QStringLiteral("hfile_entry"), QStringLiteral("hfile"), QStringLiteral("hf_fileno"),
+         QStringLiteral("hf_seqno")},
+    };
+    return keys;
+}
+
+// Older files may hold two entries under one number (two closings that
+// drew the same history number): the key cannot be added until someone
+// sorts them out, and that is for the clerk to decide, not for init.
+void refuseDuplicates(const QSqlDatabase& db, const UniqueKey& key)
+{
+    const QVariant fileno = Sql::scalar(
+        db, QStringLiteral("SELECT %1 FROM %2 GROUP BY %1, %3 HAVING count(*) > 1 ORDER BY %1")
+                .arg(key.fileColumn, key.table, key.seqColumn));
+    if (fileno.isValid())
+        throw Failure(QStringLiteral("%1 的檔案 %2 有重複的序號，無法加上唯一索引 %3；未做任何變更。")
+                          .arg(db.databaseName().section(u'?', 0, 0).section(u'/', -1), fileno.toString(),
+                               key.name));
+}
+
 bool hasTable(const QSqlDatabase& db, const QString& table)
 {
-    return db.tables().contains(table, Qt::CaseInsensitive);
+    return Engine::hasTable(db, table);
+}
+
+// The company tables, the later ones and the unique keys, as this engine
+// writes them; the server goes without what only SQLite can hold.
+QStringList statementsFor(const QSqlDatabase& db)
+{
+    QStringList all;
+    const QStringList base = Schema::statements();
+    for (const QString& statement : base) {
+        const bool skipped = std::any_of(laterTables().begin(), laterTables().end(), [&](const LaterTable& t) {
+            return Engine::isServer(db) && t.sqliteOnly && t.statements.contains(statement);
+        });
+        if (!skipped)
+            all << Engine::tableDefinition(db, statement);
+    }
+    return all;
 }
 
 } // namespace
@@ -117,7 +174,6 @@ QStringList Schema::statements()
         QStringLiteral("CREATE TABLE employee (em_id TEXT NOT NULL PRIMARY KEY, em_name TEXT, em_acno TEXT)"),
         QStringLiteral("CREATE TABLE mfile (mf_seqno TEXT, mf_id TEXT, mf_amt INTEGER, mf_memo TEXT, "
                        "mf_fileno TEXT, mf_description TEXT)"),
-        QStringLiteral("CREATE UNIQUE INDEX mfile_entry ON mfile (mf_fileno, mf_seqno)"),
         QStringLiteral("CREATE TABLE hfile (hf_date TEXT, hf_fileno TEXT, hf_seqno TEXT, hf_id TEXT, "
                        "hf_name TEXT, hf_acno TEXT, hf_amt INTEGER, hf_memo TEXT, hf_description TEXT)"),
         QStringLiteral("CREATE INDEX hfile_fileno ON hfile (hf_fileno)"),
@@ -125,24 +181,51 @@ QStringList Schema::statements()
     };
     for (const LaterTable& table : laterTables())
         all += table.statements;
+    for (const UniqueKey& key : uniqueKeys())
+        all << key.statement();
     return all;
 }
+
+void Schema::createServerCompany(QSqlDatabase& db, const QString& schema)
+{
+    TransactionGuard transaction(db);
+    Sql::exec(db, QStringLiteral("CREATE SCHEMA %1").arg(Engine::quotedSchema(db, schema)));
+    Engine::useCompanySchema(db, schema);
+    for (const QString& statement : statementsFor(db))
+        Sql::exec(db, statement);
+    transaction.commit();
+}
+
 
 QStringList Schema::addLaterTables(QSqlDatabase& db)
 {
     QList<LaterTable> missing;
     for (const LaterTable& table : laterTables()) {
-        if (!hasTable(db, table.name))
+        if (!(table.sqliteOnly && Engine::isServer(db)) && !hasTable(db, table.name))
             missing << table;
     }
     QStringList added;
-    if (missing.isEmpty())
+    if (!missing.isEmpty()) {
+        TransactionGuard transaction(db);
+        for (const LaterTable& table : missing) {
+            for (const QString& statement : table.statements)
+                Sql::exec(db, statement);
+            added << table.name;
+        }
+        transaction.commit();
+    }
+    QList<UniqueKey> missingKeys;
+    for (const UniqueKey& key : uniqueKeys()) {
+        if (!Engine::hasIndex(db, key.name))
+            missingKeys << key;
+    }
+    if (missingKeys.isEmpty())
         return added;
     TransactionGuard transaction(db);
-    for (const LaterTable& table : missing) {
-        for (const QString& statement : table.statements)
-            Sql::exec(db, statement);
-        added << table.name;
+    for (const UniqueKey& key : missingKeys) {
+        refuseDuplicates(db, key);
+        Sql::exec(db, key.statement());
+        added << key.name;
     }
     transaction.commit();
     return added;

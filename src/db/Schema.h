@@ -9,11 +9,16 @@
 namespace Schema {
 QStringList statements();
 QStringList requiredTables();
-// Adds the tables of later versions that db lacks, in one transaction, and
-// returns their names; a database that has them all is not written to.
+// Adds the tables of later versions that db lacks, in one transaction, then
+// the unique keys of the entries it lacks, in another, and returns their
+// names; a database that has them all is not written to. A key whose columns
+// already hold a number twice is a Failure naming the file.
 QStringList addLaterTables(QSqlDatabase& db);
 // The required tables the database lacks.
 QStringList missingTables(const QSqlDatabase& db);
+// Makes a company's schema on a server with the company tables, in one
+// transaction; the connection then works in it. Throws Failure.
+void createServerCompany(QSqlDatabase& db, const QString& schema);
 // Builds a new database file from the DDL, whole or not at all: it is written
 // under a temporary name and renamed when complete. Throws Failure.
 void createDatabaseFile(const QString& path);

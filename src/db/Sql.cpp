@@ -1,10 +1,20 @@
 #include "db/Sql.h"
 
+#include "db/Engine.h"
 #include "db/EngineFailure.h"
 
 #include <QSqlError>
 
 namespace {
+
+// The engine's refusal as a Failure; a unique key's as a KeyClash.
+[[noreturn]] void raise(const QSqlQuery& query)
+{
+    const Failure failure = EngineFailure::of(query.lastError(), EngineFailure::kindOf(query.lastQuery()));
+    if (Engine::isKeyClash(query.lastError()))
+        throw KeyClash(failure.message());
+    throw failure;
+}
 
 void prepare(QSqlQuery& query, const QString& statement)
 {
@@ -18,7 +28,7 @@ void run(QSqlQuery& query, const QVariantList& values)
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
     if (!query.exec())
-        throw EngineFailure::of(query.lastError(), EngineFailure::kindOf(query.lastQuery()));
+        raise(query);
 }
 
 } // namespace
@@ -37,6 +47,14 @@ QSqlQuery& Sql::Statement::exec(const QVariantList& values)
 QSqlQuery Sql::exec(const QSqlDatabase& db, const QString& statement, const QVariantList& values)
 {
     QSqlQuery query(db);
+    if (values.isEmpty()) {
+        // Sent as it is: a server prepares only queries and row changes,
+        // not the DDL and settings a statement without values may be.
+        query.setForwardOnly(true);
+        if (!query.exec(statement))
+            raise(query);
+        return query;
+    }
     prepare(query, statement);
     run(query, values);
     return query;

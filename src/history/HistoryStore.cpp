@@ -1,5 +1,6 @@
 #include "history/HistoryStore.h"
 
+#include "db/Engine.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
 #include "history/texts.h"
@@ -30,7 +31,7 @@ int deleteWhole(QSqlDatabase& db, const QString& statement, const QVariantList& 
 // grouping its entries, which gives the same rows, only slower.
 bool HistoryStore::hasSummaryTable() const
 {
-    return m_db.tables().contains(QStringLiteral("hfile_summary"), Qt::CaseInsensitive);
+    return Engine::hasTable(m_db, QStringLiteral("hfile_summary"));
 }
 
 QList<HistorySummary> HistoryStore::summaries(const QDate& from, const QDate& to) const

@@ -1,5 +1,6 @@
 #include "output/DiskFileLog.h"
 
+#include "db/Engine.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
 #include "output/DiskRecord.h"
@@ -70,7 +71,7 @@ DiskFileSource DiskFileLog::sourceOf(const QString& modeText)
 
 bool DiskFileLog::isAvailable() const
 {
-    return m_db.tables().contains(kTable, Qt::CaseInsensitive);
+    return Engine::hasTable(m_db, kTable);
 }
 
 void DiskFileLog::add(const DiskFileLogEntry& entry) const

@@ -35,7 +35,7 @@ void frmMain::followOpenCompany(int index)
     adoHis1 = nullptr;
     adoHis2 = nullptr;
     DBName = CompanyRegistry::databaseFileName(index);
-    strConn = ConnectionString::build(programFolder(), DBName);
+    strConn = CompanyRegistry(programFolder()).strConn(DBName);
     conn.reset();
     reportingFailure([&] { conn = std::make_unique<Connection>(strConn); });
     fun = Mode::None;

@@ -1,5 +1,8 @@
 #include "shell/CompanyRegistry.h"
 
+#include "db/ConnectionString.h"
+#include <QFileInfo>
+
 #include "platform/JoinPath.h"
 
 #include <QtMath>
@@ -81,4 +84,14 @@ void CompanyRegistry::setCount(int count)
 ProfileValue CompanyRegistry::countValue(int count)
 {
     return {QStringLiteral("var"), QStringLiteral("comps"), QString::number(count)};
+}
+
+QString CompanyRegistry::server() const
+{
+    return read(QStringLiteral("var"), QStringLiteral("server")).trimmed();
+}
+
+QString CompanyRegistry::strConn(const QString& dbName) const
+{
+    return ConnectionString::forCompany(QFileInfo(path()).absolutePath(), dbName, server());
 }

@@ -25,6 +25,11 @@ public:
     // The count as the 16-bit conversion reads it: blanks around the number
     // are accepted; empty, non-numeric or out of range gives nothing.
     std::optional<qint16> count() const;
+    // [var] server: the libpq service of the office's server; empty when
+    // the companies live in the program folder.
+    QString server() const;
+    // strConn of a company database of this folder, on whichever store it names.
+    QString strConn(const QString& dbName) const;
     void setCount(int count);
     static ProfileValue countValue(int count);
 

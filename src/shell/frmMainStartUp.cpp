@@ -63,7 +63,7 @@ void frmMain::startUp(int& step)
         }
     }
     step = 7;
-    strConn = ConnectionString::build(m_programFolder, DBName.trimmed());
+    strConn = CompanyRegistry(m_programFolder).strConn(DBName);
     step = 9;  // the grids open their own connections with strConn when a mode shows them
     log.WriteLog(ShellTexts::logSetConnect);
     step = 10;

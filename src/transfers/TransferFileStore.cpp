@@ -1,6 +1,8 @@
 #include "transfers/TransferFileStore.h"
 
 #include "db/FixQuotes.h"
+#include "db/Engine.h"
+#include "db/EngineFailure.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
 #include "transfers/FileStateStore.h"
@@ -21,9 +23,11 @@ namespace {
 // The day's highest number in a key column, by a range on the key so that
 // the key's index finds it: the numbers that begin with the day's stamp are
 // exactly the texts from the stamp up to the stamp with its last digit
-// raised by one.
-QVariant highestOfDay(const QSqlDatabase& db, const QString& statement, const QString& stamp)
+// raised by one. Within a transaction the day's series stays locked until it
+// ends, so two clerks on a server never draw the same number.
+QVariant highestOfDay(const QSqlDatabase& db, const QString& table, const QString& statement, const QString& stamp)
 {
+    Engine::lockSeries(db, table + stamp);
     const QString nextStamp = stamp.left(stamp.size() - 1) + QChar(stamp.back().unicode() + 1);
     return Sql::scalar(db, statement, {stamp, nextStamp});
 }
@@ -59,6 +63,25 @@ std::optional<CopiedMemo> copiedMemo(const QSqlDatabase& db, FileSource source, 
             return CopiedMemo{query.value(0).toString(), own};
     } while (query.next());
     return CopiedMemo{QStringLiteral(""), QVariant()};
+}
+
+// Numbering is serialized per company (the write lock taken at the start of
+// the transaction), so a clash on the unique keys means another program drew
+// the same number past that lock. The change was rolled back whole; it is
+// done again from the start with a fresh number, never merged into the
+// other file.
+template <typename Change>
+auto numbered(Change change)
+{
+    constexpr int attempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return change();
+        } catch (const KeyClash&) {
+            if (attempt == attempts)
+                throw;
+        }
+    }
 }
 
 } // namespace
@@ -104,7 +127,7 @@ QString TransferFileStore::NextFileNumber() const
 {
     const QString stamp = dayStamp(m_clock.today());
     return nextNumberOfDay(
-        highestOfDay(m_db, QStringLiteral("SELECT max(mf_fileno) FROM mfile WHERE mf_fileno >= ? AND mf_fileno < ?"),
+        highestOfDay(m_db, QStringLiteral("mfile"), QStringLiteral("SELECT max(mf_fileno) FROM mfile WHERE mf_fileno >= ? AND mf_fileno < ?"),
                      stamp),
         stamp, TransferTexts::FileNumbersFull);
 }
@@ -133,6 +156,11 @@ std::optional<Refusal> TransferFileStore::checkDescription(const QString& descri
 
 QString TransferFileStore::createFile(const QString& description, const QString& memo)
 {
+    return numbered([&] { return createNumberedFile(description, memo); });
+}
+
+QString TransferFileStore::createNumberedFile(const QString& description, const QString& memo)
+{
     TransactionGuard transaction(m_db);
     const qint64 employees = Sql::scalar(m_db, QStringLiteral("SELECT count(*) FROM employee")).toLongLong();
     if (employees == 0)
@@ -143,15 +171,21 @@ QString TransferFileStore::createFile(const QString& description, const QString&
     // Numbered in the order of the employee number.
     Sql::exec(m_db,
               QStringLiteral("INSERT INTO mfile (mf_fileno, mf_seqno, mf_id, mf_amt, mf_memo, mf_description) "
-                             "SELECT ?, printf('%0*d', ?, row_number() OVER (ORDER BY em_id)), em_id, 0, ?, ? "
-                             "FROM employee ORDER BY em_id"),
-              {fileno, SequenceWidth, FixQuotes(memo), FixQuotes(description)});
+                             "SELECT ?, %1, em_id, 0, ?, ? FROM employee ORDER BY em_id")
+                  .arg(Engine::zeroPadded(m_db, QStringLiteral("row_number() OVER (ORDER BY em_id)"), SequenceWidth)),
+              {fileno, FixQuotes(memo), FixQuotes(description)});
     transaction.commit();
     return fileno;
 }
 
 std::optional<QString> TransferFileStore::copyFile(FileSource source, const QString& key,
                                                    const QString& description, const QString& memo)
+{
+    return numbered([&] { return copyNumberedFile(source, key, description, memo); });
+}
+
+std::optional<QString> TransferFileStore::copyNumberedFile(FileSource source, const QString& key,
+                                                           const QString& description, const QString& memo)
 {
     TransactionGuard transaction(m_db);
     const QString from = key.trimmed();
@@ -187,13 +221,18 @@ int TransferFileStore::deleteFile(const QString& fileno)
 
 CutOffResult TransferFileStore::cutOff(const QString& fileno)
 {
+    return numbered([&] { return cutOffNumbered(fileno); });
+}
+
+CutOffResult TransferFileStore::cutOffNumbered(const QString& fileno)
+{
     // An entry is paid when it has an amount other than 0.
-    const QString paid = QStringLiteral("(mf_amt IS NOT NULL AND CAST(mf_amt AS INTEGER) <> 0)");
+    const QString paid = QStringLiteral("(mf_amt IS NOT NULL AND CAST(mf_amt AS BIGINT) <> 0)");
     TransactionGuard transaction(m_db);
     CutOffResult result;
     {
         QSqlQuery counts = Sql::exec(
-            m_db, QStringLiteral("SELECT count(*), coalesce(sum(%1), 0) FROM mfile WHERE mf_fileno = ?").arg(paid),
+            m_db, QStringLiteral("SELECT count(*), coalesce(sum(CASE WHEN %1 THEN 1 ELSE 0 END), 0) FROM mfile WHERE mf_fileno = ?").arg(paid),
             {fileno});
         counts.next();
         if (counts.value(0).toLongLong() == 0)
@@ -207,7 +246,7 @@ CutOffResult TransferFileStore::cutOff(const QString& fileno)
         const QString stamp = dayStamp(today);
         result.outcome = CutOffResult::Outcome::Closed;
         result.historyNumber = nextNumberOfDay(
-            highestOfDay(m_db,
+            highestOfDay(m_db, QStringLiteral("hfile"),
                          QStringLiteral("SELECT max(hf_fileno) FROM hfile WHERE hf_fileno >= ? AND hf_fileno < ?"),
                          stamp),
             stamp, TransferTexts::HistoryNumbersFull);
@@ -215,7 +254,7 @@ CutOffResult TransferFileStore::cutOff(const QString& fileno)
         Sql::exec(m_db,
                   QStringLiteral("INSERT INTO hfile (hf_date, hf_fileno, hf_seqno, hf_id, hf_name, hf_acno, "
                                  "hf_amt, hf_memo, hf_description) "
-                                 "SELECT ?, ?, mf_seqno, %1, %2, %3, CAST(mf_amt AS INTEGER), %4, %5 "
+                                 "SELECT ?, ?, mf_seqno, %1, %2, %3, CAST(mf_amt AS BIGINT), %4, %5 "
                                  "FROM mfile LEFT OUTER JOIN employee ON mfile.mf_id = employee.em_id "
                                  "WHERE mf_fileno = ? AND %6 ORDER BY mf_seqno")
                       .arg(fixedQuotesSql(QStringLiteral("mf_id")), fixedQuotesSql(QStringLiteral("em_name")),

@@ -79,6 +79,13 @@ public:
     CutOffResult cutOff(const QString& fileno);
 
 private:
+    // One attempt each, in one transaction; the public calls retry them when
+    // another program drew the same number.
+    QString createNumberedFile(const QString& description, const QString& memo);
+    std::optional<QString> copyNumberedFile(FileSource source, const QString& key, const QString& description,
+                                            const QString& memo);
+    CutOffResult cutOffNumbered(const QString& fileno);
+
     QSqlDatabase& m_db;
     const Clock& m_clock;
 };

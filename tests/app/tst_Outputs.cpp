@@ -2,6 +2,7 @@
 #include "FileBytes.h"
 #include "TestProgramFolder.h"
 
+#include "db/Connection.h"
 #include "db/Sql.h"
 #include "platform/WholeFile.h"
 #include "platform/fileTexts.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -100,6 +102,49 @@ private slots:
                  qPrintable(result.err));
         QVERIFY2(result.err.contains(reason), qPrintable(result.err));
         QCOMPARE(filesOf(folders), before);
+    }
+
+    // The kept copy holds the bank file's bytes, which are written first, so
+    // only a disk that fills up at the copy's own write shows that writer:
+    // the write is found in a traced run and made to fail in a second one.
+    void fullDiskAtTheKeptCopyLeavesTheOldFile()
+    {
+        Outputs outputs;
+        const QString cli = qEnvironmentVariable("RAVARIVO_CLI");
+        const QStringList args{u"--folder"_s, outputs.folder.path(), u"disk-file"_s, u"--current"_s, kFileno,
+                               u"--out"_s, outputs.outFile(u"salary"_s), u"--overwrite"_s};
+        const QTemporaryDir traceDir;
+        const QString trace = traceDir.filePath(u"writes.trace"_s);
+        QProcess traced;
+        traced.start(u"strace"_s, QStringList{u"-f"_s, u"-y"_s, u"-e"_s, u"trace=write"_s, u"-o"_s, trace, cli} + args);
+        QVERIFY(traced.waitForFinished(60000));
+        QCOMPARE(traced.exitCode(), 0);
+        QFile log(trace);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QStringList writes = QString::fromUtf8(log.readAll()).split(u'\n').filter(u" write("_s);
+        int copyWrite = 0;
+        for (int i = 0; i < writes.size() && !copyWrite; ++i)
+            if (writes.at(i).contains(u"/sent/0/."_s))
+                copyWrite = i + 1;
+        QVERIFY(copyWrite > 0);
+        // Back to the folder as it was, the record of the traced run gone.
+        outputs.folder.exec(u"DELETE FROM diskfile_log"_s);
+        QVERIFY(QDir(outputs.folder.file(u"sent"_s)).removeRecursively());
+        writeBytes(outputs.outFile(u"salary"_s), "older salary");
+        const QStringList folders{outputs.folder.path(), outputs.out};
+        const auto before = filesOf(folders);
+
+        QProcess failing;
+        failing.start(u"strace"_s, QStringList{u"-f"_s, u"-o"_s, u"/dev/null"_s, u"-e"_s, u"trace=write"_s, u"-e"_s,
+                                               u"inject=write:error=ENOSPC:when=%1"_s.arg(copyWrite), cli} + args);
+        QVERIFY(failing.waitForFinished(60000));
+        const QString err = QString::fromUtf8(failing.readAllStandardError()).trimmed();
+        QCOMPARE(failing.exitCode(), 1);
+        QVERIFY2(err.startsWith(u"無法寫入 "_s + outputs.folder.file(u"sent/0/"_s)), qPrintable(err));
+        QVERIFY2(err.endsWith(WholeFile::reason(ENOSPC) + u"。原有的檔案未變更。"_s), qPrintable(err));
+        QCOMPARE(filesOf(folders), before);
+        QCOMPARE(filesIn(outputs.folder.file(u"sent/0"_s)), QStringList());
+        QCOMPARE(Sql::scalar(Connection(outputs.folder.strConn()).db(), u"SELECT count(*) FROM diskfile_log"_s).toInt(), 0);
     }
 
     // No output replaces a file of the program itself, nor anything that is

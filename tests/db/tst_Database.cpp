@@ -1,4 +1,8 @@
+#include "FailureOf.h"
 #include "TestProgramFolder.h"
+#include "db/Engine.h"
+#include "db/EngineFailure.h"
+#include "shell/ProgramFolder.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/FixQuotes.h"
@@ -112,6 +116,37 @@ private slots:
         } catch (const Failure& failure) {
             QVERIFY2(failure.message().contains("UNIQUE", Qt::CaseInsensitive), qPrintable(failure.message()));
         }
+    }
+
+    // The entries' unique keys refuse a second entry under one number as a
+    // clash the stores may retry; init gives them to older files once, and
+    // refuses a file that already holds a number twice without changing it.
+    void entryKeysRefuseDuplicatesAndReachOlderFiles()
+    {
+        TestProgramFolder folder;
+        {
+            Connection connection(folder.strConn());
+            const QString insert = "INSERT INTO hfile (hf_fileno, hf_seqno, hf_amt) VALUES ('0910200001', '00001', ?)";
+            Sql::exec(connection.db(), insert, {100});
+            QVERIFY_THROWS_EXCEPTION(KeyClash, Sql::exec(connection.db(), insert, {200}));
+            QVERIFY_THROWS_EXCEPTION(KeyClash, Sql::exec(connection.db(),
+                "INSERT INTO mfile (mf_fileno, mf_seqno) VALUES ('0910200001', '00001'), ('0910200001', '00001')"));
+            Sql::exec(connection.db(), "DROP INDEX hfile_entry");
+            Sql::exec(connection.db(), "DROP INDEX mfile_entry");
+        }
+        QCOMPARE(ProgramFolder::init(folder.path(), "甲"), (QStringList{"ravarivo0.mdb\tmfile_entry",
+                                                                        "ravarivo0.mdb\thfile_entry"}));
+        QCOMPARE(ProgramFolder::init(folder.path(), "甲"), QStringList());
+
+        folder.exec("DROP INDEX hfile_entry");
+        folder.exec("DROP INDEX mfile_entry");
+        folder.exec("INSERT INTO hfile (hf_fileno, hf_seqno, hf_amt) VALUES ('0910200001', '00001', 300)");
+        const QString before = folder.databaseContent("ravarivo0.mdb");
+        const QString refusal = failureOf([&] { ProgramFolder::init(folder.path(), "甲"); });
+        QVERIFY2(refusal.contains("ravarivo0.mdb") && refusal.contains("0910200001"), qPrintable(refusal));
+        QCOMPARE(folder.databaseContent("ravarivo0.mdb"), before);
+        Connection connection(folder.strConn());
+        QVERIFY(!Engine::hasIndex(connection.db(), "mfile_entry"));
     }
 
     void boundValuesAreNeverSql()

@@ -12,6 +12,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -57,6 +59,45 @@ private:
     std::thread m_thread;
 };
 
+// One clerk's run of batch-tool calls in a random order: new files, copies
+// of a history file and cut-offs of its own copies, with what each call said.
+struct ClerkRun {
+    QStringList created;   // every new or copied file's number, as printed
+    QStringList cutOff;    // the current numbers it cut off
+    QStringList history;   // the history numbers those cut-offs printed
+    QStringList failures;
+
+    void run(const QString& folder, quint32 seed, int newFiles, int copies, int cutOffs)
+    {
+        QRandomGenerator random(seed);
+        QStringList open;  // own copies not yet cut off
+        auto call = [&](const QStringList& args) {
+            const CliResult result = runCli(folder, QStringList{"--date", "2009-10-20"} + args);
+            if (result.exitCode != 0 || !result.err.isEmpty())
+                failures << args.join(' ') + ": " + result.err;
+            return result.out.trimmed();
+        };
+        while (newFiles + copies + cutOffs > 0) {
+            const int pick = int(random.bounded(newFiles + copies + cutOffs));
+            if (pick < newFiles) {
+                --newFiles;
+                created << call({"new-file", "新檔", "薪資"});
+            } else if (pick < newFiles + copies || open.isEmpty()) {
+                if (copies == 0)
+                    continue;  // a cut-off waits for a copy of its own
+                --copies;
+                created << call({"copy-file", "--history", "0910190001", "--desc", "複製"});
+                open << created.back();
+            } else {
+                --cutOffs;
+                const QString fileno = open.takeAt(int(random.bounded(open.size())));
+                cutOff << fileno;
+                history << call({"cut-off", fileno});
+            }
+        }
+    }
+};
+
 } // namespace
 
 class tst_TwoProgramsAtOnce : public QObject {
@@ -84,6 +125,53 @@ private slots:
             expected << QString("091020%1").arg(i, 4, 10, QChar('0'));
         QCOMPARE(numbers, expected);
         QCOMPARE(f.rows("SELECT count(*), count(DISTINCT mf_fileno) FROM mfile"), QStringList{"40|20"});
+    }
+
+    // Each cut-off closes exactly one whole copy under a number of its own,
+    // and every file the clerks made is either still open or in history.
+    void clerksCreatingCopyingAndCuttingOffAtOnceNeverMergeFiles()
+    {
+        TransferFixture f;
+        f.folder.addEmployee("E01", "甲", "1111111111");
+        f.folder.addEmployee("E02", "乙", "2222222222");
+        f.folder.addEmployee("E03", "丙", "3333333333");
+        f.folder.addHistory({{"2009-10-19", "0910190001", "00001", "E01", "甲", "1111111111", 100, "m", "九月"},
+                             {"2009-10-19", "0910190001", "00002", "E02", "乙", "2222222222", 200, "m", "九月"},
+                             {"2009-10-19", "0910190001", "00003", "E03", "丙", "3333333333", 300, "m", "九月"}});
+        constexpr int clerks = 4, newFiles = 8, copies = 6, cutOffs = 5;
+        std::vector<ClerkRun> runs(clerks);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < clerks; ++i)
+            threads.emplace_back([&, i] { runs[i].run(f.folder.path(), 1600 + i, newFiles, copies, cutOffs); });
+        for (std::thread& thread : threads)
+            thread.join();
+
+        QStringList stillOpen, history;
+        for (const ClerkRun& run : runs) {
+            QCOMPARE(run.failures, QStringList());
+            QCOMPARE(run.created.size(), newFiles + copies);
+            QStringList open = run.created;
+            for (const QString& fileno : run.cutOff)
+                QVERIFY(open.removeOne(fileno));
+            stillOpen += open;
+            history += run.history;
+        }
+        // A current number comes free at its cut-off and may be drawn again,
+        // but never while its file is open.
+        stillOpen.sort();
+        QCOMPARE(QSet<QString>(stillOpen.begin(), stillOpen.end()).size(), stillOpen.size());
+        QCOMPARE(f.rows("SELECT DISTINCT mf_fileno FROM mfile ORDER BY mf_fileno"), stillOpen);
+        QCOMPARE(f.rows("SELECT count(*), sum(mf_amt) FROM mfile"),
+                 QStringList{QString("%1|%2").arg(stillOpen.size() * 3).arg((clerks * (copies - cutOffs)) * 600)});
+
+        history.sort();
+        QCOMPARE(history.size(), clerks * cutOffs);
+        QCOMPARE(QSet<QString>(history.begin(), history.end()).size(), history.size());
+        QCOMPARE(f.rows("SELECT DISTINCT hf_fileno FROM hfile WHERE hf_date = '2009-10-20' ORDER BY hf_fileno"),
+                 history);
+        // Every history file holds one copy's three entries, none more.
+        QCOMPARE(f.rows("SELECT DISTINCT count(*) || '|' || sum(hf_amt) FROM hfile GROUP BY hf_fileno"),
+                 QStringList{"3|600"});
     }
 
     void windowCreatesAFileWhileTheBatchToolCutsAnotherOff()

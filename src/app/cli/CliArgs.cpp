@@ -109,7 +109,7 @@ QString CliContext::strConn() const
     const int companies = std::max(1, int(count.value_or(1)));
     if (company >= companies)
         throw Failure(SettingsTexts::noSuchCompany.arg(company).arg(companies));
-    return ConnectionString::build(folder, databaseFileName());
+    return CompanyRegistry(folder).strConn(databaseFileName());
 }
 
 void printValue(const CliContext& context, const QString& name, const QJsonValue& value)

@@ -26,3 +26,4 @@ void addHistoryCommands(CliCommandList& commands);
 void addDiskCommands(CliCommandList& commands);
 void addRegisterCommands(CliCommandList& commands);
 void addSettingsCommands(CliCommandList& commands);
+void addBackupCommands(CliCommandList& commands);

@@ -33,6 +33,7 @@ CliCommandList allCommands()
     addDiskCommands(commands);
     addRegisterCommands(commands);
     addSettingsCommands(commands);
+    addBackupCommands(commands);
     return commands;
 }
 

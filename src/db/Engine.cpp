@@ -1,0 +1,74 @@
+#include "db/Engine.h"
+
+#include "db/Sql.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+
+bool Engine::isServer(const QSqlDatabase& db)
+{
+    return db.driverName() == u"QPSQL";
+}
+
+bool Engine::hasIndex(const QSqlDatabase& db, const QString& name)
+{
+    const QString statement = isServer(db)
+        ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?")
+        : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
+    return Sql::scalar(db, statement, {name}).toLongLong() > 0;
+}
+
+bool Engine::hasTable(const QSqlDatabase& db, const QString& name)
+{
+    if (!isServer(db))
+        return db.tables().contains(name, Qt::CaseInsensitive);
+    return Sql::scalar(db,
+                       QStringLiteral("SELECT count(*) FROM information_schema.tables "
+                                      "WHERE table_schema = current_schema() AND table_name = ?"),
+                       {name.toLower()})
+               .toLongLong()
+        > 0;
+}
+
+QString Engine::tableDefinition(const QSqlDatabase& db, const QString& statement)
+{
+    if (!isServer(db))
+        return statement;
+    QString server = statement;
+    server.replace(QRegularExpression(QStringLiteral("\\bINTEGER\\b")), QStringLiteral("BIGINT"));
+    return server;
+}
+
+QString Engine::zeroPadded(const QSqlDatabase& db, const QString& expression, int width)
+{
+    return isServer(db) ? QStringLiteral("lpad(CAST(%1 AS TEXT), %2, '0')").arg(expression).arg(width)
+                        : QStringLiteral("printf('%0") + QString::number(width) + QStringLiteral("d', ") + expression
+                              + u')';
+}
+
+void Engine::lockSeries(const QSqlDatabase& db, const QString& series)
+{
+    if (isServer(db))
+        Sql::exec(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema() || ?))"), {series});
+}
+
+QString Engine::quotedSchema(const QSqlDatabase& db, const QString& schema)
+{
+    return db.driver()->escapeIdentifier(schema, QSqlDriver::TableName);
+}
+
+void Engine::useCompanySchema(const QSqlDatabase& db, const QString& schema)
+{
+    Sql::exec(db, QStringLiteral("SET search_path TO %1").arg(quotedSchema(db, schema)));
+}
+
+bool Engine::isKeyClash(const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    // PostgreSQL's unique_violation; SQLite's constraint codes (the extended
+    // ones for a unique index or primary key, or the plain one).
+    if (code == u"23505" || code == u"2067" || code == u"1555")
+        return true;
+    return code == u"19" && error.databaseText().contains(QStringLiteral("UNIQUE constraint failed"));
+}

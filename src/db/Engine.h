@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+class QSqlError;
+
+// Where SQLite and a PostgreSQL server differ. Every statement that cannot
+// be written the same way for both engines asks here; the stores stay
+// portable SQL everywhere else.
+namespace Engine {
+bool isServer(const QSqlDatabase& db);
+// Whether the database (on the server: the company's own schema) has an
+// index of this name.
+bool hasIndex(const QSqlDatabase& db, const QString& name);
+// Whether the company's tables include this one (on the server: in the
+// company's own schema, not in another company's).
+bool hasTable(const QSqlDatabase& db, const QString& name);
+// A table's DDL for this engine: the server stores whole numbers as 64-bit
+// (amounts reach ten digits); SQLite's INTEGER is 64-bit already.
+QString tableDefinition(const QSqlDatabase& db, const QString& statement);
+// SQL text giving the integer expression as decimal digits with leading
+// zeros to this width.
+QString zeroPadded(const QSqlDatabase& db, const QString& expression, int width);
+// Inside a write transaction: waits until no other connection numbers the
+// same series (key: the company's table and the day) and holds that until
+// the transaction ends. On SQLite the transaction's write lock already does.
+void lockSeries(const QSqlDatabase& db, const QString& series);
+// Makes the company's schema the one unqualified names refer to.
+void useCompanySchema(const QSqlDatabase& db, const QString& schema);
+// A schema name quoted for SQL text.
+QString quotedSchema(const QSqlDatabase& db, const QString& schema);
+// The engine refused a row because a unique key already holds its values.
+bool isKeyClash(const QSqlError& error);
+}

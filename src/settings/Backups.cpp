@@ -1,0 +1,253 @@
+#include "settings/Backups.h"
+
+#include "db/DatabaseCopy.h"
+#include "platform/Failure.h"
+#include "platform/FileChange.h"
+#include "platform/FolderLock.h"
+#include "platform/JoinPath.h"
+#include "platform/WholeFile.h"
+#include "platform/fileTexts.h"
+#include "settings/backupTexts.h"
+#include "shell/CompanyRegistry.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cerrno>
+#include <map>
+
+namespace {
+
+const QString manifestName = QStringLiteral("backup.json");
+const QString partSuffix = QStringLiteral(".part");
+
+const QList<std::pair<BackupInfo::Kind, QString>>& kindNames()
+{
+    static const QList<std::pair<BackupInfo::Kind, QString>> names{{BackupInfo::Kind::Manual, u"manual"_qs},
+                                                                   {BackupInfo::Kind::Automatic, u"automatic"_qs},
+                                                                   {BackupInfo::Kind::BeforeRestore, u"before-restore"_qs}};
+    return names;
+}
+
+BackupInfo::Kind kindNamed(const QString& name)
+{
+    for (const auto& [kind, known] : kindNames()) {
+        if (known == name)
+            return kind;
+    }
+    return BackupInfo::Kind::Manual;
+}
+
+QString sha256(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure(FileTexts::notRead.arg(QDir::toNativeSeparators(path), file.errorString()));
+    return file.readAll();
+}
+
+// Only the program's own file names travel in a backup: a manifest cannot
+// steer a restore to any other file.
+bool isFolderFileName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^ravarivo(\\d+\\.mdb|\\.ini)$"));
+    return pattern.match(name).hasMatch();
+}
+
+void checkCopy(const QString& path)
+{
+    const QString verdict = DatabaseCopy::integrity(path);
+    if (verdict != u"ok")
+        throw Failure(BackupTexts::copyDamaged.arg(QFileInfo(path).fileName(), verdict));
+}
+
+QString freeName(const QString& parent, const QString& stamp)
+{
+    QString name = stamp;
+    for (int n = 2; QFileInfo::exists(joinPath(parent, name)) || QFileInfo::exists(joinPath(parent, name + partSuffix));
+         ++n)
+        name = stamp + u'-' + QString::number(n);
+    return name;
+}
+
+void makeFolder(const QString& path)
+{
+    if (!QDir().mkpath(path))
+        throw Failure(BackupTexts::cannotMakeFolder.arg(QDir::toNativeSeparators(path), WholeFile::reason(errno)));
+}
+
+// What a kill left while a backup was being made: never a backup.
+void removeUnfinished(const QString& parent)
+{
+    for (const QString& name : QDir(parent).entryList({u"*"_qs + partSuffix}, QDir::Dirs | QDir::NoDotAndDotDot))
+        QDir(joinPath(parent, name)).removeRecursively();
+}
+
+// The files a backup names, each read and checked against its SHA-256.
+std::map<QString, QByteArray> verifiedFiles(const QString& backupFolder)
+{
+    const QJsonObject manifest = QJsonDocument::fromJson(contentOf(joinPath(backupFolder, manifestName))).object();
+    std::map<QString, QByteArray> files;
+    for (const QJsonValue& value : manifest.value(u"files"_qs).toArray()) {
+        const QString name = value[u"name"_qs].toString();
+        const QString path = joinPath(backupFolder, name);
+        if (!isFolderFileName(name))
+            throw Failure(BackupTexts::notABackup.arg(QDir::toNativeSeparators(backupFolder)));
+        if (!QFileInfo(path).isFile())
+            throw Failure(BackupTexts::backupDamaged.arg(name, BackupTexts::missing));
+        QByteArray bytes = contentOf(path);
+        if (sha256(bytes) != value[u"sha256"_qs].toString())
+            throw Failure(BackupTexts::backupDamaged.arg(name, BackupTexts::changedSince));
+        if (name.endsWith(u".mdb")) {
+            const QString verdict = DatabaseCopy::integrity(path);
+            if (verdict != u"ok")
+                throw Failure(BackupTexts::backupDamaged.arg(name, verdict));
+        }
+        files.emplace(name, std::move(bytes));
+    }
+    if (files.count(CompanyRegistry::fileName()) == 0)
+        throw Failure(BackupTexts::notABackup.arg(QDir::toNativeSeparators(backupFolder)));
+    return files;
+}
+
+} // namespace
+
+Backups::Backups(QString programFolder, const Clock& clock) : m_folder(std::move(programFolder)), m_clock(clock) {}
+
+QString Backups::kindName(BackupInfo::Kind kind)
+{
+    for (const auto& [known, name] : kindNames()) {
+        if (known == kind)
+            return name;
+    }
+    return {};
+}
+
+QString Backups::defaultParent() const
+{
+    return joinPath(m_folder, BackupTexts::folderName);
+}
+
+QString Backups::make(BackupInfo::Kind kind, const QString& parent) const
+{
+    const FolderLock lock(m_folder);
+    return makeLocked(kind, parent.isEmpty() ? defaultParent() : parent);
+}
+
+QString Backups::makeLocked(BackupInfo::Kind kind, const QString& parent) const
+{
+    const CompanyRegistry registry(m_folder);
+    const auto count = registry.count();
+    if (!count || *count < 1)
+        throw Failure(BackupTexts::registryUnreadable.arg(QDir::toNativeSeparators(registry.path())));
+    makeFolder(parent);
+    removeUnfinished(parent);
+    const QDateTime made = m_clock.now();
+    const QString name = freeName(parent, made.toString(u"yyyyMMdd-HHmmss"_qs));
+    const QString building = joinPath(parent, name + partSuffix);
+    makeFolder(building);
+    try {
+        QJsonArray files;
+        const QByteArray registryBytes = contentOf(registry.path());
+        WholeFile::write(joinPath(building, CompanyRegistry::fileName()), registryBytes);
+        files.append(QJsonObject{{u"name"_qs, CompanyRegistry::fileName()}, {u"sha256"_qs, sha256(registryBytes)}});
+        for (int i = 0; i < *count; ++i) {
+            // A company whose file is gone has nothing to keep; the others
+            // are still worth a backup.
+            const QString source = joinPath(m_folder, CompanyRegistry::databaseFileName(i));
+            if (!QFileInfo(source).isFile())
+                continue;
+            const QString copy = joinPath(building, CompanyRegistry::databaseFileName(i));
+            DatabaseCopy::copy(source, copy);
+            checkCopy(copy);
+            files.append(QJsonObject{{u"name"_qs, CompanyRegistry::databaseFileName(i)},
+                                     {u"sha256"_qs, sha256(contentOf(copy))}});
+        }
+        const QJsonObject manifest{{u"made"_qs, made.toString(Qt::ISODateWithMs)},
+                                   {u"kind"_qs, kindName(kind)},
+                                   {u"companies"_qs, int(*count)},
+                                   {u"files"_qs, files}};
+        WholeFile::write(joinPath(building, manifestName), QJsonDocument(manifest).toJson());
+        WholeFile::moveOver(building, joinPath(parent, name));
+        WholeFile::syncFolder(parent);
+    } catch (const Failure&) {
+        QDir(building).removeRecursively();
+        throw;
+    }
+    if (kind == BackupInfo::Kind::Automatic)
+        prune(parent);
+    return joinPath(parent, name);
+}
+
+void Backups::prune(const QString& parent) const
+{
+    int automatic = 0;
+    for (const BackupInfo& backup : list(parent)) {
+        if (backup.kind == BackupInfo::Kind::Automatic && ++automatic > keptAutomatic)
+            QDir(backup.path).removeRecursively();
+    }
+}
+
+BackupInfo Backups::read(const QString& backupFolder)
+{
+    const QString path = joinPath(backupFolder, manifestName);
+    QFile file(path);
+    QJsonParseError error;
+    const QJsonDocument document =
+        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
+    if (!document.isObject())
+        throw Failure(BackupTexts::notABackup.arg(QDir::toNativeSeparators(backupFolder)));
+    const QJsonObject manifest = document.object();
+    return {QDir(backupFolder).absolutePath(), QDateTime::fromString(manifest[u"made"_qs].toString(), Qt::ISODateWithMs),
+            kindNamed(manifest[u"kind"_qs].toString()), manifest[u"companies"_qs].toInt()};
+}
+
+QList<BackupInfo> Backups::list(const QString& parent) const
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\d{8}-\\d{6}(-\\d+)?$"));
+    const QDir folder(parent.isEmpty() ? defaultParent() : parent);
+    QList<BackupInfo> backups;
+    for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!pattern.match(name).hasMatch())
+            continue;
+        try {
+            backups << read(folder.filePath(name));
+        } catch (const Failure&) {
+            // Not one of ours: left alone and not offered.
+        }
+    }
+    std::sort(backups.begin(), backups.end(), [](const BackupInfo& a, const BackupInfo& b) {
+        return a.made != b.made ? a.made > b.made : a.path > b.path;
+    });
+    return backups;
+}
+
+QString Backups::restore(const QString& backupFolder) const
+{
+    read(backupFolder);
+    // The backup's own bytes go back, checked against what it recorded: a
+    // backup is no program's live database, and what is restored is then
+    // exactly what was backed up.
+    const std::map<QString, QByteArray> files = verifiedFiles(backupFolder);
+    const FolderLock lock(m_folder);
+    const QString kept = makeLocked(BackupInfo::Kind::BeforeRestore, defaultParent());
+    FileChange change(m_folder);
+    for (const auto& [name, bytes] : files) {
+        const QString target = joinPath(m_folder, name);
+        change.add(StagedFile::write(target, bytes),
+                   name.endsWith(u".mdb") ? QStringList{DatabaseCopy::journalOf(target)} : QStringList{});
+    }
+    change.commit();
+    return kept;
+}

@@ -1,0 +1,132 @@
+// The transfer file store on a PostgreSQL server: opened by a libpq service
+// alone, numbering as on SQLite, and clerks numbering at once never sharing
+// a number.
+#include "FailureOf.h"
+#include "ServerCompany.h"
+#include "TestProgramFolder.h"
+#include "shell/CompanyRegistry.h"
+#include "db/Connection.h"
+#include "db/Engine.h"
+#include "platform/Clock.h"
+#include "transfers/FileEntryStore.h"
+#include "transfers/TransferFileStore.h"
+
+#include <QSet>
+#include <QTest>
+#include <thread>
+
+namespace {
+const FixedClock tuesday{QDateTime(QDate(2009, 10, 20), QTime(10, 0))};
+
+QStringList column(QSqlDatabase& db, const QString& select)
+{
+    QSqlQuery query = Sql::exec(db, select);
+    QStringList values;
+    while (query.next())
+        values << query.value(0).toString();
+    return values;
+}
+} // namespace
+
+class tst_TransferFileStoreOnServer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        if (ServerCompany::service().isEmpty())
+            QSKIP("no test server: run through scripts/with-test-server.sh (scripts/test.sh does)");
+    }
+
+    void opensByItsServiceAloneAndOnlyItsOwnSchema()
+    {
+        ServerCompany company;
+        QCOMPARE(company.strConn(),
+                 QStringLiteral("DRIVER=QPSQL;SERVICE=%1;DBQ=%2;").arg(ServerCompany::service(), company.schema()));
+        Connection connection(company.strConn());
+        QVERIFY(Engine::isServer(connection.db()));
+        QVERIFY(Engine::hasTable(connection.db(), "hfile"));
+        QVERIFY(Engine::hasIndex(connection.db(), "hfile_entry"));
+
+        // A program folder whose registry names the server reaches its
+        // companies there, by schema, with no password anywhere.
+        TestProgramFolder folder;
+        CompanyRegistry(folder.path()).write("var", "server", ServerCompany::service());
+        QCOMPARE(CompanyRegistry(folder.path()).strConn(" ravarivo2.mdb "),
+                 QStringLiteral("DRIVER=QPSQL;SERVICE=%1;DBQ=ravarivo2;").arg(ServerCompany::service()));
+
+        const QString missing = failureOf([&] {
+            Connection other(ConnectionString::forCompany({}, "nosuchcompany.mdb", ServerCompany::service()));
+        });
+        QVERIFY2(missing.contains("nosuchcompany") && missing.contains("employee"), qPrintable(missing));
+        // A service name cannot carry other connection settings.
+        const QString steered = failureOf([&] {
+            Connection other(ConnectionString::forCompany({}, "x.mdb", "ravarivo_test host=elsewhere"));
+        });
+        QVERIFY2(steered.contains("elsewhere"), qPrintable(steered));
+    }
+
+    void numbersFilesAndHistoryAsOnOneDesk()
+    {
+        ServerCompany company;
+        company.exec("INSERT INTO employee VALUES ('E02', '乙', '2222222222'), ('E01', '甲', '1111111111')");
+        Connection connection(company.strConn());
+        TransferFileStore store(connection.db(), tuesday);
+        QCOMPARE(store.createFile("十月", "薪資"), QStringLiteral("0910200001"));
+        QCOMPARE(store.createFile("獎金", "獎金"), QStringLiteral("0910200002"));
+        QCOMPARE(column(connection.db(), "SELECT mf_seqno || mf_id FROM mfile WHERE mf_fileno = '0910200001' "
+                                         "ORDER BY mf_seqno"),
+                 (QStringList{"00001E01", "00002E02"}));
+        // Ten-digit amounts pass the cut-off whole.
+        FileEntryStore(connection.db()).setAmount("0910200001", "00001", 9'999'999'999);
+        const CutOffResult closed = store.cutOff("0910200001");
+        QCOMPARE(closed.outcome, CutOffResult::Outcome::Closed);
+        QCOMPARE(closed.historyNumber, QStringLiteral("0910200001"));
+        QCOMPARE(column(connection.db(), "SELECT hf_amt FROM hfile"), QStringList{"9999999999"});
+        QCOMPARE(store.copyFile(FileSource::History, "0910200001", "再付").value_or("none"), "0910200003");
+        // The day's highest number, once freed, is drawn again.
+        QCOMPARE(store.cutOff("0910200003").historyNumber, QStringLiteral("0910200002"));
+        QCOMPARE(store.createFile("十一月", "薪資"), QStringLiteral("0910200003"));
+    }
+
+    void clerksNumberingAtOnceNeverShareANumber()
+    {
+        ServerCompany company;
+        company.exec("INSERT INTO employee VALUES ('E01', '甲', '1111111111')");
+        constexpr int clerks = 8, files = 12;
+        std::vector<QStringList> history(clerks);
+        std::vector<QString> failures(clerks);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < clerks; ++i) {
+            threads.emplace_back([&, i] {
+                failures[i] = failureOf([&] {
+                    Connection connection(company.strConn());
+                    TransferFileStore store(connection.db(), tuesday);
+                    FileEntryStore entries(connection.db());
+                    for (int n = 0; n < files; ++n) {
+                        const QString fileno = store.createFile("檔", "薪資");
+                        entries.setAmount(fileno, "00001", 100 + i);
+                        if (n % 2 == 0)
+                            history[i] << store.cutOff(fileno).historyNumber;
+                    }
+                });
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        QStringList all;
+        for (int i = 0; i < clerks; ++i) {
+            QCOMPARE(failures[i], QString());
+            all += history[i];
+        }
+        QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), clerks * files / 2);
+        Connection connection(company.strConn());
+        QCOMPARE(column(connection.db(), "SELECT count(DISTINCT hf_fileno) || '|' || count(*) FROM hfile"),
+                 QStringList{QString("%1|%1").arg(clerks * files / 2)});
+        QCOMPARE(column(connection.db(), "SELECT count(DISTINCT mf_fileno) || '|' || count(*) FROM mfile"),
+                 QStringList{QString("%1|%1").arg(clerks * files / 2)});
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_TransferFileStoreOnServer)
+#include "tst_TransferFileStoreOnServer.moc"

@@ -140,7 +140,7 @@ void frmMain::DeleteHistory()
     Prompts::instance().run(dialog);
     bln = dialog.bln;
     iDelType = dialog.iDelType;
-    if (!bln)
+    if (!bln || !MakeAutomaticBackup())
         return;
     bool found = true;
     const bool done = reportingFailure([&] {

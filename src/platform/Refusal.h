@@ -4,7 +4,10 @@
 
 // The input a refusal sends the clerk back to. The core names the field;
 // each window maps it to its own box, the batch tool only prints the text.
-enum class Field { None, EmployeeId, EmployeeName, Account, Amount, Memo, Description };
+enum class Field {
+    None, EmployeeId, EmployeeName, Account, Amount, Memo, Description,
+    CompanyName, CompanyAddress, CompanyTel, CompanyMemo
+};
 
 // Why a clerk's input was refused: the message, its title and the field to
 // correct. Every input check of the core answers with one.

@@ -6,6 +6,7 @@
 #include "platform/FileChange.h"
 #include "platform/FolderLock.h"
 #include "platform/JoinPath.h"
+#include "platform/SharedTexts.h"
 #include "settings/texts.h"
 #include "shell/ProgramFolder.h"
 
@@ -83,16 +84,34 @@ QList<CompanyDetails> CompanySettings::all() const
     return companies;
 }
 
-void CompanySettings::checkStorable(const CompanyDetails& details)
+std::optional<Refusal> CompanySettings::check(const CompanyDetails& details)
 {
     const QString unencodable = unencodableCharacters(details.name + details.addr + details.tel + details.memo);
-    if (!unencodable.isEmpty())
-        throw Failure(SettingsTexts::unencodable.arg(unencodable));
+    if (unencodable.isEmpty())
+        return std::nullopt;
+    const std::pair<const QString*, Field> values[] = {{&details.name, Field::CompanyName},
+                                                       {&details.addr, Field::CompanyAddress},
+                                                       {&details.tel, Field::CompanyTel},
+                                                       {&details.memo, Field::CompanyMemo}};
+    Field field = Field::None;
+    for (const auto& [value, valueField] : values) {
+        if (!unencodableCharacters(*value).isEmpty()) {
+            field = valueField;
+            break;
+        }
+    }
+    return Refusal{SettingsTexts::unencodable.arg(unencodable), SharedTexts::errorTitle, field};
+}
+
+void CompanySettings::refuseUnstorable(const CompanyDetails& details)
+{
+    if (const auto refusal = check(details))
+        throw Failure(refusal->text);
 }
 
 void CompanySettings::setDetails(int index, const CompanyDetails& details)
 {
-    checkStorable(details);
+    refuseUnstorable(details);
     const FolderLock lock(m_folder);
     m_registry.write(valuesOf(index, details));
 }
@@ -100,7 +119,7 @@ void CompanySettings::setDetails(int index, const CompanyDetails& details)
 int CompanySettings::add(const std::optional<CompanyDetails>& details)
 {
     if (details)
-        checkStorable(*details);
+        refuseUnstorable(*details);
     const FolderLock lock(m_folder);
     // Only a registry that was read says which database files are free.
     const int index = readableCount();

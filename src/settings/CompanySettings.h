@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Refusal.h"
 #include "shell/CompanyRegistry.h"
 
 #include <QList>
@@ -19,8 +20,9 @@ struct CompanyDetails {
 // The rules for the companies of one program folder: their details in the
 // registry, adding one with a fresh copy of the template database, and
 // removing one by shifting every later section and database file down an
-// index. Shared by the settings dialog and the batch tool. Refusals and
-// failures throw Failure with the message to show.
+// index. Shared by the settings dialog and the batch tool. check() answers
+// the input check; the changes refuse the same input again, and fail, by
+// throwing Failure with the message to show.
 class CompanySettings {
 public:
     explicit CompanySettings(QString programFolder);
@@ -33,6 +35,10 @@ public:
 
     // Refuses an index outside 0 to count - 1.
     void checkIndex(int index) const;
+
+    // Text the registry's code page cannot hold, named with the first
+    // value that holds it.
+    static std::optional<Refusal> check(const CompanyDetails& details);
 
     CompanyDetails details(int index) const;
     QList<CompanyDetails> all() const;  // index 0 to count - 1
@@ -55,7 +61,7 @@ public:
     static std::optional<int> companyOfDatabase(const QString& fileName);
 
 private:
-    static void checkStorable(const CompanyDetails& details);
+    static void refuseUnstorable(const CompanyDetails& details);
     // The stored count; refused when the registry cannot be read.
     int readableCount() const;
     QString databasePath(int index) const;

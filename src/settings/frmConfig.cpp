@@ -14,6 +14,10 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include "platform/Prompts.h"
+#include "settings/backupTexts.h"
+#include "settings/frmBackups.h"
+
 namespace {
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& text, int left, int width)
@@ -47,7 +51,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, int top
 frmConfig::frmConfig(const QString& programFolder, std::optional<int> openCompany, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
-      m_settings(programFolder), m_openCompany(openCompany)
+      m_settings(programFolder), m_openCompany(openCompany), m_folder(programFolder)
 {
     buildControls();
     connect(TS1, &QTabBar::currentChanged, this, &frmConfig::TS1_Click);
@@ -55,6 +59,7 @@ frmConfig::frmConfig(const QString& programFolder, std::optional<int> openCompan
     connect(cmdOK, &QPushButton::clicked, this, &frmConfig::cmdOK_Click);
     connect(cmdAdd, &QPushButton::clicked, this, &frmConfig::cmdAdd_Click);
     connect(cmdDel, &QPushButton::clicked, this, &frmConfig::cmdDel_Click);
+    connect(cmdRestore, &QPushButton::clicked, this, &frmConfig::cmdRestore_Click);
     LoadCompanies();
 }
 
@@ -69,6 +74,7 @@ void frmConfig::buildControls()
     cmdAdd = button(Frame1, QStringLiteral("cmdAdd"), SettingsTexts::add, 4560, 735);
     cmdDel = button(Frame1, QStringLiteral("cmdDel"), SettingsTexts::remove, 5280, 735);
     cmdOK = button(Frame1, QStringLiteral("cmdOK"), SettingsTexts::done, 6000, 1215);
+    cmdRestore = button(Frame1, QStringLiteral("cmdRestore"), BackupTexts::restoreButton, 3240, 1215);
     TS1 = placed(new QTabBar(Frame1), QStringLiteral("TS1"), 120, 720, 7095, 4695);
     TS1->setExpanding(false);
     TS1->setUsesScrollButtons(true);
@@ -115,9 +121,28 @@ void frmConfig::TS1_Click()
         saveAndShowSelected();
 }
 
+QWidget* frmConfig::boxOf(Field field) const
+{
+    switch (field) {
+    case Field::CompanyAddress:
+        return txtAddr;
+    case Field::CompanyTel:
+        return txtTel;
+    case Field::CompanyMemo:
+        return txtMemo;
+    default:
+        return txtcpname;
+    }
+}
+
 bool frmConfig::saveAndShowSelected()
 {
-    if (!reportingFailure([&] { m_settings.setDetails(currTab - 1, shownCompany()); })) {
+    const auto refusal = CompanySettings::check(shownCompany());
+    if (refusal)
+        Prompts::instance().tell(refusal->text, refusal->title);
+    if (refusal || !reportingFailure([&] { m_settings.setDetails(currTab - 1, shownCompany()); })) {
+        if (refusal)
+            boxOf(refusal->field)->setFocus();
         const qint16 state = editState;
         editState = 0;
         TS1->setCurrentIndex(currTab - 1);
@@ -189,4 +214,22 @@ void frmConfig::showCompany(const CompanyDetails& details)
 CompanyDetails frmConfig::shownCompany() const
 {
     return {txtcpname->text(), txtAddr->toPlainText(), txtTel->text(), txtMemo->toPlainText()};
+}
+
+void frmConfig::cmdRestore_Click()
+{
+    const QList<BackupInfo> backups = Backups(m_folder).list();
+    if (backups.isEmpty()) {
+        Prompts::instance().tell(BackupTexts::noBackups, SharedTexts::messageTitle);
+        return;
+    }
+    frmBackups list(backups, this);
+    Prompts::instance().run(list);
+    const auto chosen = list.chosen();
+    if (!chosen
+        || !Prompts::instance().ask(BackupTexts::confirmRestore.arg(chosen->made.toString(BackupTexts::timeFormat)),
+                                    SharedTexts::messageTitle))
+        return;
+    m_restoreFrom = chosen;
+    accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/Backups.h"
 #include "settings/CompanySettings.h"
 
 #include <QDialog>
@@ -31,6 +32,10 @@ public:
     void cmdAdd_Click();
     void cmdDel_Click();
     void ClearCompanyFields();
+    // The backups listed, the clerk asked; a chosen one closes the dialog and
+    // is handed back, for the main window restores it once its company is closed.
+    void cmdRestore_Click();
+    std::optional<BackupInfo> restoreFrom() const { return m_restoreFrom; }
     // Where the main window's company is now: a removal before it moves it.
     std::optional<int> openCompany() const { return m_openCompany; }
 
@@ -38,6 +43,7 @@ public:
     QPushButton* cmdAdd = nullptr;
     QPushButton* cmdDel = nullptr;
     QPushButton* cmdOK = nullptr;
+    QPushButton* cmdRestore = nullptr;
     QTabBar* TS1 = nullptr;
     QGroupBox* Frame2 = nullptr;
     QLabel* lbcpname = nullptr;
@@ -59,10 +65,14 @@ private:
     // False (after telling the clerk) when the shown company could not be
     // saved; the selection then returns to its tab and nothing is lost.
     bool saveAndShowSelected();
+    // The box of a company value a refusal names.
+    QWidget* boxOf(Field field) const;
     void addCompanyTab(int index, const QString& name);
     void showCompany(const CompanyDetails& details);
     CompanyDetails shownCompany() const;
 
     CompanySettings m_settings;
     std::optional<int> m_openCompany;
+    std::optional<BackupInfo> m_restoreFrom;
+    QString m_folder;
 };

@@ -12,17 +12,31 @@
 #include "shell/CompanyRegistry.h"
 #include "settings/CompanySettings.h"
 #include "settings/frmConfig.h"
+#include "settings/Backups.h"
 
 void frmMain::ShowSettings()
 {
     const auto open = CompanySettings::companyOfDatabase(DBName);
     frmConfig dialog(programFolder(), open, this);
     Prompts::instance().run(dialog);
-    if (open && dialog.openCompany() && *dialog.openCompany() != *open)
+    if (dialog.restoreFrom())
+        RestoreBackup(*dialog.restoreFrom());
+    else if (open && dialog.openCompany() && *dialog.openCompany() != *open)
         followOpenCompany(*dialog.openCompany());
 }
 
 void frmMain::followOpenCompany(int index)
+{
+    closeCompany();
+    DBName = CompanyRegistry::databaseFileName(index);
+    strConn = CompanyRegistry(programFolder()).strConn(DBName);
+    reportingFailure([&] { conn = std::make_unique<Connection>(strConn); });
+    fun = Mode::None;
+    HideAllViews();
+    SetToolbarState(QStringLiteral("init"));
+}
+
+void frmMain::closeCompany()
 {
     // Every model holds a connection to the file the company had; each is
     // made again on the new one when its mode is chosen.
@@ -34,11 +48,5 @@ void frmMain::followOpenCompany(int index)
     m_employeeModel = nullptr;
     adoHis1 = nullptr;
     adoHis2 = nullptr;
-    DBName = CompanyRegistry::databaseFileName(index);
-    strConn = CompanyRegistry(programFolder()).strConn(DBName);
     conn.reset();
-    reportingFailure([&] { conn = std::make_unique<Connection>(strConn); });
-    fun = Mode::None;
-    HideAllViews();
-    SetToolbarState(QStringLiteral("init"));
 }

@@ -12,6 +12,7 @@
 
 class Clock;
 class Connection;
+struct BackupInfo;
 class EmployeeGridModel;
 class frmHelp;
 class QAction;
@@ -139,6 +140,13 @@ public:
     // A removal before the open company moved it down to index: the main
     // window goes on with it there, its database file and DBName following.
     void followOpenCompany(int index);
+    // Every connection to the open company closed, the views gone.
+    void closeCompany();
+    // ---- backups (settings/frmMainBackups.cpp) -----------------------------
+    // Before a cut-off or a history deletion; false (after telling why) when
+    // none could be made, and the change is then not made.
+    bool MakeAutomaticBackup();
+    void RestoreBackup(const BackupInfo& backup);
 
 private:
     QString m_programFolder;

@@ -284,7 +284,7 @@ void frmMain::cmdDelFile_Click()
 
 void frmMain::CloseFileToHistory()
 {
-    if (!Prompts::instance().ask(CutOffSure, SharedTexts::warningTitle))
+    if (!Prompts::instance().ask(CutOffSure, SharedTexts::warningTitle) || !MakeAutomaticBackup())
         return;
     // A file removed meanwhile (by the batch tool) is told, then the grid
     // that still showed it goes as after any cut-off.

@@ -378,6 +378,7 @@ void tst_frmConfig::unstorableTextKeepsTheTabAndTheText()
 
     QCOMPARE(prompts.texts(), QStringList{SettingsTexts::unencodable.arg(QStringLiteral("😀"))});
     QCOMPARE(prompts.shown.at(0).title, SharedTexts::errorTitle);
+    QCOMPARE(dialog.focusWidget(), dialog.txtMemo);
     QCOMPARE(dialog.TS1->currentIndex(), 0);
     QCOMPARE(dialog.currTab, 1);
     QCOMPARE(dialog.txtMemo->toPlainText(), QStringLiteral("發薪😀"));

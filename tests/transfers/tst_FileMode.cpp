@@ -19,6 +19,9 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include "db/ConnectionString.h"
+#include "db/Sql.h"
+#include "settings/Backups.h"
 
 using namespace TransferTexts;
 
@@ -205,6 +208,20 @@ private slots:
         f.w.tbr_ButtonClick("stop");
         QCOMPARE(f.rows("SELECT hf_id, hf_amt FROM hfile ORDER BY hf_seqno"),
                  (QStringList{"E02|2500", "E01|5000"}));
+    }
+
+    void cutOffIsBackedUpFirst()
+    {
+        FileModeFixture f;
+        f.open("0910200001");
+        f.prompts.askAnswers << true;
+        f.w.tbr_ButtonClick("stop");
+        const QList<BackupInfo> backups = Backups(f.folder.path()).list();
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(backups.constFirst().kind, BackupInfo::Kind::Automatic);
+        Connection copy(ConnectionString::build(backups.constFirst().path, "ravarivo0.mdb"));
+        QCOMPARE(Sql::scalar(copy.db(), "SELECT count(*) FROM mfile WHERE mf_fileno = '0910200001'").toInt(), 3);
+        QCOMPARE(f.rows("SELECT count(*) FROM mfile WHERE mf_fileno = '0910200001'"), QStringList{"0"});
     }
 
     void closingTheWindowWritesTheCellBeingTyped()

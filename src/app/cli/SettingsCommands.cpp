@@ -51,8 +51,13 @@ int setCompany(CliContext& context, CliArgs& args)
     CompanySettings settings(context.folder);
     settings.checkIndex(index);
     const CompanyDetails stored = settings.details(index);
-    settings.setDetails(index, {name.value_or(stored.name), addr.value_or(stored.addr),
-                                tel.value_or(stored.tel), memo.value_or(stored.memo)});
+    const CompanyDetails details{name.value_or(stored.name), addr.value_or(stored.addr), tel.value_or(stored.tel),
+                                 memo.value_or(stored.memo)};
+    if (const auto refusal = CompanySettings::check(details)) {
+        context.err << refusal->text << '\n';
+        return 1;
+    }
+    settings.setDetails(index, details);
     return 0;
 }
 
@@ -61,6 +66,10 @@ int addCompany(CliContext& context, CliArgs& args)
     CompanyDetails details;
     details.name = given(args, QStringLiteral("--name")).value_or(QString());
     args.finish();
+    if (const auto refusal = CompanySettings::check(details)) {
+        context.err << refusal->text << '\n';
+        return 1;
+    }
     printValue(context, QStringLiteral("index"), CompanySettings(context.folder).add(details));
     return 0;
 }

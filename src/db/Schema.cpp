@@ -54,6 +54,39 @@ QStringList historySummaryStatements()
     };
 }
 
+// A file's state against the bank (see FileStateStore): the triggers mark a
+// written file modified inside the statement that changes it, and forget the
+// state of a file whose last entry goes.
+QStringList fileStateStatements()
+{
+    const QString changed = QStringLiteral(
+        "UPDATE file_state SET fs_stage = 'modified' "
+        "WHERE fs_source = 'current' AND fs_fileno = %1.mf_fileno AND fs_stage = 'written';");
+    // The last entry gone is the file gone: a number drawn again starts as a draft.
+    const QString forgotten = QStringLiteral(
+        "DELETE FROM file_state WHERE fs_source = '%1' AND fs_fileno = OLD.%2_fileno "
+        "AND NOT EXISTS (SELECT 1 FROM %3 WHERE %2_fileno = OLD.%2_fileno);");
+    // Triggers left from a state table that was dropped would fail every
+    // change of a file; the new table gets its own.
+    return {
+        QStringLiteral("DROP TRIGGER IF EXISTS file_state_insert"),
+        QStringLiteral("DROP TRIGGER IF EXISTS file_state_update"),
+        QStringLiteral("DROP TRIGGER IF EXISTS file_state_delete"),
+        QStringLiteral("DROP TRIGGER IF EXISTS file_state_history_delete"),
+        QStringLiteral("CREATE TABLE file_state (fs_source TEXT NOT NULL, fs_fileno TEXT NOT NULL, "
+                       "fs_stage TEXT NOT NULL, fs_written TEXT, PRIMARY KEY (fs_source, fs_fileno))"),
+        QStringLiteral("CREATE TRIGGER file_state_insert AFTER INSERT ON mfile BEGIN %1 END")
+            .arg(changed.arg(QStringLiteral("NEW"))),
+        QStringLiteral("CREATE TRIGGER file_state_update AFTER UPDATE ON mfile BEGIN %1 %2 END")
+            .arg(changed.arg(QStringLiteral("OLD")), changed.arg(QStringLiteral("NEW"))),
+        QStringLiteral("CREATE TRIGGER file_state_delete AFTER DELETE ON mfile BEGIN %1 %2 END")
+            .arg(changed.arg(QStringLiteral("OLD")),
+                 forgotten.arg(QStringLiteral("current"), QStringLiteral("mf"), QStringLiteral("mfile"))),
+        QStringLiteral("CREATE TRIGGER file_state_history_delete AFTER DELETE ON hfile BEGIN %1 END")
+            .arg(forgotten.arg(QStringLiteral("history"), QStringLiteral("hf"), QStringLiteral("hfile"))),
+    };
+}
+
 const QList<LaterTable>& laterTables()
 {
     static const QList<LaterTable> tables{
@@ -62,6 +95,12 @@ const QList<LaterTable>& laterTables()
                          "dl_mode TEXT, dl_filenos TEXT, dl_target TEXT, dl_records INTEGER, dl_total INTEGER, "
                          "dl_sha256 TEXT, dl_copy TEXT)")}},
         {QStringLiteral("hfile_summary"), historySummaryStatements(), true},
+        // The account and amount of every record a bank file sent, so a
+        // second payment of the same money is seen whatever the file numbers.
+        {QStringLiteral("diskfile_record"),
+         {QStringLiteral("CREATE TABLE diskfile_record (dr_log INTEGER NOT NULL, dr_acno TEXT, dr_amt INTEGER)"),
+          QStringLiteral("CREATE INDEX diskfile_record_log ON diskfile_record (dr_log)")}},
+        {QStringLiteral("file_state"), fileStateStatements(), true},
         // Who changed what: one row per change, in the change's own transaction.
         {QStringLiteral("audit"),
          {QStringLiteral("CREATE TABLE audit (au_id INTEGER NOT NULL PRIMARY KEY, au_time TEXT NOT NULL, "

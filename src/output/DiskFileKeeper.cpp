@@ -18,6 +18,27 @@
 namespace {
 
 const QString kDatabaseKey = QStringLiteral("database");
+const QString kSentKey = QStringLiteral("sent");
+// How far back a record paid counts as paid: a month's run and some slack.
+constexpr int kPaidDays = 40;
+
+QJsonArray toJson(const QList<SentRecord>& records)
+{
+    QJsonArray array;
+    for (const SentRecord& record : records)
+        array.append(QJsonArray{record.account, QString::number(record.amount)});
+    return array;
+}
+
+QList<SentRecord> sentOf(const QJsonArray& array)
+{
+    QList<SentRecord> records;
+    for (const QJsonValue& value : array) {
+        const QJsonArray pair = value.toArray();
+        records << SentRecord{pair.at(0).toString(), pair.at(1).toString().toLongLong()};
+    }
+    return records;
+}
 
 QString sha256(const QByteArray& bytes)
 {
@@ -34,6 +55,7 @@ QJsonObject toJson(const DiskFileLogEntry& entry, const QString& databaseName)
             {u"total"_qs, QString::number(entry.total)},
             {u"sha256"_qs, entry.sha256},
             {u"copy"_qs, entry.copy},
+            {kSentKey, toJson(entry.sent)},
             {kDatabaseKey, databaseName}};
 }
 
@@ -49,7 +71,8 @@ DiskFileLogEntry entryOf(const QJsonObject& record)
             record.value(u"records"_qs).toInt(),
             record.value(u"total"_qs).toString().toLongLong(),
             record.value(u"sha256"_qs).toString(),
-            record.value(u"copy"_qs).toString()};
+            record.value(u"copy"_qs).toString(),
+            sentOf(record.value(kSentKey).toArray())};
 }
 
 // The kept copy must hold what the record says went to the bank.
@@ -68,14 +91,20 @@ DiskFileKeeper::DiskFileKeeper(const QSqlDatabase& db, const QString& strConn, c
 {
 }
 
-std::optional<DiskFileLogEntry> DiskFileKeeper::earlierWrite(DiskFileSource source, const QStringList& filenos) const
+std::optional<QString> DiskFileKeeper::paidBefore(const DiskFileResult& result) const
 {
     if (!m_log.isAvailable())
         return std::nullopt;
-    const QList<DiskFileLogEntry> writes = m_log.writesOf(source, filenos);
-    if (writes.isEmpty())
+    if (const auto written = m_log.lastWriteOf(sha256(result.content)))
+        return DiskTexts::kSameBytes.arg(HistoryDate::shortText(written->date()));
+    const QDateTime since(m_clock.today().addDays(-kPaidDays), QTime(0, 0));
+    const SentBefore before = m_log.sentSince(sentRecordsOf(result.content), since);
+    if (before.records == 0)
         return std::nullopt;
-    return writes.constFirst();
+    QStringList days;
+    for (const QDate& day : before.days)
+        days << HistoryDate::shortText(day);
+    return DiskTexts::kSharedRecords.arg(before.records).arg(days.join(u'、'));
 }
 
 void DiskFileKeeper::write(DiskFileSource source, const QStringList& filenos, const QString& target,
@@ -88,14 +117,14 @@ void DiskFileKeeper::write(DiskFileSource source, const QStringList& filenos, co
     const QString folder = QFileInfo(m_databaseFile).absolutePath();
     const FolderLock lock(folder);
     DiskFileLogEntry entry{m_clock.now(), source, filenos, target, result.records, result.total,
-                           sha256(result.content), QString()};
+                           sha256(result.content), QString(), sentRecordsOf(result.content)};
     FileChange change(folder);
     change.stageOutside(QFileInfo(target).absolutePath());
     change.add(StagedFile::write(target, result.content));
     if (m_copies) {
         entry.copy = m_copies->pathFor(entry.written, target);
         StagedFile copy = StagedFile::write(entry.copy, result.content);
-        checkCopy(DiskFileLogEntry{entry.written, source, filenos, target, 0, 0, entry.sha256, copy.path()});
+        checkCopy(DiskFileLogEntry{entry.written, source, filenos, target, 0, 0, entry.sha256, copy.path(), {}});
         change.add(std::move(copy));
     }
     change.setRecord(toJson(entry, QFileInfo(m_databaseFile).fileName()));
@@ -117,11 +146,4 @@ void DiskFileKeeper::finishRecord(const QString& programFolder, const QJsonObjec
         checkCopy(entry);
     Connection connection(ConnectionString::build(programFolder, record.value(kDatabaseKey).toString()));
     DiskFileLog(connection.db()).add(entry);
-}
-
-QString DiskFileKeeper::describe(const DiskFileLogEntry& entry)
-{
-    const QString written = HistoryDate::shortText(entry.written.date()) + u' '
-        + entry.written.time().toString(QStringLiteral("HH:mm"));
-    return DiskTexts::kEarlierWrite.arg(written, entry.filenos.join(u','));
 }

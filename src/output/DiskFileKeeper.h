@@ -18,8 +18,12 @@ public:
     // For the company database strConn names, in its program folder.
     DiskFileKeeper(const QSqlDatabase& db, const QString& strConn, const Clock& clock);
 
-    // The latest earlier write of any of these files, if one is recorded.
-    std::optional<DiskFileLogEntry> earlierWrite(DiskFileSource source, const QStringList& filenos) const;
+    // What of this bank file went to the bank already, told as a finding
+    // (the window adds its question, the batch tool its refusal): the same
+    // bytes written before, or records whose account and amount a bank file
+    // of the last days paid. Nothing when none of it was sent; file numbers
+    // play no part, as a number is drawn again after a cut-off.
+    std::optional<QString> paidBefore(const DiskFileResult& result) const;
 
     // Puts the bank file result holds at target, with its record and kept
     // copy. Throws Failure when any of them cannot be written; then the
@@ -30,9 +34,6 @@ public:
     // The last step of a plan a kill left in programFolder: the record, once,
     // after the kept copy is found to hold the bytes it is recorded with.
     static void finishRecord(const QString& programFolder, const QJsonObject& record);
-
-    // "上次製作：2009/10/20 09:30（檔案 0910200001）"
-    static QString describe(const DiskFileLogEntry& entry);
 
 private:
     DiskFileLog m_log;

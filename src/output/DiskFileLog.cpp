@@ -4,15 +4,23 @@
 #include "db/Engine.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
+#include "output/DiskRecord.h"
 #include "platform/Failure.h"
+#include "transfers/FileStateStore.h"
 
+#include <QHash>
 #include <QSqlError>
-#include <algorithm>
 #include <QSqlQuery>
+#include <algorithm>
+#include <map>
+#include <set>
 
 namespace {
 
 const QString kTable = QStringLiteral("diskfile_log");
+const QString kRecordTable = QStringLiteral("diskfile_record");
+constexpr int kAccountBytes = 10;
+constexpr int kAmountBytes = 10;
 const QChar kFilenoSeparator = u' ';
 
 QList<DiskFileLogEntry> readEntries(QSqlQuery& query)
@@ -26,14 +34,30 @@ QList<DiskFileLogEntry> readEntries(QSqlQuery& query)
                                     query.value(4).toInt(),
                                     query.value(5).toLongLong(),
                                     query.value(6).toString(),
-                                    query.value(7).toString()};
+                                    query.value(7).toString(),
+                                    {}};
     }
     if (query.lastError().isValid())
         throw Failure(query.lastError().text());
     return entries;
 }
 
+bool hasTable(const QSqlDatabase& db, const QString& table)
+{
+    return db.tables().contains(table, Qt::CaseInsensitive);
+}
+
 } // namespace
+
+QList<SentRecord> sentRecordsOf(const QByteArray& content)
+{
+    QList<SentRecord> records;
+    for (qsizetype at = 0; at + DiskRecord::kLineBytes <= content.size(); at += DiskRecord::kLineBytes) {
+        records << SentRecord{QString::fromLatin1(content.mid(at, kAccountBytes)).trimmed(),
+                              content.mid(at + kAccountBytes, kAmountBytes).toLongLong()};
+    }
+    return records;
+}
 
 QString DiskFileLog::modeText(DiskFileSource source)
 {
@@ -53,22 +77,35 @@ bool DiskFileLog::isAvailable() const
 
 void DiskFileLog::add(const DiskFileLogEntry& entry) const
 {
-    // The number is taken in the same statement, so two writers never share one.
-    const QString written = entry.written.toString(Qt::ISODateWithMs);
     QSqlDatabase db = m_db;
     TransactionGuard transaction(db);
-    const int added = Sql::exec(db,
-              QStringLiteral("insert into diskfile_log (dl_id,dl_written,dl_mode,dl_filenos,dl_target,dl_records,"
-                             "dl_total,dl_sha256,dl_copy) "
-                             "select (select coalesce(max(dl_id),0)+1 from diskfile_log),?,?,?,?,?,?,?,? "
-                             "where not exists (select 1 from diskfile_log where dl_written=? and dl_target=? "
-                             "and dl_sha256=? and dl_copy=?)"),
-              {written, modeText(entry.source), entry.filenos.join(kFilenoSeparator), entry.target, entry.records,
-               entry.total, entry.sha256, entry.copy, written, entry.target, entry.sha256, entry.copy})
-                          .numRowsAffected();
-    if (added > 0)
-        AuditTrail(db).record(
-            {AuditAction::BankFileWritten, entry.filenos.join(kFilenoSeparator), entry.target, std::nullopt, entry.total});
+    // The number is taken in the same statement, so two writers never share one.
+    const QString written = entry.written.toString(Qt::ISODateWithMs);
+    const bool added =
+        Sql::exec(db,
+                  QStringLiteral("insert into diskfile_log (dl_id,dl_written,dl_mode,dl_filenos,dl_target,dl_records,"
+                                 "dl_total,dl_sha256,dl_copy) "
+                                 "select (select coalesce(max(dl_id),0)+1 from diskfile_log),?,?,?,?,?,?,?,? "
+                                 "where not exists (select 1 from diskfile_log where dl_written=? and dl_target=? "
+                                 "and dl_sha256=? and dl_copy=?)"),
+                  {written, modeText(entry.source), entry.filenos.join(kFilenoSeparator), entry.target,
+                   entry.records, entry.total, entry.sha256, entry.copy, written, entry.target, entry.sha256,
+                   entry.copy})
+            .numRowsAffected()
+        > 0;
+    if (!added)
+        return;
+    AuditTrail(db).record(
+        {AuditAction::BankFileWritten, entry.filenos.join(kFilenoSeparator), entry.target, std::nullopt, entry.total});
+    if (hasTable(db, kRecordTable)) {
+        const QVariant id = Sql::scalar(db, QStringLiteral("select max(dl_id) from diskfile_log"));
+        Sql::Statement record(db, QStringLiteral("insert into diskfile_record (dr_log,dr_acno,dr_amt) values (?,?,?)"));
+        for (const SentRecord& sent : entry.sent)
+            record.exec({id, sent.account, sent.amount});
+    }
+    FileStateStore(db).markWritten(entry.source == DiskFileSource::History ? FileSource::History
+                                                                            : FileSource::Current,
+                                   entry.filenos, entry.written.date());
     transaction.commit();
 }
 
@@ -80,16 +117,45 @@ QList<DiskFileLogEntry> DiskFileLog::newestFirst() const
     return readEntries(query);
 }
 
-QList<DiskFileLogEntry> DiskFileLog::writesOf(DiskFileSource source, const QStringList& filenos) const
+std::optional<QDateTime> DiskFileLog::lastWriteOf(const QString& sha256) const
 {
-    // The record is a few lines a month: the file lists are matched here
-    // rather than taken apart in SQL.
-    QList<DiskFileLogEntry> writes;
-    for (const DiskFileLogEntry& entry : newestFirst()) {
-        const bool shared = std::any_of(filenos.begin(), filenos.end(),
-                                        [&](const QString& fileno) { return entry.filenos.contains(fileno); });
-        if (entry.source == source && shared)
-            writes << entry;
+    const QVariant written = Sql::scalar(
+        m_db, QStringLiteral("select max(dl_written) from diskfile_log where dl_sha256=?"), {sha256});
+    if (written.isNull() || !written.isValid())
+        return std::nullopt;
+    return QDateTime::fromString(written.toString(), Qt::ISODateWithMs);
+}
+
+SentBefore DiskFileLog::sentSince(const QList<SentRecord>& records, const QDateTime& since) const
+{
+    SentBefore before;
+    if (!hasTable(m_db, kRecordTable))
+        return before;
+    using Key = std::pair<QString, qint64>;
+    std::map<Key, int> wanted;
+    for (const SentRecord& record : records)
+        ++wanted[{record.account, record.amount}];
+    // A few bank files a month of some hundred records each: read whole.
+    QSqlQuery query = Sql::exec(m_db,
+                                QStringLiteral("select dl_written,dr_acno,dr_amt from diskfile_record "
+                                               "inner join diskfile_log on dl_id=dr_log where dl_written>=?"),
+                                {since.toString(Qt::ISODateWithMs)});
+    std::map<Key, int> paid;
+    std::map<Key, std::set<QDate>> paidOn;
+    while (query.next()) {
+        const Key key{query.value(1).toString(), query.value(2).toLongLong()};
+        if (!wanted.contains(key))
+            continue;
+        ++paid[key];
+        paidOn[key].insert(QDateTime::fromString(query.value(0).toString(), Qt::ISODateWithMs).date());
     }
-    return writes;
+    if (query.lastError().isValid())
+        throw Failure(query.lastError().text());
+    std::set<QDate> days;
+    for (const auto& [key, count] : paid) {
+        before.records += std::min(count, wanted.at(key));
+        days.insert(paidOn[key].begin(), paidOn[key].end());
+    }
+    before.days = QList<QDate>(days.begin(), days.end());
+    return before;
 }

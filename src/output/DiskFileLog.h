@@ -7,6 +7,21 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+// One record of a bank file as the bank reads it: who is paid how much.
+struct SentRecord {
+    QString account;
+    qint64 amount = 0;
+};
+// The records of a bank file's bytes.
+QList<SentRecord> sentRecordsOf(const QByteArray& content);
+
+// What of a bank file about to be written was paid already.
+struct SentBefore {
+    int records = 0;     // its records whose account and amount an earlier file paid
+    QList<QDate> days;   // the days those earlier files were written, oldest first
+};
 
 // One bank file as it was written.
 struct DiskFileLogEntry {
@@ -18,6 +33,7 @@ struct DiskFileLogEntry {
     qint64 total = 0;
     QString sha256;       // of the bytes written, lower-case hex
     QString copy;         // the kept copy's full path
+    QList<SentRecord> sent;  // its records, in file order
 };
 
 // The record of every bank file written, in the company database's
@@ -28,13 +44,16 @@ public:
     explicit DiskFileLog(const QSqlDatabase& db) : m_db(db) {}
 
     bool isAvailable() const;
-    // Adds the entry unless the same write is recorded already, so a change
+    // Adds the entry, its records and the written state of its files in one
+    // transaction, unless the same write is recorded already, so a change
     // finished again at a start-up records it once.
     void add(const DiskFileLogEntry& entry) const;
     QList<DiskFileLogEntry> newestFirst() const;
-    // The earlier writes, newest first, that held any of these files of the
-    // same table (current and history numbers are separate series).
-    QList<DiskFileLogEntry> writesOf(DiskFileSource source, const QStringList& filenos) const;
+    // When a file of exactly these bytes was last written, if ever.
+    std::optional<QDateTime> lastWriteOf(const QString& sha256) const;
+    // Which of these records files written since then paid already: a
+    // record counts as often as earlier files paid its account that amount.
+    SentBefore sentSince(const QList<SentRecord>& records, const QDateTime& since) const;
 
     static QString modeText(DiskFileSource source);
     static DiskFileSource sourceOf(const QString& modeText);

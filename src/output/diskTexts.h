@@ -33,11 +33,14 @@ inline const QString kMemoRefused =
 
 
 // The record of bank files written and the warning before paying twice.
-inline const QString kAgain = QStringLiteral("此檔案已製作過磁片，是否仍要再次製作?");
-// %1 the date and time of the latest earlier write, %2 its file numbers.
-inline const QString kEarlierWrite = QStringLiteral("上次製作：%1（檔案 %2）");
-// %1 the earlier write as kEarlierWrite tells it.
-inline const QString kAgainRefused = QStringLiteral("此檔案已製作過磁片，%1；要再次製作請加上 --again。");
+// %1 the day the same bytes were written.
+inline const QString kSameBytes = QStringLiteral("此檔案內容與 %1 製作的磁片完全相同");
+// %1 how many records, %2 the days of the earlier bank files.
+inline const QString kSharedRecords = QStringLiteral("此檔案有 %1 筆資料的帳號與金額已在 %2 製作的磁片中付過");
+// Follows either finding in the window.
+inline const QString kAskAgain = QStringLiteral("，是否仍要再次製作?");
+// %1 the finding.
+inline const QString kAgainRefused = QStringLiteral("%1；要再次製作請加上 --again。");
 inline const QString kNoLog = QStringLiteral("此公司資料庫沒有磁片製作記錄表；執行 init 即可加上。");
 // %1 the path, %2 the system's reason.
 inline const QString kCopyNotKept = QStringLiteral("無法保存磁片檔的副本 %1：%2");

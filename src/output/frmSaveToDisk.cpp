@@ -180,12 +180,10 @@ void frmSaveToDisk::ShowTotals()
     }
 }
 
-bool frmSaveToDisk::confirmAgain(const QStringList& keys) const
+bool frmSaveToDisk::confirmAgain(const DiskFileResult& result) const
 {
-    const auto earlier = keeper().earlierWrite(source(), keys);
-    return !earlier
-        || Prompts::instance().ask(DiskTexts::kAgain + u'\n' + DiskFileKeeper::describe(*earlier),
-                                   SharedTexts::questionTitle);
+    const auto paid = keeper().paidBefore(result);
+    return !paid || Prompts::instance().ask(*paid + DiskTexts::kAskAgain, SharedTexts::questionTitle);
 }
 
 DiskFileKeeper frmSaveToDisk::keeper() const
@@ -224,13 +222,18 @@ bool frmSaveToDisk::WriteDiskFile()
         return false;
     // Paying the same salaries twice matters more than a file replaced: that
     // question comes first.
+    // The bytes asked about are the bytes written.
+    DiskFileResult result;
     bool confirmed = false;
-    if (!reportingFailure([&] { confirmed = confirmAgain(keys); }) || !confirmed)
+    if (!reportingFailure([&] {
+            result = DiskFileWriter(conn->db()).compose(source(), keys);
+            confirmed = confirmAgain(result);
+        })
+        || !confirmed)
         return false;
     if (QFileInfo(path).isFile() && !prompts.ask(DiskTexts::kOverwrite, SharedTexts::questionTitle))
         return false;
     return reportingFailure([&] {
-        const DiskFileResult result = DiskFileWriter(conn->db()).compose(source(), keys);
         keeper().write(source(), keys, path, result);
         m_lastResult = result;
     });

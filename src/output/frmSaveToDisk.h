@@ -67,8 +67,8 @@ private:
     QStringList selectedKeys() const;
     DiskFileSource source() const;
     DiskFileKeeper keeper() const;
-    // Asks before a file already written to disk is written again.
-    bool confirmAgain(const QStringList& keys) const;
+    // Asks before money already sent to the bank is sent again.
+    bool confirmAgain(const DiskFileResult& result) const;
 
     std::unique_ptr<Connection> conn;
     Mode m_fun;

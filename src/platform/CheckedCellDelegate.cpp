@@ -27,6 +27,8 @@ CheckedCellDelegate::CheckedCellDelegate(QAbstractItemView* view) : QStyledItemD
 QWidget* CheckedCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                            const QModelIndex& index) const
 {
+    if (m_gate && !m_gate(index))
+        return nullptr;
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (editor)
         editor->setProperty(cellProperty, QVariant::fromValue(QPersistentModelIndex(index)));

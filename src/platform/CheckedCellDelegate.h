@@ -5,6 +5,7 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStyledItemDelegate>
+#include <functional>
 
 class QAbstractItemView;
 
@@ -23,6 +24,10 @@ public:
                           const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
+    // Asked before an editor opens; false leaves the cell as it is. The
+    // place for a question to the clerk, which the model may not ask.
+    void setEditGate(std::function<bool(const QModelIndex&)> gate) { m_gate = std::move(gate); }
+
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
@@ -34,5 +39,6 @@ private:
                       const Refusal& refusal);
 
     QAbstractItemView* m_view;
+    std::function<bool(const QModelIndex&)> m_gate;
     mutable bool m_refusing = false;  // one message per refused edit
 };

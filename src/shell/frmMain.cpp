@@ -152,6 +152,7 @@ void frmMain::createViews()
     label(Label4, "Label4", ShellTexts::label4, belowToolbar(120, 960, 5175, 255), false);
     label(label2, "label2", ShellTexts::label2, belowToolbar(2880, 960, 1215, 255), true);
     label(labFDesrc, "labFDesrc", QString(), belowToolbar(4080, 960, 2412, 252), true);
+    label(labFState, "labFState", QString(), belowToolbar(240, 960, 2520, 255), false);
     Label1 = new SpacedLabel(central);  // its "元" lies past a run of blanks wider than the label
     label(Label1, "Label1", ShellTexts::label1, belowToolbar(6720, 960, 3375, 255), false);
     // 165 twips wider than laid out, to the right: a total of 13 characters
@@ -188,7 +189,7 @@ void frmMain::setStatusText(const QString& text)
 void frmMain::HideAllViews()
 {
     for (QWidget* view : std::initializer_list<QWidget*>{lbTotal, Label1, Label4, DataGrid1, dghis1, dghis2,
-                                                         label2, labFDesrc, cmdImport, cmdExport})
+                                                         label2, labFDesrc, labFState, cmdImport, cmdExport})
         view->hide();
 }
 

@@ -78,6 +78,8 @@ public:
     QLabel* Label4 = nullptr;
     QLabel* label2 = nullptr;
     QLabel* labFDesrc = nullptr;
+    QLabel* labFState = nullptr;  // the open file's state against the bank
+    bool m_openFileWritten = false;  // as labFState last showed it
     QLabel* Label1 = nullptr;
     QLabel* lbTotal = nullptr;
     QTableView* DataGrid1 = nullptr;
@@ -105,6 +107,10 @@ public:
     class FileEntryModel* fileEntries = nullptr;  // the open file's entries while DataGrid1 shows them
     void bindFileGrid();                      // DataGrid1 on fileno's entries: columns, total
     void showFileDescription();
+    void showFileState();
+    // Before a change to the open file: a file whose bank file is written
+    // changes only when the clerk says so.
+    bool mayChangeFile();
     void showFileTotal();
     void dropFileGrid();                      // DataGrid1 detached and hidden, the file's model gone
     void deleteCurrentEntry();

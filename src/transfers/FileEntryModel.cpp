@@ -73,6 +73,11 @@ bool FileEntryModel::removeEntry(int row)
     return removed;
 }
 
+FileState FileEntryModel::fileState() const
+{
+    return FileStateStore(m_connection->db()).of(FileSource::Current, m_fileno);
+}
+
 int FileEntryModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transfers/FileEntryStore.h"
+#include "transfers/FileStateStore.h"
 
 #include "platform/CaptionedTableModel.h"
 #include "platform/CheckedCells.h"
@@ -30,6 +31,8 @@ public:
     // The sum of the file: read with the entries, then moved by each write,
     // add and removal this model makes, so no edit sums the file again.
     qint64 total() const { return m_total; }
+    // Where the file stands against the bank, read anew.
+    FileState fileState() const;
 
     // The entries added to the file since it was read (by the entry dialog),
     // each put in its place; entryWritten() follows when there were any.

@@ -6,6 +6,7 @@
 #include "db/EngineFailure.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
+#include "transfers/FileStateStore.h"
 #include "history/HistoryStore.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
@@ -260,6 +261,7 @@ CutOffResult TransferFileStore::cutOffNumbered(const QString& fileno)
                            fixedQuotesSql(QStringLiteral("em_acno")), fixedQuotesSql(QStringLiteral("mf_memo")),
                            fixedQuotesSql(QStringLiteral("mf_description")), paid),
                   {HistoryDate::isoText(today), result.historyNumber, fileno});
+        FileStateStore(m_db).carryToHistory(fileno, result.historyNumber);
     }
     Sql::exec(m_db, QStringLiteral("DELETE FROM mfile WHERE mf_fileno = ?"), {fileno});
     AuditTrail(m_db).record({AuditAction::CutOff, fileno, result.historyNumber});

@@ -5,6 +5,7 @@
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
+#include "transfers/FileStateStore.h"
 #include "transfers/TransferFileStore.h"
 #include "transfers/frmDesrc.h"
 #include "transfers/texts.h"
@@ -84,14 +85,23 @@ frmFileAdd::frmFileAdd(QWidget* owner, const QString& strConn, const Clock& cloc
 
 frmFileAdd::~frmFileAdd() = default;
 
+// A draft shows its description alone; a file sent to the bank says so beside it.
+static QString withState(const QString& description, const FileState& state)
+{
+    return state.stage == FileState::Stage::Draft ? description : description + u'　' + state.text();
+}
+
 void frmFileAdd::FillFileLists()
 {
+    const FileStateStore states(m_connection->db());
+    const QHash<QString, FileState> current = states.all(FileSource::Current);
     for (const TransferFileItem& file : m_store->currentFiles()) {
-        lstCurr->addItem(file.description);
+        lstCurr->addItem(withState(file.description, current.value(file.fileno)));
         lstCurrKey->addItem(file.fileno);
     }
+    const QHash<QString, FileState> history = states.all(FileSource::History);
     for (const TransferFileItem& file : m_store->historyFiles()) {
-        lstHis->addItem(file.description);
+        lstHis->addItem(withState(file.description, history.value(file.fileno)));
         lstHisKey->addItem(file.fileno);
     }
 }

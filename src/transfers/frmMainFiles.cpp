@@ -7,6 +7,8 @@
 #include "platform/GridRows.h"
 #include "platform/SharedTexts.h"
 #include "platform/Twips.h"
+#include "platform/CheckedCellDelegate.h"
+#include "rules/HistoryDate.h"
 #include "rules/Amount.h"
 #include "transfers/EmployeeDeletionStore.h"
 #include "transfers/FileEntryModel.h"
@@ -57,7 +59,7 @@ void frmMain::ShowCurrentFile()
     DataGrid1->show();
     bindFileGrid();
     showFileDescription();
-    for (QWidget* label : std::initializer_list<QWidget*>{lbTotal, Label1, labFDesrc, label2})
+    for (QWidget* label : std::initializer_list<QWidget*>{lbTotal, Label1, labFDesrc, label2, labFState})
         label->show();
 }
 
@@ -74,7 +76,12 @@ void frmMain::bindFileGrid()
 {
     commitGridEdit();  // a new model would drop what is being typed
     auto* model = new FileEntryModel(strConn, fileno, this);
-    connect(model, &FileEntryModel::entryWritten, this, &frmMain::showFileTotal);
+    connect(model, &FileEntryModel::entryWritten, this, [this] {
+        showFileTotal();
+        // Only a written file changes state by an edit: others read nothing.
+        if (m_openFileWritten)
+            showFileState();
+    });
     // The amount column widens for a longer amount. Only the written cell is
     // measured: fitting the column to its contents would walk the rows on
     // every keystroke's commit.
@@ -95,6 +102,7 @@ void frmMain::bindFileGrid()
     SetFileColumns();
     standOnFirstRow(DataGrid1);
     showFileTotal();
+    showFileState();
 }
 
 void frmMain::dropFileGrid()
@@ -109,6 +117,23 @@ void frmMain::showFileDescription()
 {
     if (!fileEntries->entries().isEmpty() && !fileEntries->entries().constFirst().description.isNull())
         labFDesrc->setText(fileEntries->entries().constFirst().description);
+}
+
+void frmMain::showFileState()
+{
+    if (!fileEntries)
+        return;
+    const FileState state = fileEntries->fileState();
+    labFState->setText(state.text());
+    m_openFileWritten = state.isWritten();
+}
+
+bool frmMain::mayChangeFile()
+{
+    const FileState state = fileEntries ? fileEntries->fileState() : FileState{};
+    return !state.isWritten()
+        || Prompts::instance().ask(ChangeWrittenSure.arg(HistoryDate::shortText(state.written)),
+                                   SharedTexts::questionTitle);
 }
 
 void frmMain::showFileTotal()
@@ -130,6 +155,15 @@ void frmMain::SetFileColumns()
     }
     if (!qobject_cast<AmountDelegate*>(DataGrid1->itemDelegateForColumn(FileEntryModel::Amount)))
         DataGrid1->setItemDelegateForColumn(FileEntryModel::Amount, new AmountDelegate(DataGrid1));
+    // The question comes as the cell opens, never from inside the model's write.
+    const auto gate = [this](const QModelIndex& index) {
+        return index.model() != fileEntries || mayChangeFile();
+    };
+    for (QAbstractItemDelegate* delegate :
+         {DataGrid1->itemDelegate(), DataGrid1->itemDelegateForColumn(FileEntryModel::Amount)}) {
+        if (auto* checked = qobject_cast<CheckedCellDelegate*>(delegate))
+            checked->setEditGate(gate);
+    }
     // The other columns fit their contents, so that amounts are read whole.
     for (const int fitted : {FileEntryModel::Id, FileEntryModel::Acno, FileEntryModel::Amount, FileEntryModel::Memo})
         DataGrid1->resizeColumnToContents(fitted);
@@ -159,6 +193,9 @@ void frmMain::tellGridFailure(const QString& text, const QString& title)
 
 void frmMain::AddFileEntry()
 {
+    bln = false;
+    if (!mayChangeFile())
+        return;
     frmAddFile dialog(this, strConn, fileno, labFDesrc->text());
     bln = Prompts::instance().run(dialog) == QDialog::Accepted;
     if (!bln)
@@ -168,6 +205,7 @@ void frmMain::AddFileEntry()
         fileEntries->readAddedEntries();
     else
         bindFileGrid();
+    showFileState();
     DataGrid1->setFocus();
 }
 
@@ -217,10 +255,11 @@ void frmMain::deleteCurrentEntry()
         Prompts::instance().tell(NothingToDelete, SharedTexts::messageTitle);
         return;
     }
-    if (!Prompts::instance().ask(DeleteEntrySure, SharedTexts::questionTitle))
+    if (!mayChangeFile() || !Prompts::instance().ask(DeleteEntrySure, SharedTexts::questionTitle))
         return;
     fileEntries->removeEntry(current.row());
     if (!fileEntries->entries().isEmpty()) {
+        showFileState();
         Prompts::instance().tell(Deleted, SharedTexts::messageTitle);
         return;
     }
@@ -233,11 +272,11 @@ void frmMain::deleteCurrentEntry()
 
 void frmMain::cmdDelFile_Click()
 {
-    if (!Prompts::instance().ask(DeleteFileSure, SharedTexts::warningTitle))
+    if (!mayChangeFile() || !Prompts::instance().ask(DeleteFileSure, SharedTexts::warningTitle))
         return;
     TransferFileStore(conn->db(), clock()).deleteFile(fileno);
     dropFileGrid();
-    for (QWidget* label : std::initializer_list<QWidget*>{lbTotal, Label1, labFDesrc, label2})
+    for (QWidget* label : std::initializer_list<QWidget*>{lbTotal, Label1, labFDesrc, label2, labFState})
         label->hide();
     SetToolbarState(QStringLiteral("init"));
     ShowCurrentFile();

@@ -83,4 +83,14 @@ inline const QString NoSuchFile = QStringLiteral("此檔案不存在!!");
 inline const QString NoSuchFileNumbered = QStringLiteral("檔案 %1 不存在!!");
 inline const QString NothingToSet = QStringLiteral("未指定要更改的金額 (--amount) 或摘要 (--memo)!!");
 
+// A file's state against the bank, and the question before changing a file
+// whose bank file is written. %1 the day it was written.
+inline const QString StateDraft = QStringLiteral("草稿");
+inline const QString StateWritten = QStringLiteral("已製作磁片 %1");
+inline const QString StateModified = QStringLiteral("已修改，須重新製作");
+inline const QString ChangeWrittenSure = QStringLiteral("此檔案已製作磁片 (%1)，修改後須重新製作磁片。是否繼續?");
+// %1 the day it was written (batch tool).
+inline const QString ChangeWrittenRefused =
+    QStringLiteral("此檔案已製作磁片 (%1)，修改後須重新製作磁片；要修改請加上 --force。");
+
 } // namespace TransferTexts

@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()), QStringLiteral("9999999999 2 乙\"\\ 9999999999\n"));
 
         // A listing without figures is one array, an empty one when nothing is listed.
-        QCOMPARE(runCli(folder.path(), {"--json", "files"}).out, "[\n{\"fileno\":\"0910200001\",\"description\":\"十月\"}\n]\n");
+        QCOMPARE(runCli(folder.path(), {"--json", "files"}).out, "[\n{\"fileno\":\"0910200001\",\"description\":\"十月\",\"state\":\"draft\",\"written\":null}\n]\n");
         QCOMPARE(runCli(folder.path(), {"--json", "history-files"}).out, "[]\n");
     }
 

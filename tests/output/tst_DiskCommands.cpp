@@ -74,9 +74,9 @@ private slots:
         QCOMPARE(fileBytes(target()).size(), 61);
     }
 
-    // A file already written is refused unless --again is given; current
-    // and history numbers are separate series. disk-log lists every write,
-    // newest first, with the bytes' SHA-256 and the kept copy.
+    // The same bytes again are refused unless --again is given, whatever
+    // the files chosen. disk-log lists every write, newest first, with the
+    // bytes' SHA-256 and the kept copy.
     void writingAgainNeedsAgainAndEveryWriteIsListed()
     {
         const QString second = out->filePath(u"second"_qs);
@@ -88,12 +88,11 @@ private slots:
         // Over the same target, writing again is the refusal named, not overwriting.
         const CliResult both = runCli(folder->path(), dated + QStringList{u"--current"_qs, u"0910200001"_qs,
                                                                           u"--out"_qs, target()});
-        QVERIFY2(both.err.startsWith(DiskTexts::kAgainRefused.section(u'，', 0, 0)), qPrintable(both.err));
+        QCOMPARE(both.err.trimmed(), DiskTexts::kAgainRefused.arg(DiskTexts::kSameBytes.arg(u"2009/10/20"_qs)));
         const QStringList again{u"--current"_qs, u"0910200002"_qs, u"0910200001"_qs, u"--out"_qs, second};
         const CliResult refused = runCli(folder->path(), dated + again);
         QCOMPARE(refused.exitCode, 1);
-        QVERIFY2(refused.err.startsWith(DiskTexts::kAgainRefused.section(u'，', 0, 0)), qPrintable(refused.err));
-        QVERIFY(refused.err.contains(u"2009/10/20"_qs));
+        QCOMPARE(refused.err.trimmed(), DiskTexts::kAgainRefused.arg(DiskTexts::kSameBytes.arg(u"2009/10/20"_qs)));
         QVERIFY(!QFileInfo::exists(second));
         QCOMPARE(runCli(folder->path(), dated + again + QStringList{u"--again"_qs}).exitCode, 0);
         QCOMPARE(runCli(folder->path(), dated + QStringList{u"--history"_qs, u"0910200001"_qs, u"--out"_qs,

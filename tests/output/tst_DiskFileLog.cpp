@@ -58,6 +58,8 @@ private slots:
             Connection connection(strConn);
             Sql::exec(connection.db(), u"DROP TABLE diskfile_log"_qs);
             Sql::exec(connection.db(), u"DROP TABLE hfile_summary"_qs);
+            Sql::exec(connection.db(), u"DROP TABLE diskfile_record"_qs);
+            Sql::exec(connection.db(), u"DROP TABLE file_state"_qs);
             Sql::exec(connection.db(), u"DROP TABLE audit"_qs);
         }
         // A company file from before the record table still opens.
@@ -66,9 +68,13 @@ private slots:
         const CliResult first = runCli(folder.path(), {u"init"_qs});
         QCOMPARE(first.err, QString());
         QCOMPARE(first.exitCode, 0);
-        QCOMPARE(first.out, u"template.mdb\tdiskfile_log\ntemplate.mdb\thfile_summary\ntemplate.mdb\taudit\n"
-                            "ravarivo0.mdb\tdiskfile_log\nravarivo0.mdb\thfile_summary\nravarivo0.mdb\taudit\n"
-                            "ravarivo1.mdb\tdiskfile_log\nravarivo1.mdb\thfile_summary\nravarivo1.mdb\taudit\n"_qs);
+        QString added;
+        for (const QString& database : {u"template.mdb"_qs, u"ravarivo0.mdb"_qs, u"ravarivo1.mdb"_qs}) {
+            for (const QString& table : {u"diskfile_log"_qs, u"hfile_summary"_qs, u"diskfile_record"_qs,
+                                         u"file_state"_qs, u"audit"_qs})
+                added += database + u'\t' + table + u'\n';
+        }
+        QCOMPARE(first.out, added);
         for (const QString& strConn : {templateConn, folder.strConn(0), folder.strConn(1)})
             QVERIFY(tablesOf(strConn).contains(u"diskfile_log"_qs));
 
@@ -87,7 +93,7 @@ private slots:
         const DiskFileKeeper keeper(connection.db(), folder.strConn(), clock);
         const QByteArray first = diskLine("1234567893", "0000036500", "");
         const QByteArray second = first + first;
-        QVERIFY(!keeper.earlierWrite(DiskFileSource::Current, {u"0910200001"_qs}));
+        QVERIFY(!keeper.paidBefore(resultOf(1, 36500, first)));
 
         const QTemporaryDir a, b;
         keeper.write(DiskFileSource::Current, {u"0910200001"_qs}, a.filePath(u"salary"_qs), resultOf(1, 36500, first));
@@ -111,10 +117,42 @@ private slots:
             QCOMPARE(sha256(fileBytes(entry.copy)), entry.sha256);
         QCOMPARE(log.at(1).sha256, sha256(first));
 
-        QCOMPARE(keeper.earlierWrite(DiskFileSource::Current, {u"0910200001"_qs})->target, b.filePath(u"salary"_qs));
-        // History numbers are a series of their own.
-        QVERIFY(!keeper.earlierWrite(DiskFileSource::History, {u"0910200001"_qs}));
-        QVERIFY(!keeper.earlierWrite(DiskFileSource::Current, {u"0910200003"_qs}));
+        QCOMPARE(sentRecordsOf(second).size(), 2);
+        QCOMPARE(sentRecordsOf(second).at(1).account, u"1234567893"_qs);
+        QCOMPARE(sentRecordsOf(second).at(1).amount, 36500);
+    }
+
+    // The same bytes are known whenever they were written; a record paid
+    // again is counted as often as it was paid, within the last 40 days.
+    void findsMoneyPaidBeforeWhateverTheFileNumbers()
+    {
+        TestProgramFolder folder;
+        Connection connection(folder.strConn());
+        const FixedClock clock(kMorning);
+        const DiskFileKeeper keeper(connection.db(), folder.strConn(), clock);
+        const QByteArray paid = diskLine("1234567893", "0000036500", "");
+        const QByteArray other = diskLine("2222222222", "0000001000", "");
+        const QTemporaryDir out;
+        keeper.write(DiskFileSource::Current, {u"0910200001"_qs}, out.filePath(u"a"_qs), resultOf(2, 73000, paid + paid));
+
+        const auto finding = [&](const Clock& at, const QByteArray& bytes) {
+            return DiskFileKeeper(connection.db(), folder.strConn(), at).paidBefore(resultOf(0, 0, bytes));
+        };
+        const FixedClock later(kMorning.addDays(40)), tooLate(kMorning.addDays(41));
+        QCOMPARE(finding(clock, paid + paid), DiskTexts::kSameBytes.arg(u"2009/10/20"_qs));
+        QCOMPARE(finding(tooLate, paid + paid), DiskTexts::kSameBytes.arg(u"2009/10/20"_qs));
+        QCOMPARE(finding(later, other + paid + paid + paid), DiskTexts::kSharedRecords.arg(2).arg(u"2009/10/20"_qs));
+        QCOMPARE(finding(clock, paid + other), DiskTexts::kSharedRecords.arg(1).arg(u"2009/10/20"_qs));
+        QVERIFY(!finding(tooLate, paid + other));
+        // Another amount to the same account, or the amount to another, is new money.
+        QVERIFY(!finding(clock, diskLine("1234567893", "0000036501", "") + diskLine("1234567894", "0000036500", "")));
+
+        // A second file written on another day names both days.
+        const FixedClock nextWeek(kMorning.addDays(7));
+        DiskFileKeeper(connection.db(), folder.strConn(), nextWeek)
+            .write(DiskFileSource::History, {u"0910270001"_qs}, out.filePath(u"b"_qs), resultOf(1, 1000, other));
+        QCOMPARE(finding(nextWeek, paid + other),
+                 DiskTexts::kSharedRecords.arg(2).arg(u"2009/10/20、2009/10/27"_qs));
     }
 
     void aCompanyFileWithoutTheTableKeepsNothing()
@@ -127,10 +165,10 @@ private slots:
         const QTemporaryDir out;
         keeper.write(DiskFileSource::History, {u"0910200001"_qs}, out.filePath(u"salary"_qs), resultOf(1, 36500, bytes));
         QCOMPARE(fileBytes(out.filePath(u"salary"_qs)), bytes);
-        QVERIFY(!keeper.earlierWrite(DiskFileSource::History, {u"0910200001"_qs}));
+        QVERIFY(!keeper.paidBefore(resultOf(1, 36500, bytes)));
         QVERIFY(!QFileInfo::exists(folder.file(u"sent"_qs)));
-        QCOMPARE(tablesOf(folder.strConn()),
-                 QStringList({u"audit"_qs, u"employee"_qs, u"hfile"_qs, u"hfile_summary"_qs, u"mfile"_qs}));
+        QCOMPARE(tablesOf(folder.strConn()), QStringList({u"audit"_qs, u"diskfile_record"_qs, u"employee"_qs, u"file_state"_qs,
+                                                          u"hfile"_qs, u"hfile_summary"_qs, u"mfile"_qs}));
     }
 
     void aRecordThatCannotBeAddedKeepsNoCopy()

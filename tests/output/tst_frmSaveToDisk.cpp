@@ -366,8 +366,9 @@ private slots:
         QCOMPARE(dialog->lblTotals->toolTip(), DiskTexts::kAmountRefused.arg(fileno(0), u"E01"_qs, u"-5"_qs));
     }
 
-    // The second time a file goes to disk the clerk is asked, naming the
-    // first time: Cancel leaves everything as it was, OK writes and records.
+    // The second time the same bytes go to disk the clerk is asked, naming
+    // the day of the first: Cancel leaves everything as it was, OK writes
+    // and records.
     void writingAFileAgainAsksFirst()
     {
         addFiles(1);
@@ -377,10 +378,8 @@ private slots:
         const QList<DiskFileLogEntry> firstLog = logOf(*folder);
         QCOMPARE(firstLog.size(), 1);
         QCOMPARE(sha256(fileBytes(firstLog.at(0).copy)), sha256(firstBytes));
-        folder->exec(u"UPDATE mfile SET mf_amt=999"_qs);
-
-        const QString again = DiskTexts::kAgain + u'\n' + DiskFileKeeper::describe(firstLog.at(0));
-        QVERIFY(again.contains(firstLog.at(0).written.toString(u"yyyy/M/d HH:mm"_qs)));
+        const QString again =
+            DiskTexts::kSameBytes.arg(firstLog.at(0).written.toString(u"yyyy/M/d"_qs)) + DiskTexts::kAskAgain;
         prompts->shown.clear();
         prompts->askAnswers << false;  // Cancel to writing again, asked before overwriting
         const auto cancelled = writeFirstFile();
@@ -399,14 +398,10 @@ private slots:
         QCOMPARE(prompts->shown.at(2).text, DiskTexts::kOverwrite);
         QCOMPARE(confirmed->result(), int(QDialog::Accepted));
         QCOMPARE(prompts->shown.constLast().text, DiskTexts::kDone);
-        const QByteArray secondBytes = fileBytes(target());
-        QCOMPARE(secondBytes, diskLine("1234567890", "0000000999", AnsiText::encode(u"一月"_qs)));
         const QList<DiskFileLogEntry> log = logOf(*folder);
         QCOMPARE(log.size(), 2);
-        QCOMPARE(log.at(0).sha256, sha256(secondBytes));
-        QCOMPARE(fileBytes(log.at(0).copy), secondBytes);
-        QCOMPARE(fileBytes(log.at(1).copy), firstBytes);
-        QCOMPARE(log.at(0).total, 999);
+        QCOMPARE(log.at(0).sha256, sha256(firstBytes));
+        QCOMPARE(fileBytes(log.at(0).copy), firstBytes);
         QCOMPARE(log.at(0).target, target());
     }
 

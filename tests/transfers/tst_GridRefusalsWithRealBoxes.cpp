@@ -39,11 +39,19 @@ struct RealBoxPrompts : ScriptedPrompts {
         ScriptedPrompts::tell(text, title);
         DesktopPrompts().tell(text, title);
     }
+    bool realQuestions = false;  // questions too are real boxes, answered by the closer
+    bool ask(const QString& text, const QString& title = {}) override
+    {
+        if (!realQuestions)
+            return ScriptedPrompts::ask(text, title);
+        return DesktopPrompts().ask(text, title);
+    }
 };
 
 // Presses OK on whatever message box is up, and remembers its text.
 struct BoxCloser {
     QStringList closed;
+    QMessageBox::StandardButton press = QMessageBox::Ok;  // on a question
     QTimer timer;
     BoxCloser()
     {
@@ -51,7 +59,7 @@ struct BoxCloser {
         QObject::connect(&timer, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 closed << box->text();
-                box->button(QMessageBox::Ok)->click();
+                (box->button(press) ? box->button(press) : box->button(QMessageBox::Ok))->click();
             }
         });
         timer.start();
@@ -187,6 +195,43 @@ private slots:
             : "SELECT em_name FROM employee WHERE em_id = 'E01'";
         QCOMPARE(f.rows(table), QStringList{stored});
         QVERIFY2(g_warnings.filter("commitData").isEmpty(), qPrintable(g_warnings.join('\n')));
+    }
+
+    // A file whose bank file is written asks as the cell opens, with a real
+    // box: Cancel opens no editor; OK lets the edit through and marks the
+    // file, which is not asked about again.
+    void aSentFileAsksBeforeTheCellOpens()
+    {
+        Fixture f;
+        f.folder.exec(u"INSERT INTO file_state VALUES ('current', '0910200001', 'written', '2009-10-20')"_qs);
+        f.prompts.realQuestions = true;
+        f.openFile();
+        QCOMPARE(f.w.labFState->text(), TransferTexts::StateWritten.arg(u"2009/10/20"_qs));
+        QAbstractItemModel* grid = f.w.DataGrid1->model();
+        const QString question = TransferTexts::ChangeWrittenSure.arg(u"2009/10/20"_qs);
+
+        f.closer.press = QMessageBox::Cancel;
+        QVERIFY(!f.typeInto(grid->index(0, FileEntryModel::Amount), u"200"_qs));
+        QCOMPARE(f.closer.closed, QStringList{question});
+        QCOMPARE(f.rows(u"SELECT fs_stage FROM file_state"_qs), QStringList{u"written"_qs});
+
+        f.closer.press = QMessageBox::Ok;
+        QLineEdit* editor = f.typeInto(grid->index(0, FileEntryModel::Amount), u"200"_qs);
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(f.rows(u"SELECT mf_amt FROM mfile WHERE mf_seqno = '00001'"_qs), QStringList{u"200"_qs});
+        QCOMPARE(f.rows(u"SELECT fs_stage FROM file_state"_qs), QStringList{u"modified"_qs});
+        QCOMPARE(f.w.labFState->text(), TransferTexts::StateModified);
+
+        editor = f.typeInto(grid->index(1, FileEntryModel::Memo), u"n"_qs);
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(f.rows(u"SELECT mf_memo FROM mfile WHERE mf_seqno = '00002'"_qs), QStringList{u"n"_qs});
+        QCOMPARE(f.closer.closed.size(), 2);
+        // The offscreen platform's note on every real box is not the grid's.
+        QStringList warnings = g_warnings;
+        warnings.removeIf([](const QString& warning) { return warning.contains(u"propagateSizeHints"_qs); });
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 
     void goodEditsCommitOnceAndWalkOn()

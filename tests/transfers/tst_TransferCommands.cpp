@@ -27,7 +27,7 @@ private slots:
         QCOMPARE(cli(f, {"new-file", "十月薪資", "薪資"}).out, "0910200001\n");
         QCOMPARE(cli(f, {"set-entry", "0910200001", "00001", "--amount", "1,500", "--memo", "it's"}).exitCode, 0);
         QCOMPARE(cli(f, {"add-entry", "0910200001", " E02 ", "2,147,483,647", "獎金"}).out, "00003\n");
-        QCOMPARE(cli(f, {"files"}).out, "0910200001\t十月薪資\n");
+        QCOMPARE(cli(f, {"files"}).out, "0910200001\t十月薪資\tdraft\t\n");
         QCOMPARE(cli(f, {"entries", "0910200001"}).out,
                  "00001\tE01\t甲\t1111111111\t1500\tit’s\n"
                  "00002\tE02\t乙\t2222222222\t0\t薪資\n"
@@ -36,7 +36,7 @@ private slots:
 
         QCOMPARE(cli(f, {"cut-off", "0910200001"}, "2009-10-21").out, "0910210001\n");
         QCOMPARE(cli(f, {"files"}).out, "");
-        QCOMPARE(cli(f, {"history-files"}).out, "0910210001\t2009/10/21\t十月薪資\n");
+        QCOMPARE(cli(f, {"history-files"}).out, "0910210001\t2009/10/21\t十月薪資\tdraft\t\n");
 
         f.folder.addEmployee("E’9", "丙", "3333333333");
         QCOMPARE(cli(f, {"delete-employee", "E'9"}).exitCode, 0);

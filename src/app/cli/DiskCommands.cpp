@@ -31,12 +31,12 @@ int diskFile(CliContext& context, CliArgs& args)
     const DiskFileSource source = current ? DiskFileSource::Current : DiskFileSource::History;
     const FixedClock clock = context.clock();
     const DiskFileKeeper keeper(connection.db(), context.strConn(), clock);
-    if (const auto earlier = keeper.earlierWrite(source, filenos); earlier && !again)
-        throw Failure(DiskTexts::kAgainRefused.arg(DiskFileKeeper::describe(*earlier)));
+    const DiskFileResult result = DiskFileWriter(connection.db()).compose(source, filenos);
+    if (const auto paid = keeper.paidBefore(result); paid && !again)
+        throw Failure(DiskTexts::kAgainRefused.arg(*paid));
     // After the more important refusal, as the window asks.
     if (target.isFile() && !overwrite)
         throw Failure(DiskTexts::kOverwrite);
-    const DiskFileResult result = DiskFileWriter(connection.db()).compose(source, filenos);
     keeper.write(source, filenos, path, result);
     CliTable table = context.table({}, true);
     table.figure(QStringLiteral("records"), result.records);

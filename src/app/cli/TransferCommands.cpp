@@ -6,6 +6,7 @@
 #include "rules/HistoryDate.h"
 #include "transfers/EmployeeDeletionStore.h"
 #include "transfers/FileEntryStore.h"
+#include "transfers/FileStateStore.h"
 #include "transfers/TransferFileStore.h"
 #include "transfers/texts.h"
 
@@ -24,13 +25,29 @@ qint64 amountOf(const QString& text)
     return *parseAmount(text);
 }
 
+// A file whose bank file is written is changed only when the caller says so.
+void refuseWrittenUnlessForced(const QSqlDatabase& db, const QString& fileno, bool force)
+{
+    const FileState state = FileStateStore(db).of(FileSource::Current, fileno);
+    if (state.isWritten() && !force)
+        throw Failure(TransferTexts::ChangeWrittenRefused.arg(HistoryDate::shortText(state.written)));
+}
+
+// The state's word and the day its bank file was last written, if ever.
+QList<QJsonValue> stateColumns(const FileState& state)
+{
+    return {state.key(), state.written.isValid() ? QJsonValue(HistoryDate::shortText(state.written)) : QJsonValue()};
+}
+
 int files(CliContext& context, CliArgs& args)
 {
     args.finish();
     Connection connection(context.strConn());
-    CliTable table = context.table({QStringLiteral("fileno"), QStringLiteral("description")});
+    const QHash<QString, FileState> states = FileStateStore(connection.db()).all(FileSource::Current);
+    CliTable table = context.table({QStringLiteral("fileno"), QStringLiteral("description"), QStringLiteral("state"),
+                                    QStringLiteral("written")});
     for (const TransferFileItem& file : TransferFileStore(connection.db(), Clock::system()).currentFiles())
-        table.row({file.fileno, file.description});
+        table.row(QList<QJsonValue>{file.fileno, file.description} + stateColumns(states.value(file.fileno)));
     table.finish();
     return 0;
 }
@@ -39,10 +56,13 @@ int historyFiles(CliContext& context, CliArgs& args)
 {
     args.finish();
     Connection connection(context.strConn());
-    CliTable table =
-        context.table({QStringLiteral("fileno"), QStringLiteral("date"), QStringLiteral("description")});
-    for (const TransferFileItem& file : TransferFileStore(connection.db(), Clock::system()).historyFiles())
-        table.row({file.fileno, HistoryDate::shortText(file.date), file.description});
+    const QHash<QString, FileState> states = FileStateStore(connection.db()).all(FileSource::History);
+    CliTable table = context.table({QStringLiteral("fileno"), QStringLiteral("date"), QStringLiteral("description"),
+                                    QStringLiteral("state"), QStringLiteral("written")});
+    for (const TransferFileItem& file : TransferFileStore(connection.db(), Clock::system()).historyFiles()) {
+        table.row(QList<QJsonValue>{file.fileno, HistoryDate::shortText(file.date), file.description}
+                  + stateColumns(states.value(file.fileno)));
+    }
     table.finish();
     return 0;
 }
@@ -104,6 +124,7 @@ int addEntry(CliContext& context, CliArgs& args)
     draft.id = args.positional(QStringLiteral("ID"));
     draft.amount = args.positional(QStringLiteral("AMOUNT"));
     draft.memo = args.positional(QStringLiteral("MEMO"));
+    const bool force = args.flag(QStringLiteral("--force"));
     args.finish();
     Connection connection(context.strConn());
     FileEntryStore store(connection.db());
@@ -112,6 +133,7 @@ int addEntry(CliContext& context, CliArgs& args)
     if (existing.isEmpty())
         throw Failure(TransferTexts::NoSuchFile);
     refuseIf(store.check(draft));
+    refuseWrittenUnlessForced(connection.db(), fileno, force);
     printValue(context, QStringLiteral("seqno"), store.add(fileno, draft, existing.first().description));
     return 0;
 }
@@ -122,12 +144,14 @@ int setEntry(CliContext& context, CliArgs& args)
     const auto memo = args.option(QStringLiteral("--memo"));
     const QString fileno = args.positional(QStringLiteral("FILENO"));
     const QString seqno = args.positional(QStringLiteral("SEQNO"));
+    const bool force = args.flag(QStringLiteral("--force"));
     args.finish();
     if (!amountText && !memo)
         throw Failure(TransferTexts::NothingToSet);
     const std::optional<qint64> amount = amountText ? std::optional(amountOf(*amountText)) : std::nullopt;
     Connection connection(context.strConn());
     FileEntryStore store(connection.db());
+    refuseWrittenUnlessForced(connection.db(), fileno, force);
     store.setEntry(fileno, seqno, amount, memo);
     return 0;
 }
@@ -136,8 +160,10 @@ int deleteEntry(CliContext& context, CliArgs& args)
 {
     const QString fileno = args.positional(QStringLiteral("FILENO"));
     const QString seqno = args.positional(QStringLiteral("SEQNO"));
+    const bool force = args.flag(QStringLiteral("--force"));
     args.finish();
     Connection connection(context.strConn());
+    refuseWrittenUnlessForced(connection.db(), fileno, force);
     if (!FileEntryStore(connection.db()).remove(fileno, seqno))
         throw Failure(TransferTexts::NothingToDelete);
     return 0;
@@ -146,8 +172,10 @@ int deleteEntry(CliContext& context, CliArgs& args)
 int deleteFile(CliContext& context, CliArgs& args)
 {
     const QString fileno = args.positional(QStringLiteral("FILENO"));
+    const bool force = args.flag(QStringLiteral("--force"));
     args.finish();
     Connection connection(context.strConn());
+    refuseWrittenUnlessForced(connection.db(), fileno, force);
     if (TransferFileStore(connection.db(), Clock::system()).deleteFile(fileno) == 0)
         throw Failure(TransferTexts::NothingToDelete);
     return 0;
@@ -196,11 +224,11 @@ void addTransferCommands(CliCommandList& commands)
              << CliCommand{QStringLiteral("copy-file"),
                            QStringLiteral("copy-file KEY [--history] --desc D [--memo M]"), copyFile}
              << CliCommand{QStringLiteral("entries"), QStringLiteral("entries FILENO"), entries}
-             << CliCommand{QStringLiteral("add-entry"), QStringLiteral("add-entry FILENO ID AMOUNT MEMO"), addEntry}
+             << CliCommand{QStringLiteral("add-entry"), QStringLiteral("add-entry FILENO ID AMOUNT MEMO [--force]"), addEntry}
              << CliCommand{QStringLiteral("set-entry"),
-                           QStringLiteral("set-entry FILENO SEQNO [--amount A] [--memo M]"), setEntry}
-             << CliCommand{QStringLiteral("delete-entry"), QStringLiteral("delete-entry FILENO SEQNO"), deleteEntry}
-             << CliCommand{QStringLiteral("delete-file"), QStringLiteral("delete-file FILENO"), deleteFile}
+                           QStringLiteral("set-entry FILENO SEQNO [--amount A] [--memo M] [--force]"), setEntry}
+             << CliCommand{QStringLiteral("delete-entry"), QStringLiteral("delete-entry FILENO SEQNO [--force]"), deleteEntry}
+             << CliCommand{QStringLiteral("delete-file"), QStringLiteral("delete-file FILENO [--force]"), deleteFile}
              << CliCommand{QStringLiteral("delete-employee"), QStringLiteral("delete-employee ID"), deleteEmployee}
              << CliCommand{QStringLiteral("delete-employees"), QStringLiteral("delete-employees"), deleteEmployees}
              << CliCommand{QStringLiteral("cut-off"), QStringLiteral("cut-off FILENO"), cutOff};

@@ -108,6 +108,13 @@ void frmMain::createStatusBar()
     m_statusText = new QLabel(StatusBar1);
     m_statusText->setObjectName(QStringLiteral("StatusBar1Text"));
     StatusBar1->addWidget(m_statusText, 1);
+    // The open file's state (written to disk, changed since): the row of the
+    // description has no room left beside the file buttons and the total.
+    labFState = new QLabel(StatusBar1);
+    labFState->setObjectName(QStringLiteral("labFState"));
+    labFState->setContentsMargins(0, 0, twips(120), 0);  // clear of the window's edge
+    StatusBar1->addPermanentWidget(labFState);
+    labFState->hide();
 }
 
 void frmMain::createViews()
@@ -152,7 +159,6 @@ void frmMain::createViews()
     label(Label4, "Label4", ShellTexts::label4, belowToolbar(120, 960, 5175, 255), false);
     label(label2, "label2", ShellTexts::label2, belowToolbar(2880, 960, 1215, 255), true);
     label(labFDesrc, "labFDesrc", QString(), belowToolbar(4080, 960, 2412, 252), true);
-    label(labFState, "labFState", QString(), belowToolbar(240, 960, 2520, 255), false);
     Label1 = new SpacedLabel(central);  // its "元" lies past a run of blanks wider than the label
     label(Label1, "Label1", ShellTexts::label1, belowToolbar(6720, 960, 3375, 255), false);
     // 165 twips wider than laid out, to the right: a total of 13 characters

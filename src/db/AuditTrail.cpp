@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/OperatingSystemUser.h"
+#include "rules/HistoryDate.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -170,4 +171,9 @@ std::optional<AuditAction> AuditTrail::actionOf(const QString& code)
             return name.action;
     }
     return std::nullopt;
+}
+
+QString AuditTrail::timeText(const QDateTime& time)
+{
+    return HistoryDate::shortText(time.date()) + u' ' + time.time().toString(QStringLiteral("HH:mm:ss"));
 }

@@ -92,6 +92,9 @@ public:
     // session user its server knows instead, and that belongs here.
     static QString userOf(const QSqlDatabase& db);
 
+    // A row's time as the clerk reads it: the short date and the time of day.
+    static QString timeText(const QDateTime& time);
+
     // As shown to the clerk, and as stored (stable, never translated).
     static QString actionText(std::optional<AuditAction> action);
     static QString actionCode(AuditAction action);

@@ -1,9 +1,12 @@
 #include "settings/frmConfig.h"
 
+#include "db/AuditTrail.h"
+#include "db/Connection.h"
 #include "platform/FailureReport.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
+#include "settings/frmAudit.h"
 #include "settings/texts.h"
 #include "shell/CompanyRegistry.h"
 
@@ -60,6 +63,7 @@ frmConfig::frmConfig(const QString& programFolder, std::optional<int> openCompan
     connect(cmdAdd, &QPushButton::clicked, this, &frmConfig::cmdAdd_Click);
     connect(cmdDel, &QPushButton::clicked, this, &frmConfig::cmdDel_Click);
     connect(cmdRestore, &QPushButton::clicked, this, &frmConfig::cmdRestore_Click);
+    connect(cmdAudit, &QPushButton::clicked, this, &frmConfig::cmdAudit_Click);
     LoadCompanies();
 }
 
@@ -75,6 +79,7 @@ void frmConfig::buildControls()
     cmdDel = button(Frame1, QStringLiteral("cmdDel"), SettingsTexts::remove, 5280, 735);
     cmdOK = button(Frame1, QStringLiteral("cmdOK"), SettingsTexts::done, 6000, 1215);
     cmdRestore = button(Frame1, QStringLiteral("cmdRestore"), BackupTexts::restoreButton, 3240, 1215);
+    cmdAudit = button(Frame1, QStringLiteral("cmdAudit"), SettingsTexts::auditButton, 1920, 1215);
     TS1 = placed(new QTabBar(Frame1), QStringLiteral("TS1"), 120, 720, 7095, 4695);
     TS1->setExpanding(false);
     TS1->setUsesScrollButtons(true);
@@ -214,6 +219,19 @@ void frmConfig::showCompany(const CompanyDetails& details)
 CompanyDetails frmConfig::shownCompany() const
 {
     return {txtcpname->text(), txtAddr->toPlainText(), txtTel->text(), txtMemo->toPlainText()};
+}
+
+void frmConfig::cmdAudit_Click()
+{
+    QList<AuditRow> rows;
+    const QString dbName = CompanyRegistry::databaseFileName(currTab - 1);
+    if (!reportingFailure([&] {
+            Connection connection(CompanyRegistry(m_folder).strConn(dbName));
+            rows = AuditTrail(connection.db()).rows();
+        }))
+        return;
+    frmAudit audit(rows, this);
+    Prompts::instance().run(audit);
 }
 
 void frmConfig::cmdRestore_Click()

@@ -35,6 +35,7 @@ public:
     // The backups listed, the clerk asked; a chosen one closes the dialog and
     // is handed back, for the main window restores it once its company is closed.
     void cmdRestore_Click();
+    void cmdAudit_Click();
     std::optional<BackupInfo> restoreFrom() const { return m_restoreFrom; }
     // Where the main window's company is now: a removal before it moves it.
     std::optional<int> openCompany() const { return m_openCompany; }
@@ -44,6 +45,7 @@ public:
     QPushButton* cmdDel = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdRestore = nullptr;
+    QPushButton* cmdAudit = nullptr;
     QTabBar* TS1 = nullptr;
     QGroupBox* Frame2 = nullptr;
     QLabel* lbcpname = nullptr;

@@ -1,10 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The settings room's own texts, shown by the dialog and the batch tool and
 // checked by the tests.
 namespace SettingsTexts {
+inline const QString auditButton = QStringLiteral("稽核紀錄");
+inline const QString auditCaption = QStringLiteral("稽核紀錄");
+inline const QStringList auditColumns{QStringLiteral("時間"), QStringLiteral("使用者"), QStringLiteral("動作"),
+                                      QStringLiteral("代號"), QStringLiteral("說明"), QStringLiteral("原金額"),
+                                      QStringLiteral("新金額")};
 inline const QString caption = QStringLiteral("系統設定");
 inline const QString add = QStringLiteral("新增");
 inline const QString remove = QStringLiteral("刪除");

@@ -2,6 +2,9 @@
 #include "ScriptedPrompts.h"
 #include "StartedMainWindow.h"
 #include "platform/SharedTexts.h"
+#include "db/AuditTrail.h"
+#include "db/Connection.h"
+#include "settings/frmAudit.h"
 #include "settings/frmConfig.h"
 #include "settings/texts.h"
 #include "shell/ProgramFolder.h"
@@ -15,6 +18,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -91,6 +95,7 @@ private slots:
     void unstorableTextKeepsTheTabAndTheText();
     void showSettingsRefusesRemovingTheOpenCompany();
     void removalBeforeTheOpenCompanyMovesTheMainWindowWithIt();
+    void auditShowsTheShownCompanysRecordReadOnly();
 };
 
 void tst_frmConfig::opensWithOneTabPerCompany()
@@ -441,6 +446,39 @@ void tst_frmConfig::removalBeforeTheOpenCompanyMovesTheMainWindowWithIt()
     main.tbr_ButtonClick(QStringLiteral("employee"));
     QCOMPARE(main.DataGrid1->model()->rowCount(), 1);
     QCOMPARE(main.DataGrid1->model()->index(0, 1).data().toString(), fixture.companies.at(2).name);
+}
+
+// The record of the company on the shown tab, not of the first one.
+void tst_frmConfig::auditShowsTheShownCompanysRecordReadOnly()
+{
+    CompanyFixture fixture;
+    {
+        Connection second(fixture.folder.strConn(1));
+        AuditTrail trail(second.db());
+        QVERIFY(trail.isAvailable());
+        trail.recordAlone({AuditAction::EmployeeAdded, QStringLiteral("A001")});
+        QCOMPARE(trail.rows().size(), 1);
+    }
+    ScriptedPrompts prompts;
+    OpenDialog open(fixture);
+    clickTab(open.dialog, 1);
+    QStringList shown;
+    bool readOnly = false;
+    prompts.dialogHandlers << [&](QDialog& dialog) {
+        auto* grid = dynamic_cast<frmAudit&>(dialog).dgAudit;
+        for (int c = 0; grid->rowCount() == 1 && c < grid->columnCount(); ++c)
+            shown << grid->item(0, c)->text();
+        readOnly = grid->editTriggers() == QAbstractItemView::NoEditTriggers;
+        dialog.reject();
+    };
+    QTest::mouseClick(open.dialog.cmdAudit, Qt::LeftButton);
+
+    QVERIFY(prompts.dialogHandlers.isEmpty());
+    QVERIFY(prompts.shown.isEmpty());
+    QVERIFY(readOnly);
+    QCOMPARE(shown.size(), SettingsTexts::auditColumns.size());
+    QCOMPARE(shown.mid(2, 2), (QStringList{AuditTrail::actionText(AuditAction::EmployeeAdded), QStringLiteral("A001")}));
+    QCOMPARE(shown.at(1), AuditTrail::userOf(QSqlDatabase()));
 }
 
 QTEST_MAIN(tst_frmConfig)

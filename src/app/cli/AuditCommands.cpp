@@ -33,8 +33,7 @@ int audit(CliContext& context, CliArgs& args)
                                     QStringLiteral("key"), QStringLiteral("detail"), QStringLiteral("old"),
                                     QStringLiteral("new")});
     AuditTrail(connection.db()).forEachRow(from, to, [&table](const AuditRow& row) {
-        table.row({HistoryDate::shortText(row.time.date()) + u' ' + row.time.time().toString(QStringLiteral("HH:mm:ss")),
-                   row.user, AuditTrail::actionText(row.action), row.key, row.detail, amountValue(row.oldAmount),
+        table.row({AuditTrail::timeText(row.time), row.user, AuditTrail::actionText(row.action), row.key, row.detail, amountValue(row.oldAmount),
                    amountValue(row.newAmount)});
     });
     table.finish();

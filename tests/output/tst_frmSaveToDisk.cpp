@@ -257,24 +257,20 @@ private slots:
     // comes first; a file of several entries is listed once.
     void historyModeListsTheQueriedRange()
     {
-        folder->addHistory({{.date = u"2009-09-30"_qs, .fileno = u"0909300001"_qs, .seqno = u"00001"_qs,
-                             .id = u"E01"_qs, .acno = u"1"_qs, .amt = 1, .memo = QVariant(),
-                             .description = u"九月"_qs}});
-        folder->addHistory({{.date = u"2009-10-01"_qs, .fileno = u"0910010001"_qs, .seqno = u"00001"_qs,
-                             .id = u"E01"_qs, .acno = u"1"_qs, .amt = 1, .memo = QVariant(),
-                             .description = u"甲"_qs}});
-        folder->addHistory({{.date = u"2009-10-01"_qs, .fileno = u"0910010001"_qs, .seqno = u"00002"_qs,
-                             .id = u"E02"_qs, .acno = u"1"_qs, .amt = 1, .memo = QVariant(),
-                             .description = u"甲"_qs}});
-        folder->addHistory({{.date = u"2009-10-01"_qs, .fileno = u"0910010002"_qs, .seqno = u"00001"_qs,
-                             .id = u"E01"_qs, .acno = u"1"_qs, .amt = 1, .memo = QVariant(),
-                             .description = u"乙"_qs}});
-        folder->addHistory({{.date = u"2009-10-31"_qs, .fileno = u"0910310001"_qs, .seqno = u"00001"_qs,
-                             .id = u"E01"_qs, .acno = u"1"_qs, .amt = 1, .memo = QVariant(),
-                             .description = u"十月"_qs}});
-        folder->addHistory({{.date = u"2009-11-01"_qs, .fileno = u"0911010001"_qs, .seqno = u"00001"_qs,
-                             .id = u"E01"_qs, .acno = u"1"_qs, .amt = 1, .memo = QVariant(),
-                             .description = u"十一月"_qs}});
+        // One entry of amount 1 in a closed file.
+        const auto entry = [](const QString& date, const QString& fileno, const QString& seqno, const QString& id,
+                              const QString& description) {
+            return HistoryRow{.date = date, .fileno = fileno, .seqno = seqno, .id = id, .acno = u"1"_qs, .amt = 1,
+                              .memo = QVariant(), .description = description};
+        };
+        folder->addHistory({
+            entry(u"2009-09-30"_qs, u"0909300001"_qs, u"00001"_qs, u"E01"_qs, u"九月"_qs),
+            entry(u"2009-10-01"_qs, u"0910010001"_qs, u"00001"_qs, u"E01"_qs, u"甲"_qs),
+            entry(u"2009-10-01"_qs, u"0910010001"_qs, u"00002"_qs, u"E02"_qs, u"甲"_qs),
+            entry(u"2009-10-01"_qs, u"0910010002"_qs, u"00001"_qs, u"E01"_qs, u"乙"_qs),
+            entry(u"2009-10-31"_qs, u"0910310001"_qs, u"00001"_qs, u"E01"_qs, u"十月"_qs),
+            entry(u"2009-11-01"_qs, u"0911010001"_qs, u"00001"_qs, u"E01"_qs, u"十一月"_qs),
+        });
         addFiles(1);  // current files are not offered in history mode
 
         const auto dialog = openDialog(Mode::History, QDate(2009, 10, 1), QDate(2009, 10, 31));

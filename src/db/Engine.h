@@ -26,8 +26,12 @@ QString zeroPadded(const QSqlDatabase& db, const QString& expression, int width)
 // same series (key: the company's table and the day) and holds that until
 // the transaction ends. On SQLite the transaction's write lock already does.
 void lockSeries(const QSqlDatabase& db, const QString& series);
-// Makes the company's schema the one unqualified names refer to.
+// Makes the company's schema the one unqualified names refer to, and marks
+// it in use by this connection until it closes.
 void useCompanySchema(const QSqlDatabase& db, const QString& schema);
+// Inside a transaction: whether no connection has the company open; then
+// none can open it until the transaction ends.
+bool takeCompany(const QSqlDatabase& db, const QString& schema);
 // A schema name quoted for SQL text.
 QString quotedSchema(const QSqlDatabase& db, const QString& schema);
 // The engine refused a row because a unique key already holds its values.

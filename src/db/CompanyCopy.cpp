@@ -111,7 +111,7 @@ QList<CopiedTable> CompanyCopy::copy(const QSqlDatabase& source, const QSqlDatab
     return copied;
 }
 
-QList<CopiedTable> CompanyCopy::toServer(const QSqlDatabase& source, const QSqlDatabase& target, const QString& schema)
+QList<CopiedTable> CompanyCopy::toServer(const QSqlDatabase& source, QSqlDatabase& target, const QString& schema)
 {
     Schema::addServerCompany(target, schema);
     return copy(source, target);

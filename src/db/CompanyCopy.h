@@ -47,7 +47,7 @@ QList<CopiedTable> copy(const QSqlDatabase& source, const QSqlDatabase& target);
 
 // The company as a new schema of the server target, in the caller's
 // transaction there.
-QList<CopiedTable> toServer(const QSqlDatabase& source, const QSqlDatabase& target, const QString& schema);
+QList<CopiedTable> toServer(const QSqlDatabase& source, QSqlDatabase& target, const QString& schema);
 
 // The company as a new database file made from the template, committed,
 // verified and staged as target's new content: the caller puts it in place.

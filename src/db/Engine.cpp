@@ -53,6 +53,12 @@ void Engine::lockSeries(const QSqlDatabase& db, const QString& series)
         Sql::exec(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema() || ?))"), {series});
 }
 
+void Engine::readOneMoment(const QSqlDatabase& db)
+{
+    if (isServer(db))
+        Sql::exec(db, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+}
+
 QString Engine::quotedSchema(const QSqlDatabase& db, const QString& schema)
 {
     return db.driver()->escapeIdentifier(schema, QSqlDriver::TableName);

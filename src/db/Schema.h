@@ -19,6 +19,15 @@ QStringList missingTables(const QSqlDatabase& db);
 // Makes a company's schema on a server with the company tables, in one
 // transaction; the connection then works in it. Throws Failure.
 void createServerCompany(QSqlDatabase& db, const QString& schema);
+// The same inside the caller's open transaction.
+void addServerCompany(QSqlDatabase& db, const QString& schema);
+// Drops a company's schema with everything in it, inside the caller's
+// open transaction.
+void dropServerCompany(QSqlDatabase& db, const QString& schema);
+// The office's shared company list on a server (public.company_list) and
+// the numbers its fresh schema names are drawn from, when missing; inside
+// the caller's open transaction.
+void addCompanyList(QSqlDatabase& db);
 // Builds a new database file from the DDL, whole or not at all: it is written
 // under a temporary name and renamed when complete. Throws Failure.
 void createDatabaseFile(const QString& path);

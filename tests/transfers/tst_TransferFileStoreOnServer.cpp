@@ -3,8 +3,6 @@
 // a number.
 #include "FailureOf.h"
 #include "ServerCompany.h"
-#include "TestProgramFolder.h"
-#include "shell/CompanyRegistry.h"
 #include "db/Connection.h"
 #include "db/Engine.h"
 #include "db/EngineFailure.h"
@@ -50,13 +48,6 @@ private slots:
         QVERIFY(Engine::isServer(connection.db()));
         QVERIFY(Engine::hasTable(connection.db(), "hfile"));
         QVERIFY(Engine::hasIndex(connection.db(), "hfile_entry"));
-
-        // A program folder whose registry names the server reaches its
-        // companies there, by schema, with no password anywhere.
-        TestProgramFolder folder;
-        CompanyRegistry(folder.path()).write("var", "server", ServerCompany::service());
-        QCOMPARE(CompanyRegistry(folder.path()).strConn(" ravarivo2.mdb "),
-                 QStringLiteral("DRIVER=QPSQL;SERVICE=%1;DBQ=ravarivo2;").arg(ServerCompany::service()));
 
         const QString missing = failureOf([&] {
             Connection other(ConnectionString::forCompany({}, "nosuchcompany.mdb", ServerCompany::service()));

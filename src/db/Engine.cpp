@@ -58,6 +58,12 @@ QString Engine::lockingRows(const QSqlDatabase& db, const QString& select)
     return isServer(db) ? select + QStringLiteral(" FOR UPDATE NOWAIT") : select;
 }
 
+void Engine::readOneMoment(const QSqlDatabase& db)
+{
+    if (isServer(db))
+        Sql::exec(db, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+}
+
 QString Engine::quotedSchema(const QSqlDatabase& db, const QString& schema)
 {
     return db.driver()->escapeIdentifier(schema, QSqlDriver::TableName);

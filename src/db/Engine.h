@@ -31,6 +31,10 @@ void lockSeries(const QSqlDatabase& db, const QString& series);
 // (RowsInUse). On SQLite the write lock taken at the transaction's start
 // holds the whole company already; a second writer waits the busy time.
 QString lockingRows(const QSqlDatabase& db, const QString& select);
+// At the start of a transaction, before its first read: every read in it
+// sees the company as it was at one moment, whatever others commit
+// meanwhile. SQLite's transaction already does.
+void readOneMoment(const QSqlDatabase& db);
 // Makes the company's schema the one unqualified names refer to.
 void useCompanySchema(const QSqlDatabase& db, const QString& schema);
 // A schema name quoted for SQL text.

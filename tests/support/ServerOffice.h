@@ -24,7 +24,7 @@ public:
         if (!m_admin.open())
             qFatal("test server: %s", qPrintable(m_admin.lastError().text()));
         Sql::exec(m_admin, QStringLiteral("CREATE DATABASE %1").arg(m_service));
-        addService(m_service);
+        addService(m_service, {{QStringLiteral("dbname"), m_service}});
     }
     ~ServerOffice()
     {
@@ -39,9 +39,10 @@ public:
     // The office's service; its database has the same name.
     const QString& service() const { return m_service; }
 
-private:
-    // A copy of the test server's section with the office's database.
-    static void addService(const QString& name)
+    // A service of the process's service file: the test server's own
+    // settings with these ones changed or added (e.g. another host, user
+    // or password file, for a login that fails).
+    static void addService(const QString& name, const QList<std::pair<QString, QString>>& changed)
     {
         static QTemporaryDir dir;
         static const QString base = [] {
@@ -54,12 +55,16 @@ private:
         QString section;
         bool inServer = false;
         for (const QString& line : base.split(u'\n')) {
+            const QString key = line.section(u'=', 0, 0).trimmed();
+            const bool replaced = std::any_of(changed.begin(), changed.end(), [&](const auto& c) { return c.first == key; });
             if (line.startsWith(u'['))
                 inServer = line.trimmed() == u'[' + ServerCompany::service() + u']';
-            else if (inServer && line.contains(u'=') && !line.startsWith(QStringLiteral("dbname")))
+            else if (inServer && line.contains(u'=') && !replaced)
                 section += line + u'\n';
         }
-        services += QStringLiteral("\n[%1]\n%2dbname=%1\n").arg(name, section);
+        for (const auto& [key, value] : changed)
+            section += key + u'=' + value + u'\n';
+        services += QStringLiteral("\n[%1]\n%2").arg(name, section);
         const QString path = dir.filePath(QStringLiteral("pg_service.conf"));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(services.toUtf8()) < 0)
@@ -68,6 +73,7 @@ private:
         qputenv("PGSERVICEFILE", QFile::encodeName(path));
     }
 
+private:
     QString m_service;
     QSqlDatabase m_admin;
 };

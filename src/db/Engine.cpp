@@ -31,6 +31,21 @@ bool Engine::hasTable(const QSqlDatabase& db, const QString& name)
         > 0;
 }
 
+QStringList Engine::tableNames(const QSqlDatabase& db)
+{
+    QStringList names;
+    if (isServer(db)) {
+        QSqlQuery rows = Sql::exec(db, QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                                      "WHERE table_schema = current_schema()"));
+        while (rows.next())
+            names << rows.value(0).toString();
+    } else {
+        names = db.tables();
+    }
+    names.sort();
+    return names;
+}
+
 QString Engine::tableDefinition(const QSqlDatabase& db, const QString& statement)
 {
     if (!isServer(db))

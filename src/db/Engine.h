@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 class QSqlError;
 
@@ -16,6 +17,8 @@ bool hasIndex(const QSqlDatabase& db, const QString& name);
 // Whether the company's tables include this one (on the server: in the
 // company's own schema, not in another company's).
 bool hasTable(const QSqlDatabase& db, const QString& name);
+// The company's tables (on the server: those of its own schema), sorted.
+QStringList tableNames(const QSqlDatabase& db);
 // A table's DDL for this engine: the server stores whole numbers as 64-bit
 // (amounts reach ten digits); SQLite's INTEGER is 64-bit already.
 QString tableDefinition(const QSqlDatabase& db, const QString& statement);

@@ -1,10 +1,14 @@
+#include "FailureOf.h"
 #include "TransferFixture.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "transfers/FileEntryStore.h"
 #include "transfers/TransferFileStore.h"
 #include "transfers/texts.h"
 
+#include <QSet>
 #include <QTest>
+#include <thread>
 
 namespace {
 FixedClock on(const QString& isoDate)
@@ -259,25 +263,84 @@ private slots:
         QCOMPARE(store.cutOff(first).historyNumber, QString("0910200002"));
     }
 
+    // Ten-digit amounts pass the cut-off whole, a history file copies back,
+    // and the day's highest number, once freed, is drawn again.
+    void tenDigitAmountsAndFreedNumbers()
+    {
+        TransferFixture f;
+        f.folder.addEmployee("E02", "乙", "2222222222");
+        f.folder.addEmployee("E01", "甲", "1111111111");
+        const FixedClock clock = on("2009-10-20");
+        TransferFileStore store(f.connection.db(), clock);
+        QCOMPARE(store.createFile("十月", "薪資"), QStringLiteral("0910200001"));
+        QCOMPARE(store.createFile("獎金", "獎金"), QStringLiteral("0910200002"));
+        FileEntryStore(f.connection.db()).setAmount("0910200001", "00001", 9'999'999'999);
+        const CutOffResult closed = store.cutOff("0910200001");
+        QCOMPARE(closed.outcome, CutOffResult::Outcome::Closed);
+        QCOMPARE(closed.historyNumber, QStringLiteral("0910200001"));
+        QCOMPARE(f.rows("SELECT hf_seqno, hf_id, hf_amt FROM hfile"), QStringList{"00001|E01|9999999999"});
+        QCOMPARE(store.copyFile(FileSource::History, "0910200001", "再付").value_or("none"), "0910200003");
+        QCOMPARE(store.cutOff("0910200003").historyNumber, QStringLiteral("0910200002"));
+        QCOMPARE(store.createFile("十一月", "薪資"), QStringLiteral("0910200003"));
+    }
+
+    // Clerks creating and cutting off files at the same moment, each on a
+    // connection of its own: every number is given once, no file merged.
+    void clerksNumberingAtOnceNeverShareANumber()
+    {
+        TransferFixture f;
+        f.folder.addEmployee("E01", "甲", "1111111111");
+        constexpr int clerks = 8, files = 12;
+        std::vector<QStringList> history(clerks);
+        std::vector<QString> failures(clerks);
+        std::vector<std::thread> threads;
+        const FixedClock clock = on("2009-10-20");
+        for (int i = 0; i < clerks; ++i) {
+            threads.emplace_back([&, i] {
+                failures[i] = failureOf([&] {
+                    Connection connection(f.folder.strConn());
+                    TransferFileStore store(connection.db(), clock);
+                    FileEntryStore entries(connection.db());
+                    for (int n = 0; n < files; ++n) {
+                        const QString fileno = store.createFile("檔", "薪資");
+                        entries.setAmount(fileno, "00001", 100 + i);
+                        if (n % 2 == 0)
+                            history[i] << store.cutOff(fileno).historyNumber;
+                    }
+                });
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        QStringList all;
+        for (int i = 0; i < clerks; ++i) {
+            QCOMPARE(failures[i], QString());
+            all += history[i];
+        }
+        const QString closed = QString::number(clerks * files / 2);
+        QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), clerks * files / 2);
+        QCOMPARE(f.rows("SELECT count(DISTINCT hf_fileno), count(*) FROM hfile"), QStringList{closed + u'|' + closed});
+        QCOMPARE(f.rows("SELECT count(DISTINCT mf_fileno), count(*) FROM mfile"), QStringList{closed + u'|' + closed});
+    }
+
     void failedCutOffChangesNothing_data()
     {
-        QTest::addColumn<QString>("trigger");
-        QTest::newRow("second history insert fails")
-            << "CREATE TRIGGER fail BEFORE INSERT ON hfile WHEN NEW.hf_seqno = '00002' "
-               "BEGIN SELECT RAISE(ABORT, 'injected'); END";
-        QTest::newRow("removal from mfile fails")
-            << "CREATE TRIGGER fail BEFORE DELETE ON mfile BEGIN SELECT RAISE(ABORT, 'injected'); END";
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("condition");
+        QTest::newRow("second history insert fails") << "INSERT ON hfile" << "NEW.hf_seqno = '00002'";
+        QTest::newRow("removal from mfile fails") << "DELETE ON mfile" << "";
     }
 
     void failedCutOffChangesNothing()
     {
-        QFETCH(QString, trigger);
+        QFETCH(QString, change);
+        QFETCH(QString, condition);
         TransferFixture f;
         f.folder.addEntry("0212200001", "00001", "E01", 100);
         f.folder.addEntry("0212200001", "00002", "E02", 200);
         f.folder.addHistory({{.date = "2002-12-23", .fileno = "0212230001", .seqno = "00001", .id = "E01", .amt = 5,
                               .memo = "m", .description = "h"}});
-        f.folder.exec(trigger);
+        f.folder.refuse(change, "injected", condition);
         const QStringList before = f.rows(hfileRows) + f.rows(mfileRows);
         const FixedClock clock = on("2002-12-23");
         TransferFileStore store(f.connection.db(), clock);

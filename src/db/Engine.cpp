@@ -68,6 +68,13 @@ void Engine::lockSeries(const QSqlDatabase& db, const QString& series)
         Sql::exec(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema() || ?))"), {series});
 }
 
+QString Engine::companyName(const QSqlDatabase& db)
+{
+    if (isServer(db))
+        return Sql::scalar(db, QStringLiteral("SELECT current_schema()")).toString();
+    return db.databaseName().section(u'?', 0, 0).section(u'/', -1);
+}
+
 QString Engine::quotedSchema(const QSqlDatabase& db, const QString& schema)
 {
     return db.driver()->escapeIdentifier(schema, QSqlDriver::TableName);

@@ -31,6 +31,9 @@ QString zeroPadded(const QSqlDatabase& db, const QString& expression, int width)
 void lockSeries(const QSqlDatabase& db, const QString& series);
 // Makes the company's schema the one unqualified names refer to.
 void useCompanySchema(const QSqlDatabase& db, const QString& schema);
+// The company database as messages name it: its file name, on the server
+// its schema.
+QString companyName(const QSqlDatabase& db);
 // A schema name quoted for SQL text.
 QString quotedSchema(const QSqlDatabase& db, const QString& schema);
 // The engine refused a row because a unique key already holds its values.

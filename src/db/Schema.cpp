@@ -146,7 +146,7 @@ void refuseDuplicates(const QSqlDatabase& db, const UniqueKey& key)
                 .arg(key.fileColumn, key.table, key.seqColumn));
     if (fileno.isValid())
         throw Failure(QStringLiteral("%1 的檔案 %2 有重複的序號，無法加上唯一索引 %3；未做任何變更。")
-                          .arg(db.databaseName().section(u'?', 0, 0).section(u'/', -1), fileno.toString(),
+                          .arg(Engine::companyName(db), fileno.toString(),
                                key.name));
 }
 
@@ -192,14 +192,30 @@ QStringList Schema::statements()
     return all;
 }
 
-void Schema::createServerCompany(QSqlDatabase& db, const QString& schema)
+void Schema::addServerCompany(QSqlDatabase& db, const QString& schema)
 {
-    TransactionGuard transaction(db);
     Sql::exec(db, QStringLiteral("CREATE SCHEMA %1").arg(Engine::quotedSchema(db, schema)));
     Engine::useCompanySchema(db, schema);
     for (const QString& statement : statementsFor(db))
         Sql::exec(db, statement);
-    transaction.commit();
+}
+
+void Schema::dropServerCompany(QSqlDatabase& db, const QString& schema)
+{
+    Sql::exec(db, QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Engine::quotedSchema(db, schema)));
+}
+
+void Schema::addCompanyList(QSqlDatabase& db)
+{
+    // The numbers i shift down on a removal, one row after another: their
+    // key is checked at the commit, when they are all in place.
+    Sql::exec(db, QStringLiteral(
+                      "CREATE TABLE IF NOT EXISTS public.company_list (cl_index INTEGER NOT NULL, "
+                      "cl_name TEXT NOT NULL DEFAULT '', cl_addr TEXT NOT NULL DEFAULT '', "
+                      "cl_tel TEXT NOT NULL DEFAULT '', cl_memo TEXT NOT NULL DEFAULT '', "
+                      "cl_schema TEXT NOT NULL UNIQUE, "
+                      "CONSTRAINT company_list_index PRIMARY KEY (cl_index) DEFERRABLE INITIALLY DEFERRED)"));
+    Sql::exec(db, QStringLiteral("CREATE SEQUENCE IF NOT EXISTS public.company_schema_number"));
 }
 
 

@@ -153,10 +153,10 @@ private slots:
             Sql::exec(connection.db(), "DROP INDEX hfile_entry");
             Sql::exec(connection.db(), "DROP INDEX mfile_entry");
         }
-        if (folder.onServer())
-            QSKIP("init of a server folder comes with the shared company list");
-        QCOMPARE(ProgramFolder::init(folder.path(), "甲"), (QStringList{"ravarivo0.mdb\tmfile_entry",
-                                                                        "ravarivo0.mdb\thfile_entry"}));
+        // init names a company by its file, or on a server by its schema.
+        const QString company = folder.onServer() ? "ravarivo0" : "ravarivo0.mdb";
+        QCOMPARE(ProgramFolder::init(folder.path(), "甲"), (QStringList{company + "\tmfile_entry",
+                                                                        company + "\thfile_entry"}));
         QCOMPARE(ProgramFolder::init(folder.path(), "甲"), QStringList());
 
         folder.exec("DROP INDEX hfile_entry");
@@ -164,7 +164,7 @@ private slots:
         folder.exec("INSERT INTO hfile (hf_fileno, hf_seqno, hf_amt) VALUES ('0910200001', '00001', 300)");
         const QString before = folder.databaseContent("ravarivo0.mdb");
         const QString refusal = failureOf([&] { ProgramFolder::init(folder.path(), "甲"); });
-        QVERIFY2(refusal.contains("ravarivo0.mdb") && refusal.contains("0910200001"), qPrintable(refusal));
+        QVERIFY2(refusal.contains(company) && refusal.contains("0910200001"), qPrintable(refusal));
         QCOMPARE(folder.databaseContent("ravarivo0.mdb"), before);
         Connection connection(folder.strConn());
         QVERIFY(!Engine::hasIndex(connection.db(), "mfile_entry"));

@@ -4,9 +4,10 @@
 #include "db/ConnectionString.h"
 #include "db/DatabaseCopy.h"
 #include "db/Engine.h"
-#include "db/Schema.h"
+#include "db/TransactionGuard.h"
 #include "db/Sql.h"
 #include "platform/JoinPath.h"
+#include "shell/CompanyList.h"
 #include "shell/CompanyRegistry.h"
 #include "shell/ProgramFolder.h"
 
@@ -17,20 +18,16 @@
 
 namespace {
 
-// The companies' schemas in the folder's own server database.
-void createServerCompanies(const QString& service, int count)
+// The companies after the first in the office's list, as clerks add them.
+void addServerCompanies(const QString& service, const QStringList& names)
 {
-    const QString name = QStringLiteral("test-folder-") + service;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setConnectOptions(QStringLiteral("service=") + service);
-        if (!db.open())
-            qFatal("test server %s: %s", qPrintable(service), qPrintable(db.lastError().text()));
-        for (int i = 0; i < count; ++i)
-            Schema::createServerCompany(db, CompanyRegistry::databaseFileName(i).section(u'.', 0, 0));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    Connection office(ConnectionString::forServer(service));
+    CompanyList list(office.db());
+    TransactionGuard transaction(office.db());
+    list.lock();
+    for (const QString& name : names)
+        list.add({name, {}, {}, {}});
+    transaction.commit();
 }
 
 // The name of the trigger that refuses a change: "refuse_insert_on_mfile".
@@ -45,12 +42,8 @@ TestProgramFolder::TestProgramFolder(const QStringList& companyNames)
 {
     if (TestServer::requested()) {
         m_server = std::make_unique<TestDatabase>();
-        QList<ProfileValue> values{CompanyRegistry::countValue(companyNames.size()),
-                                   {QStringLiteral("var"), QStringLiteral("server"), m_server->service()}};
-        for (int i = 0; i < companyNames.size(); ++i)
-            values << CompanyRegistry::companyValue(i, QStringLiteral("name"), companyNames.at(i));
-        CompanyRegistry(path()).write(values);
-        createServerCompanies(m_server->service(), companyNames.size());
+        ProgramFolder::init(path(), companyNames.value(0), m_server->service());
+        addServerCompanies(m_server->service(), companyNames.mid(1));
         return;
     }
     ProgramFolder::init(path(), companyNames.value(0));
@@ -72,7 +65,7 @@ QString TestProgramFolder::service() const
 
 QString TestProgramFolder::databaseContent(const QString& name) const
 {
-    Connection connection(ConnectionString::forCompany(path(), name, service()));
+    Connection connection(CompanyRegistry(path()).strConn(name));
     const QStringList tables = Engine::tableNames(connection.db());
     QStringList lines;
     for (const QString& table : tables) {
@@ -102,7 +95,7 @@ QString TestProgramFolder::databasePath(int company) const
 
 QString TestProgramFolder::strConn(int company) const
 {
-    return ConnectionString::forCompany(path(), CompanyRegistry::databaseFileName(company), service());
+    return CompanyRegistry(path()).strConn(CompanyRegistry::databaseFileName(company));
 }
 
 void TestProgramFolder::exec(const QString& statement, const QVariantList& values, int company) const

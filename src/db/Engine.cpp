@@ -75,6 +75,12 @@ QString Engine::companyName(const QSqlDatabase& db)
     return db.databaseName().section(u'?', 0, 0).section(u'/', -1);
 }
 
+void Engine::readOneMoment(const QSqlDatabase& db)
+{
+    if (isServer(db))
+        Sql::exec(db, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+}
+
 QString Engine::quotedSchema(const QSqlDatabase& db, const QString& schema)
 {
     return db.driver()->escapeIdentifier(schema, QSqlDriver::TableName);

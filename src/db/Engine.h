@@ -29,6 +29,10 @@ QString zeroPadded(const QSqlDatabase& db, const QString& expression, int width)
 // same series (key: the company's table and the day) and holds that until
 // the transaction ends. On SQLite the transaction's write lock already does.
 void lockSeries(const QSqlDatabase& db, const QString& series);
+// At the start of a transaction, before its first read: every read in it
+// sees the company as it was at one moment, whatever others commit
+// meanwhile. SQLite's transaction already does.
+void readOneMoment(const QSqlDatabase& db);
 // Makes the company's schema the one unqualified names refer to.
 void useCompanySchema(const QSqlDatabase& db, const QString& schema);
 // The company database as messages name it: its file name, on the server

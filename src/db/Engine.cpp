@@ -75,6 +75,11 @@ QString Engine::companyName(const QSqlDatabase& db)
     return db.databaseName().section(u'?', 0, 0).section(u'/', -1);
 }
 
+QString Engine::lockingRows(const QSqlDatabase& db, const QString& select)
+{
+    return isServer(db) ? select + QStringLiteral(" FOR UPDATE NOWAIT") : select;
+}
+
 void Engine::readOneMoment(const QSqlDatabase& db)
 {
     if (isServer(db))
@@ -99,4 +104,9 @@ bool Engine::isKeyClash(const QSqlError& error)
     if (code == u"23505" || code == u"2067" || code == u"1555")
         return true;
     return code == u"19" && error.databaseText().contains(QStringLiteral("UNIQUE constraint failed"));
+}
+
+bool Engine::isLockRefused(const QSqlError& error)
+{
+    return error.nativeErrorCode() == u"55P03";  // lock_not_available
 }

@@ -1,5 +1,8 @@
 #include "FailureOf.h"
 #include "TransferFixture.h"
+#include "db/EngineFailure.h"
+#include "db/TransactionGuard.h"
+#include "db/texts.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "transfers/FileEntryStore.h"
@@ -274,7 +277,7 @@ private slots:
         TransferFileStore store(f.connection.db(), clock);
         QCOMPARE(store.createFile("十月", "薪資"), QStringLiteral("0910200001"));
         QCOMPARE(store.createFile("獎金", "獎金"), QStringLiteral("0910200002"));
-        FileEntryStore(f.connection.db()).setAmount("0910200001", "00001", 9'999'999'999);
+        FileEntryStore(f.connection.db()).setEntry("0910200001", "00001", 9'999'999'999, std::nullopt);
         const CutOffResult closed = store.cutOff("0910200001");
         QCOMPARE(closed.outcome, CutOffResult::Outcome::Closed);
         QCOMPARE(closed.historyNumber, QStringLiteral("0910200001"));
@@ -303,7 +306,7 @@ private slots:
                     FileEntryStore entries(connection.db());
                     for (int n = 0; n < files; ++n) {
                         const QString fileno = store.createFile("檔", "薪資");
-                        entries.setAmount(fileno, "00001", 100 + i);
+                        entries.setEntry(fileno, "00001", 100 + i, std::nullopt);
                         if (n % 2 == 0)
                             history[i] << store.cutOff(fileno).historyNumber;
                     }
@@ -321,6 +324,47 @@ private slots:
         QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), clerks * files / 2);
         QCOMPARE(f.rows("SELECT count(DISTINCT hf_fileno), count(*) FROM hfile"), QStringList{closed + u'|' + closed});
         QCOMPARE(f.rows("SELECT count(DISTINCT mf_fileno), count(*) FROM mfile"), QStringList{closed + u'|' + closed});
+    }
+
+    // Two clerks' connections on one company: an entry changed by one is
+    // not overwritten or deleted by the other's older view, and on a server
+    // a file one holds for a cut-off is refused to the other at once.
+    void collisionsAndHeldFiles()
+    {
+        TransferFixture f;
+        f.folder.addEmployee("E01", "甲", "1111111111");
+        f.folder.addEmployee("E02", "乙", "2222222222");
+        const FixedClock clock = on("2009-10-20");
+        Connection first(f.folder.strConn()), second(f.folder.strConn());
+        TransferFileStore store(first.db(), clock);
+        const QString fileno = store.createFile("十月", "薪資");
+        FileEntryStore one(first.db()), other(second.db());
+        const QList<FileEntry> shown = other.entries(fileno);
+
+        one.remove(shown.at(1));
+        QVERIFY_THROWS_EXCEPTION(Collision, other.setAmount(shown.at(1), 5));
+        QVERIFY_THROWS_EXCEPTION(Collision, other.remove(shown.at(1)));
+        QVERIFY_THROWS_EXCEPTION(Collision, TransferFileStore(second.db(), clock).cutOff(fileno, shown));
+        QCOMPARE(f.rows("SELECT mf_seqno, mf_amt FROM mfile"), QStringList{"00001|0"});
+        QCOMPARE(f.rows("SELECT hf_fileno FROM hfile"), QStringList());
+
+        // SQLite has no row locks: there the holder's write lock makes the
+        // other wait its busy time instead.
+        if (!f.folder.onServer())
+            return;
+        // Held by the first for as long as its transaction lasts.
+        {
+            TransactionGuard holding(first.db());
+            one.lockEntries(fileno);
+            const QString refused =
+                failureOf([&] { TransferFileStore(second.db(), clock).cutOff(fileno, other.entries(fileno)); });
+            QCOMPARE(refused, DbTexts::rowsInUse);
+            QCOMPARE(failureOf([&] { other.setEntry(fileno, "00001", 7, std::nullopt); }), DbTexts::rowsInUse);
+            QCOMPARE(failureOf([&] { other.remove(fileno, "00001"); }), DbTexts::rowsInUse);
+        }
+        QCOMPARE(f.rows("SELECT mf_seqno, mf_amt FROM mfile"), QStringList{"00001|0"});
+        QCOMPARE(TransferFileStore(second.db(), clock).cutOff(fileno, other.entries(fileno)).outcome,
+                 CutOffResult::Outcome::RemovedWithoutHistory);
     }
 
     void failedCutOffChangesNothing_data()

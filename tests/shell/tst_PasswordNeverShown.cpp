@@ -4,7 +4,7 @@
 // shows, also when the connection fails.
 #include "CliRunner.h"
 #include "ScriptedPrompts.h"
-#include "ServerOffice.h"
+#include "TestServer.h"
 #include "StartedMainWindow.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
@@ -66,7 +66,7 @@ class tst_PasswordNeverShown : public QObject {
 private slots:
     void init()
     {
-        if (ServerCompany::service().isEmpty())
+        if (TestServer::service().isEmpty())
             QSKIP("no test server: run through scripts/with-test-server.sh (scripts/test.sh does)");
     }
 
@@ -75,7 +75,7 @@ private slots:
         const QString password = testServerPassword();
         QVERIFY2(password.size() >= 16, "the test server's password file holds no password");
 
-        ServerOffice office;
+        TestDatabase office;
         QTemporaryDir folder;
         QStringList seen;
         const auto cli = [&](const QStringList& args) {
@@ -127,13 +127,12 @@ private slots:
         QVERIFY(wrong.open(QIODevice::WriteOnly) && wrong.write("*:*:*:*:not-the-password\n") > 0);
         wrong.close();
         wrong.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        const QList<std::pair<QString, QList<std::pair<QString, QString>>>> failing{
-            {office.service() + "_stopped", {{"host", elsewhere.path()}, {"dbname", office.service()}}},
-            {office.service() + "_wrongpassword", {{"passfile", wrong.fileName()}, {"dbname", office.service()}}},
-            {office.service() + "_stranger", {{"user", "stranger"}, {"dbname", office.service()}}},
+        const QStringList failing{
+            office.variant("stopped", {"host=" + elsewhere.path()}),
+            office.variant("wrongpassword", {"passfile=" + wrong.fileName()}),
+            office.variant("stranger", {"user=stranger"}),
         };
-        for (const auto& [service, changed] : failing) {
-            ServerOffice::addService(service, changed);
+        for (const QString& service : failing) {
             QFile::remove(folder.filePath("ravarivo.ini"));
             CompanyRegistry(folder.path()).write("var", "server", service);
             QCOMPARE(cli({"companies"}), 1);

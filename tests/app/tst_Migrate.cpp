@@ -1,5 +1,5 @@
 #include "CliRunner.h"
-#include "ServerOffice.h"
+#include "TestServer.h"
 #include "TestProgramFolder.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
@@ -91,7 +91,7 @@ QMap<QString, QByteArray> folderFiles(const QString& folder)
 
 bool noServer()
 {
-    return ServerCompany::service().isEmpty();
+    return TestServer::service().isEmpty();
 }
 
 } // namespace
@@ -103,7 +103,7 @@ private slots:
     {
         if (noServer())
             QSKIP("no test server: run through scripts/with-test-server.sh (scripts/test.sh does)");
-        ServerOffice office;
+        TestDatabase office;
         TestProgramFolder other;
         QCOMPARE(cli(other.path(), {"migrate", "--to-server", office.service()}).exitCode, 0);
         TestProgramFolder folder(companyNames);
@@ -155,7 +155,7 @@ private slots:
     {
         if (noServer())
             QSKIP("no test server: run through scripts/with-test-server.sh (scripts/test.sh does)");
-        ServerOffice office;
+        TestDatabase office;
         TestProgramFolder folder(companyNames);
         fillCompanies(folder.path(), nullptr);
         OK(folder.path(), "migrate", "--to-server", office.service());

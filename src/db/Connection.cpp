@@ -33,6 +33,9 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
     const ConnectionString parts = ConnectionString::parse(strConn);
     const QString driver = parts.driver.isEmpty() ? QStringLiteral("QSQLITE") : parts.driver;
     const bool server = driver == u"QPSQL";
+    // On a server without a company schema: the office's database itself.
+    const bool office = server && parts.database.isEmpty();
+    const QString what = office ? parts.service : parts.database;
     if (server && !isServiceName(parts.service))
         throw Failure(QStringLiteral("伺服器名稱不正確：%1").arg(parts.service));
     if (!server && !QFileInfo(parts.database).isFile())
@@ -63,8 +66,10 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
         const QString reason = m_db.lastError().text();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
-        throw Failure(QStringLiteral("無法開啟資料庫 %1：%2").arg(parts.database, reason));
+        throw Failure(QStringLiteral("無法開啟資料庫 %1：%2").arg(what, reason));
     }
+    if (office)
+        return;
     try {
         if (driver == u"QSQLITE") {
             Sql::exec(m_db, QStringLiteral("PRAGMA journal_mode=DELETE"));

@@ -6,6 +6,7 @@
 // One open connection to a company database, named uniquely and closed when
 // it goes out of scope. Opening never creates a file: a missing file, a
 // locked one or one without the company tables is a Failure with a clear text.
+// A server's strConn without a schema opens the office's database itself.
 class Connection {
 public:
     explicit Connection(const QString& strConn);

@@ -32,9 +32,17 @@ QString ConnectionString::forCompany(const QString& programFolder, const QString
 {
     if (server.trimmed().isEmpty())
         return build(programFolder, dbName);
-    return field(QStringLiteral("DRIVER"), QStringLiteral("QPSQL"))
-        + field(QStringLiteral("SERVICE"), server.trimmed())
-        + field(QStringLiteral("DBQ"), dbName.trimmed().section(u'.', 0, 0));
+    return forSchema(server, dbName.trimmed().section(u'.', 0, 0));
+}
+
+QString ConnectionString::forSchema(const QString& server, const QString& schema)
+{
+    return forServer(server) + field(QStringLiteral("DBQ"), schema);
+}
+
+QString ConnectionString::forServer(const QString& server)
+{
+    return field(QStringLiteral("DRIVER"), QStringLiteral("QPSQL")) + field(QStringLiteral("SERVICE"), server.trimmed());
 }
 
 ConnectionString ConnectionString::parse(const QString& strConn)

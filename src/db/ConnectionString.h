@@ -17,6 +17,11 @@ struct ConnectionString {
     // the file in the folder, or with a server named the schema of that name
     // ("ravarivo2") on the server.
     static QString forCompany(const QString& programFolder, const QString& dbName, const QString& server);
+    // A company's schema on the server.
+    static QString forSchema(const QString& server, const QString& schema);
+    // The office's database on the server itself, without a company: the
+    // shared company list ("DRIVER=QPSQL;SERVICE=<service>;").
+    static QString forServer(const QString& server);
 
     static QString build(const QString& programFolder, const QString& dbName,
                          const QString& user = QStringLiteral("sa"),

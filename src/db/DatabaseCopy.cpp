@@ -19,12 +19,15 @@ QString strConnOf(const QString& path)
 
 } // namespace
 
-StagedFile DatabaseCopy::stage(const QString& source, const QString& target)
+StagedFile DatabaseCopy::stage(const QString& source, const QString& target,
+                               const std::function<void(const QString& path)>& then)
 {
     Connection connection(strConnOf(source));
     return StagedFile::produce(target, [&](const QString& path) {
         try {
             Sql::exec(connection.db(), QStringLiteral("VACUUM INTO ?"), {path});
+            if (then)
+                then(path);
         } catch (const Failure& failure) {
             throw Failure(FileTexts::notWritten.arg(QDir::toNativeSeparators(target), failure.message()));
         }

@@ -9,9 +9,11 @@
 // back before it is read, and another program's transaction neither travels
 // with the copy nor is lost by it. Never a copy of the raw bytes.
 namespace DatabaseCopy {
-// The copy of the database file source, staged as the new content of target.
+// The copy of the database file source, staged as the new content of target;
+// then, when given, more work on the staged file at path before it is synced.
 // Throws Failure naming the file and the engine's or system's reason.
-StagedFile stage(const QString& source, const QString& target);
+StagedFile stage(const QString& source, const QString& target,
+                 const std::function<void(const QString& path)>& then = {});
 // Copies source over target whole, or leaves target as it was.
 void copy(const QString& source, const QString& target);
 // Lets the engine roll back a hot journal left beside a database by a killed

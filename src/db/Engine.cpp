@@ -53,6 +53,17 @@ void Engine::lockSeries(const QSqlDatabase& db, const QString& series)
         Sql::exec(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema() || ?))"), {series});
 }
 
+QString Engine::lockingRows(const QSqlDatabase& db, const QString& select)
+{
+    return isServer(db) ? select + QStringLiteral(" FOR UPDATE NOWAIT") : select;
+}
+
+void Engine::readOneMoment(const QSqlDatabase& db)
+{
+    if (isServer(db))
+        Sql::exec(db, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+}
+
 QString Engine::quotedSchema(const QSqlDatabase& db, const QString& schema)
 {
     return db.driver()->escapeIdentifier(schema, QSqlDriver::TableName);
@@ -71,4 +82,9 @@ bool Engine::isKeyClash(const QSqlError& error)
     if (code == u"23505" || code == u"2067" || code == u"1555")
         return true;
     return code == u"19" && error.databaseText().contains(QStringLiteral("UNIQUE constraint failed"));
+}
+
+bool Engine::isLockRefused(const QSqlError& error)
+{
+    return error.nativeErrorCode() == u"55P03";  // lock_not_available
 }

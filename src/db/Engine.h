@@ -26,10 +26,21 @@ QString zeroPadded(const QSqlDatabase& db, const QString& expression, int width)
 // same series (key: the company's table and the day) and holds that until
 // the transaction ends. On SQLite the transaction's write lock already does.
 void lockSeries(const QSqlDatabase& db, const QString& series);
+// A SELECT of rows that also holds them until the transaction ends. On the
+// server another clerk's hold is not waited for: the statement is refused
+// (RowsInUse). On SQLite the write lock taken at the transaction's start
+// holds the whole company already; a second writer waits the busy time.
+QString lockingRows(const QSqlDatabase& db, const QString& select);
+// At the start of a transaction, before its first read: every read in it
+// sees the company as it was at one moment, whatever others commit
+// meanwhile. SQLite's transaction already does.
+void readOneMoment(const QSqlDatabase& db);
 // Makes the company's schema the one unqualified names refer to.
 void useCompanySchema(const QSqlDatabase& db, const QString& schema);
 // A schema name quoted for SQL text.
 QString quotedSchema(const QSqlDatabase& db, const QString& schema);
 // The engine refused a row because a unique key already holds its values.
 bool isKeyClash(const QSqlError& error);
+// The server refused a row lock that another connection holds.
+bool isLockRefused(const QSqlError& error);
 }

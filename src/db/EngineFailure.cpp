@@ -13,6 +13,10 @@ bool isLock(const QSqlError& error)
 }
 }
 
+RowsInUse::RowsInUse() : Failure(DbTexts::rowsInUse) {}
+
+Collision::Collision() : Failure(DbTexts::changedMeanwhile) {}
+
 Failure EngineFailure::of(const QSqlError& error, Kind kind)
 {
     const QString what = isLock(error) ? DbTexts::busy

@@ -14,6 +14,21 @@ public:
     using Failure::Failure;
 };
 
+// Rows another clerk holds for as long as a cut-off or a bank file takes:
+// refused at once rather than waited for, nothing changed.
+class RowsInUse : public Failure {
+public:
+    RowsInUse();
+};
+
+// What a window showed is no longer what is stored: another clerk changed
+// or removed it since the window read it. Nothing was changed; the window
+// reads the data anew.
+class Collision : public Failure {
+public:
+    Collision();
+};
+
 namespace EngineFailure {
 enum class Kind { Read, Write };
 Failure of(const QSqlError& error, Kind kind);

@@ -17,6 +17,8 @@ struct LaterTable {
     QString name;
     QStringList statements;
     bool sqliteOnly = false;  // written for SQLite alone; a server reads without it
+    QStringList sums{};       // its whole-number columns that a copy must keep to the unit
+    bool derived = false;     // kept by triggers from other tables, never written itself
 };
 
 // One row per closed file (date, number and description, as history groups
@@ -93,20 +95,27 @@ const QList<LaterTable>& laterTables()
         {QStringLiteral("diskfile_log"),
          {QStringLiteral("CREATE TABLE diskfile_log (dl_id INTEGER NOT NULL PRIMARY KEY, dl_written TEXT, "
                          "dl_mode TEXT, dl_filenos TEXT, dl_target TEXT, dl_records INTEGER, dl_total INTEGER, "
-                         "dl_sha256 TEXT, dl_copy TEXT)")}},
-        {QStringLiteral("hfile_summary"), historySummaryStatements(), true},
+                         "dl_sha256 TEXT, dl_copy TEXT)")},
+         false,
+         {QStringLiteral("dl_id"), QStringLiteral("dl_records"), QStringLiteral("dl_total")}},
+        {QStringLiteral("hfile_summary"), historySummaryStatements(), true,
+         {QStringLiteral("hs_amt"), QStringLiteral("hs_entries")}, true},
         // The account and amount of every record a bank file sent, so a
         // second payment of the same money is seen whatever the file numbers.
         {QStringLiteral("diskfile_record"),
          {QStringLiteral("CREATE TABLE diskfile_record (dr_log INTEGER NOT NULL, dr_acno TEXT, dr_amt INTEGER)"),
-          QStringLiteral("CREATE INDEX diskfile_record_log ON diskfile_record (dr_log)")}},
+          QStringLiteral("CREATE INDEX diskfile_record_log ON diskfile_record (dr_log)")},
+         false,
+         {QStringLiteral("dr_log"), QStringLiteral("dr_amt")}},
         {QStringLiteral("file_state"), fileStateStatements(), true},
         // Who changed what: one row per change, in the change's own transaction.
         {QStringLiteral("audit"),
          {QStringLiteral("CREATE TABLE audit (au_id INTEGER NOT NULL PRIMARY KEY, au_time TEXT NOT NULL, "
                          "au_user TEXT, au_action TEXT NOT NULL, au_key TEXT, au_detail TEXT, "
                          "au_old_amt INTEGER, au_new_amt INTEGER)"),
-          QStringLiteral("CREATE INDEX audit_time ON audit (au_time)")}},
+          QStringLiteral("CREATE INDEX audit_time ON audit (au_time)")},
+         false,
+         {QStringLiteral("au_id"), QStringLiteral("au_old_amt"), QStringLiteral("au_new_amt")}},
     };
     return tables;
 }
@@ -195,11 +204,44 @@ QStringList Schema::statements()
 void Schema::createServerCompany(QSqlDatabase& db, const QString& schema)
 {
     TransactionGuard transaction(db);
+    addServerCompany(db, schema);
+    transaction.commit();
+}
+
+void Schema::addServerCompany(QSqlDatabase& db, const QString& schema)
+{
     Sql::exec(db, QStringLiteral("CREATE SCHEMA %1").arg(Engine::quotedSchema(db, schema)));
     Engine::useCompanySchema(db, schema);
     for (const QString& statement : statementsFor(db))
         Sql::exec(db, statement);
-    transaction.commit();
+}
+
+void Schema::dropServerCompany(QSqlDatabase& db, const QString& schema)
+{
+    Sql::exec(db, QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Engine::quotedSchema(db, schema)));
+}
+
+void Schema::addCompanyList(QSqlDatabase& db)
+{
+    // The numbers i shift down on a removal, one row after another: their
+    // key is checked at the commit, when they are all in place.
+    Sql::exec(db, QStringLiteral(
+                      "CREATE TABLE IF NOT EXISTS public.company_list (cl_index INTEGER NOT NULL, "
+                      "cl_name TEXT NOT NULL DEFAULT '', cl_addr TEXT NOT NULL DEFAULT '', "
+                      "cl_tel TEXT NOT NULL DEFAULT '', cl_memo TEXT NOT NULL DEFAULT '', "
+                      "cl_schema TEXT NOT NULL UNIQUE, "
+                      "CONSTRAINT company_list_index PRIMARY KEY (cl_index) DEFERRABLE INITIALLY DEFERRED)"));
+    Sql::exec(db, QStringLiteral("CREATE SEQUENCE IF NOT EXISTS public.company_schema_number"));
+}
+
+QList<Schema::CompanyTable> Schema::companyTables()
+{
+    QList<CompanyTable> tables{{QStringLiteral("employee"), {}},
+                               {QStringLiteral("mfile"), {QStringLiteral("mf_amt")}},
+                               {QStringLiteral("hfile"), {QStringLiteral("hf_amt")}}};
+    for (const LaterTable& table : laterTables())
+        tables << CompanyTable{table.name, table.sums, table.derived};
+    return tables;
 }
 
 

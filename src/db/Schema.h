@@ -19,6 +19,25 @@ QStringList missingTables(const QSqlDatabase& db);
 // Makes a company's schema on a server with the company tables, in one
 // transaction; the connection then works in it. Throws Failure.
 void createServerCompany(QSqlDatabase& db, const QString& schema);
+// The same inside the caller's open transaction.
+void addServerCompany(QSqlDatabase& db, const QString& schema);
+// Drops a company's schema with everything in it, inside the caller's
+// open transaction.
+void dropServerCompany(QSqlDatabase& db, const QString& schema);
+// The office's shared company list on a server (public.company_list) and
+// the numbers its fresh schema names are drawn from, when missing; inside
+// the caller's open transaction.
+void addCompanyList(QSqlDatabase& db);
+
+// A table of a company as a copy to another store takes it.
+struct CompanyTable {
+    QString name;
+    QStringList sums;      // whole-number columns (amounts, counts) whose totals a copy must keep
+    bool derived = false;  // kept by the engine's triggers from other tables: the copy's own are built
+};
+// Every table of a company, in an order a copy can fill them in: the
+// tables triggers write to come after the tables whose changes fire them.
+QList<CompanyTable> companyTables();
 // Builds a new database file from the DDL, whole or not at all: it is written
 // under a temporary name and renamed when complete. Throws Failure.
 void createDatabaseFile(const QString& path);

@@ -8,6 +8,9 @@ namespace DbTexts {
 inline const QString readFailed = QStringLiteral("讀取公司資料庫失敗。");
 inline const QString writeFailed = QStringLiteral("寫入公司資料庫失敗，未做任何變更。");
 inline const QString busy = QStringLiteral("公司資料庫正由另一個程式寫入，等候逾時，未做任何變更；請稍後再試。");
+inline const QString rowsInUse =
+    QStringLiteral("此檔案正由其他人截止或製作磁片中，未做任何變更；請待其完成後再試。");
+inline const QString changedMeanwhile = QStringLiteral("此筆資料已被其他人修改或刪除，請重新載入");
 // %1 what failed, %2 the engine's text.
 inline const QString withEngineText = QStringLiteral("%1\n（資料庫訊息：%2）");
 }

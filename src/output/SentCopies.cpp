@@ -12,7 +12,7 @@
 std::optional<SentCopies> SentCopies::ofConnection(const QString& strConn)
 {
     const QFileInfo database(ConnectionString::parse(strConn).database);
-    const auto company = CompanySettings::companyOfDatabase(database.fileName());
+    const auto company = CompanyRegistry::companyOfDatabase(database.fileName());
     if (!company)
         return std::nullopt;
     return SentCopies(database.path(), *company);

@@ -207,18 +207,6 @@ void CompanySettings::remove(int index, std::optional<int> openCompany)
     change.commit();
 }
 
-std::optional<int> CompanySettings::companyOfDatabase(const QString& fileName)
-{
-    static const QRegularExpression pattern(QStringLiteral("^ravarivo(\\d+)\\.mdb$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const auto match = pattern.match(fileName.trimmed());
-    if (!match.hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const int index = match.captured(1).toInt(&ok);
-    return ok ? std::optional<int>(index) : std::nullopt;
-}
-
 QString CompanySettings::databasePath(int index) const
 {
     return joinPath(m_folder, CompanyRegistry::databaseFileName(index));

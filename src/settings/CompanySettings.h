@@ -1,21 +1,12 @@
 #pragma once
 
 #include "platform/Refusal.h"
+#include "shell/CompanyDetails.h"
 #include "shell/CompanyRegistry.h"
 
 #include <QList>
 #include <QString>
 #include <optional>
-
-// The four registry values of one company.
-struct CompanyDetails {
-    QString name;
-    QString addr;
-    QString tel;
-    QString memo;
-
-    bool operator==(const CompanyDetails&) const = default;
-};
 
 // The rules for the companies of one program folder: their details in the
 // registry, adding one with a fresh copy of the template database, and
@@ -56,9 +47,6 @@ public:
     // the main window holds open: it is refused; a company after it moves
     // to the index before, and the window follows it there.
     void remove(int index, std::optional<int> openCompany = std::nullopt);
-
-    // The company index named by a database file name ("ravarivo3.mdb" -> 3).
-    static std::optional<int> companyOfDatabase(const QString& fileName);
 
 private:
     static void refuseUnstorable(const CompanyDetails& details);

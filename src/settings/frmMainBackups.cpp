@@ -22,7 +22,7 @@ void frmMain::RestoreBackup(const BackupInfo& backup)
 {
     // The restored file replaces the one the window's connections read: they
     // are all closed first and opened again on the restored company.
-    const int index = CompanySettings::companyOfDatabase(DBName).value_or(0);
+    const int index = CompanyRegistry::companyOfDatabase(DBName).value_or(0);
     closeCompany();
     reportingFailure([&] {
         const QString kept = Backups(programFolder(), clock()).restore(backup.path);

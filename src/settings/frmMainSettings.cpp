@@ -16,7 +16,7 @@
 
 void frmMain::ShowSettings()
 {
-    const auto open = CompanySettings::companyOfDatabase(DBName);
+    const auto open = CompanyRegistry::companyOfDatabase(DBName);
     frmConfig dialog(programFolder(), open, this);
     Prompts::instance().run(dialog);
     if (dialog.restoreFrom())

@@ -1,11 +1,32 @@
 #include "shell/CompanyRegistry.h"
 
+#include "db/Connection.h"
 #include "db/ConnectionString.h"
-#include <QFileInfo>
-
+#include "db/TransactionGuard.h"
+#include "platform/Failure.h"
 #include "platform/JoinPath.h"
+#include "settings/texts.h"
+#include "shell/CompanyList.h"
+#include "shell/texts.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QtMath>
+
+namespace {
+
+// Runs work on the list of the office's server, which must have been set up.
+template <typename Work>
+auto onList(const QString& server, Work work)
+{
+    Connection office(ConnectionString::forServer(server));
+    CompanyList list(office.db());
+    if (!list.exists())
+        throw Failure(ShellTexts::noCompanyList.arg(server));
+    return work(list, office.db());
+}
+
+} // namespace
 
 CompanyRegistry::CompanyRegistry(const QString& programFolder)
     : m_file(joinPath(programFolder, fileName()))
@@ -44,12 +65,31 @@ void CompanyRegistry::write(const QList<ProfileValue>& values)
 
 QString CompanyRegistry::companyValue(int index, const QString& key) const
 {
-    return read(sectionOf(index), key);
+    if (!onServer())
+        return read(sectionOf(index), key);
+    return onList(server(), [&](CompanyList& list, QSqlDatabase&) {
+        CompanyDetails details = list.details(index).value_or(CompanyDetails{});
+        const QString* value = details.valueOf(key);
+        return value ? *value : QString();
+    });
 }
 
 void CompanyRegistry::setCompanyValue(int index, const QString& key, const QString& value)
 {
-    write(sectionOf(index), key, value);
+    if (!onServer()) {
+        write(sectionOf(index), key, value);
+        return;
+    }
+    if (!CompanyDetails().valueOf(key))
+        throw Failure(ShellTexts::noSuchCompanyKey.arg(key));
+    onList(server(), [&](CompanyList& list, QSqlDatabase& db) {
+        TransactionGuard transaction(db);
+        list.lock();
+        CompanyDetails details = list.details(index).value_or(CompanyDetails{});
+        *details.valueOf(key) = value;
+        list.setDetails(index, details);
+        transaction.commit();
+    });
 }
 
 ProfileValue CompanyRegistry::companyValue(int index, const QString& key, const QString& value)
@@ -73,11 +113,15 @@ std::optional<qint16> CompanyRegistry::toInt16(const QString& text)
 
 std::optional<qint16> CompanyRegistry::count() const
 {
-    return toInt16(read(QStringLiteral("var"), QStringLiteral("comps")));
+    if (!onServer())
+        return toInt16(read(QStringLiteral("var"), QStringLiteral("comps")));
+    return onList(server(), [](CompanyList& list, QSqlDatabase&) { return toInt16(QString::number(list.count())); });
 }
 
 void CompanyRegistry::setCount(int count)
 {
+    if (onServer())
+        throw Failure(ShellTexts::countOnServer.arg(server()));
     write({countValue(count)});
 }
 
@@ -93,5 +137,26 @@ QString CompanyRegistry::server() const
 
 QString CompanyRegistry::strConn(const QString& dbName) const
 {
-    return ConnectionString::forCompany(QFileInfo(path()).absolutePath(), dbName, server());
+    if (!onServer())
+        return ConnectionString::forCompany(QFileInfo(path()).absolutePath(), dbName, {});
+    return onList(server(), [&](CompanyList& list, QSqlDatabase&) {
+        const std::optional<int> index = companyOfDatabase(dbName);
+        const QString schema = index ? list.schemaOf(*index) : QString();
+        if (schema.isEmpty())
+            throw Failure(SettingsTexts::noSuchCompany.arg(index ? QString::number(*index) : dbName.trimmed())
+                              .arg(list.count()));
+        return ConnectionString::forSchema(server(), schema);
+    });
+}
+
+std::optional<int> CompanyRegistry::companyOfDatabase(const QString& fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^ravarivo(\\d+)\\.mdb$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto match = pattern.match(fileName.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const int index = match.captured(1).toInt(&ok);
+    return ok ? std::optional<int>(index) : std::nullopt;
 }

@@ -8,6 +8,12 @@
 // The company registry ravarivo.ini: [var] comps and one section "cmp" + i per
 // company with name, addr, tel and memo. The index i also names the company's
 // database file "ravarivo" + i + ".mdb".
+//
+// A folder whose [var] server names an office's server keeps its companies
+// there: count(), companyValue(), setCompanyValue() and strConn() then read
+// and write the office's shared company list (CompanyList), and the file
+// holds only the server choice. read() and write() are the file itself.
+// On a server these throw Failure when the server cannot be reached.
 class CompanyRegistry {
 public:
     explicit CompanyRegistry(const QString& programFolder);
@@ -28,12 +34,18 @@ public:
     // [var] server: the libpq service of the office's server; empty when
     // the companies live in the program folder.
     QString server() const;
-    // strConn of a company database of this folder, on whichever store it names.
+    bool onServer() const { return !server().isEmpty(); }
+    // strConn of a company database of this folder, on whichever store it
+    // names: on a server the schema of the company "ravarivo" + i + ".mdb"
+    // names, refused when there is no such company.
     QString strConn(const QString& dbName) const;
+    // Refused on a server, whose count is the companies its list holds.
     void setCount(int count);
     static ProfileValue countValue(int count);
 
     static std::optional<qint16> toInt16(const QString& text);
+    // The company index named by a database file name ("ravarivo3.mdb" -> 3).
+    static std::optional<int> companyOfDatabase(const QString& fileName);
     static QString sectionOf(int index);
     static QString databaseFileName(int index);
     static QString fileName();

@@ -7,7 +7,10 @@
 #include "platform/Failure.h"
 #include "platform/FolderLock.h"
 #include "platform/JoinPath.h"
+#include "db/TransactionGuard.h"
+#include "shell/CompanyList.h"
 #include "shell/CompanyRegistry.h"
+#include "shell/texts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,12 +61,57 @@ QString ProgramFolder::helpPage(const QString& folder)
     return QFileInfo::exists(own) || !QFileInfo::exists(installed) ? own : QDir::cleanPath(installed);
 }
 
-QStringList ProgramFolder::init(const QString& folder, const QString& companyName)
+namespace {
+
+void refuseOtherStore(const CompanyRegistry& registry, const QString& server)
+{
+    if (registry.server() == server)
+        return;
+    if (registry.onServer())
+        throw Failure(ShellTexts::otherServer.arg(registry.path(), registry.server()));
+    throw Failure(ShellTexts::companiesInFolder.arg(registry.path(), server));
+}
+
+// The company list on the office's server and the tables every listed
+// company lacks.
+QStringList setUpServer(const QString& server, const QString& companyName)
+{
+    QStringList created;
+    QStringList schemas;
+    {
+        Connection office(ConnectionString::forServer(server));
+        CompanyList list(office.db());
+        TransactionGuard transaction(office.db());
+        list.lock();
+        if (!list.exists())
+            created << QStringLiteral("company_list");
+        if (list.setUp({companyName, {}, {}, {}}))
+            created << list.schemaOf(0);
+        transaction.commit();
+        for (int i = 0; i < list.count(); ++i)
+            schemas << list.schemaOf(i);
+    }
+    for (const QString& schema : schemas) {
+        Connection connection(ConnectionString::forSchema(server, schema));
+        for (const QString& table : Schema::addLaterTables(connection.db()))
+            created << schema + u'\t' + table;
+    }
+    return created;
+}
+
+} // namespace
+
+QStringList ProgramFolder::init(const QString& folder, const QString& companyName, const QString& server)
 {
     if (!QDir().mkpath(folder))
         throw Failure(QStringLiteral("無法建立資料夾 %1").arg(folder));
     const FolderLock lock(folder);
     QStringList created;
+
+    CompanyRegistry registry(folder);
+    const bool registryMissing = !QFileInfo::exists(registry.path());
+    if (!registryMissing && !server.isEmpty())
+        refuseOtherStore(registry, server.trimmed());
 
     const QString templatePath = joinPath(folder, templateFileName());
     if (!QFileInfo::exists(templatePath)) {
@@ -71,8 +119,17 @@ QStringList ProgramFolder::init(const QString& folder, const QString& companyNam
         created << templateFileName();
     }
 
-    CompanyRegistry registry(folder);
-    if (!QFileInfo::exists(registry.path())) {
+    if (registry.onServer() || (registryMissing && !server.isEmpty())) {
+        // The server first: a registry never names a server that was not set up.
+        const QString service = registryMissing ? server.trimmed() : registry.server();
+        const QStringList made = setUpServer(service, companyName);
+        if (registryMissing) {
+            registry.write({{QStringLiteral("var"), QStringLiteral("server"), service}});
+            created << CompanyRegistry::fileName();
+        }
+        return created + made;
+    }
+    if (registryMissing) {
         registry.write({CompanyRegistry::countValue(1),
                         CompanyRegistry::companyValue(0, QStringLiteral("name"), companyName)});
         created << CompanyRegistry::fileName();

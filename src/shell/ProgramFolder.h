@@ -29,5 +29,13 @@ QString helpPage(const QString& folder);
 // versions they lack, and a folder that is up to date is not written to.
 // Returns the names of the files it created, and "name<TAB>table" for each
 // table it added. Throws Failure.
-QStringList init(const QString& folder, const QString& companyName);
+//
+// With a server (a libpq service), or on a folder whose registry names one:
+// the registry names the server and holds nothing else, and the office's
+// database gets the shared company list ("company_list") and, when it lists
+// none, a first company in a schema of its own (its name is returned);
+// every listed company's schema gets the tables it lacks. A folder that
+// keeps its companies itself, or names another server, is refused: its
+// companies move with migrate.
+QStringList init(const QString& folder, const QString& companyName, const QString& server = {});
 }

@@ -118,6 +118,13 @@ public:
     void commitGridEdit();                    // writes a cell of DataGrid1 the clerk is still typing in
     void createEmployeeModel();
     void tellGridFailure(const QString& text, const QString& title);  // after the grid is done with its editor
+    // Another clerk changed or removed what the file grid showed: the file
+    // is read anew (or, gone, leaves the window in its start state), then
+    // the clerk is told.
+    void reloadCollidedFile(const QString& text);
+    // Runs a change of the open file as the grid shows it; false when it
+    // collided (then reloaded and told).
+    bool changedAsShown(const std::function<void()>& change);
 
     // ---- history (history/frmMainHistory.cpp) ------------------------------
     void ShowHistory();

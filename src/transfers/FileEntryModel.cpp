@@ -1,6 +1,7 @@
 #include "transfers/FileEntryModel.h"
 
 #include "db/Connection.h"
+#include "db/EngineFailure.h"
 #include "platform/Failure.h"
 #include "platform/FieldLimits.h"
 #include "platform/SharedTexts.h"
@@ -60,17 +61,15 @@ void FileEntryModel::readAddedEntries()
         emit entryWritten();
 }
 
-bool FileEntryModel::removeEntry(int row)
+void FileEntryModel::removeEntry(int row)
 {
     const FileEntry entry = m_rows.at(row);
-    const bool removed = m_store->remove(m_fileno, entry.seqno);
+    m_store->remove(entry);
     beginRemoveRows({}, row, row);
     m_rows.removeAt(row);
     endRemoveRows();
-    // Gone from the file either way, so out of its sum.
     m_total -= amountOf(entry);
     emit entryWritten();
-    return removed;
 }
 
 FileState FileEntryModel::fileState() const
@@ -147,12 +146,15 @@ bool FileEntryModel::write(int row, int column, const QString& text)
     try {
         if (column == Amount) {
             const qint64 amount = *parseAmount(text);
-            m_store->setAmount(m_fileno, entry.seqno, amount);
+            m_store->setAmount(entry, amount);
             m_total += amount - amountOf(entry);
             entry.amount = amount;
         } else {
-            entry.memo = m_store->setMemo(m_fileno, entry.seqno, text);
+            entry.memo = m_store->setMemo(entry, text);
         }
+    } catch (const Collision& collision) {
+        emit collided(collision.message());
+        return false;
     } catch (const Failure& failure) {
         emit writeFailed(failure.message(), SharedTexts::errorTitle);
         return false;

@@ -15,8 +15,10 @@ class Connection;
 // mf_description. Only amount and memo are editable; a committed edit is
 // written at once and entryWritten() follows, so the total can be shown
 // anew. A refused statement is reported by writeFailed() and the cell
-// keeps its value; the model opens no box itself. Rows come and go only
-// through readAddedEntries() and removeEntry().
+// keeps its value; the model opens no box itself. An entry another clerk
+// changed or removed since it was read is not written: collided() tells,
+// and the window reads the file anew. Rows come and go only through
+// readAddedEntries() and removeEntry().
 class FileEntryModel : public CaptionedTableModel, public CheckedCells {
     Q_OBJECT
 
@@ -37,9 +39,9 @@ public:
     // The entries added to the file since it was read (by the entry dialog),
     // each put in its place; entryWritten() follows when there were any.
     void readAddedEntries();
-    // Removes the entry of that row from the file and the grid; false when
-    // the file no longer had it (the row goes all the same).
-    bool removeEntry(int row);
+    // Removes the entry of that row from the file and the grid. A Collision
+    // when the stored entry is no longer the one shown: then nothing changes.
+    void removeEntry(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -50,6 +52,7 @@ public:
 signals:
     void entryWritten();
     void writeFailed(const QString& text, const QString& title);
+    void collided(const QString& text);
 
 private:
     bool write(int row, int column, const QString& text);

@@ -1,6 +1,8 @@
 #include "transfers/FileEntryStore.h"
 
 #include "db/AuditTrail.h"
+#include "db/Engine.h"
+#include "db/EngineFailure.h"
 #include "db/FixQuotes.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
@@ -13,6 +15,8 @@
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
+#include <tuple>
 
 namespace {
 std::optional<qint64> nullableAmount(const QVariant& value)
@@ -124,18 +128,25 @@ QString FileEntryStore::add(const QString& fileno, const EntryDraft& draft, cons
     return *seqno;
 }
 
-void FileEntryStore::setAmount(const QString& fileno, const QString& seqno, qint64 amount)
+void FileEntryStore::setAmount(const FileEntry& shown, qint64 amount)
 {
-    setEntry(fileno, seqno, amount, std::nullopt);
+    changeEntry(shown.fileno, shown.seqno, amount, std::nullopt, shown);
 }
 
-QString FileEntryStore::setMemo(const QString& fileno, const QString& seqno, const QString& memo)
+QString FileEntryStore::setMemo(const FileEntry& shown, const QString& memo)
 {
-    return *setEntry(fileno, seqno, std::nullopt, memo);
+    return *changeEntry(shown.fileno, shown.seqno, std::nullopt, memo, shown);
 }
 
 std::optional<QString> FileEntryStore::setEntry(const QString& fileno, const QString& seqno,
                                                 std::optional<qint64> amount, const std::optional<QString>& memo)
+{
+    return changeEntry(fileno, seqno, amount, memo, std::nullopt);
+}
+
+std::optional<QString> FileEntryStore::changeEntry(const QString& fileno, const QString& seqno,
+                                                   std::optional<qint64> amount, const std::optional<QString>& memo,
+                                                   const std::optional<FileEntry>& shown)
 {
     if (amount && (*amount < 0 || *amount > FieldLimits::maxAmount))
         throw Failure(TransferTexts::AmountOutOfRange);
@@ -143,7 +154,12 @@ std::optional<QString> FileEntryStore::setEntry(const QString& fileno, const QSt
         throw Failure(FieldLimits::lineBreakRefused.arg(TransferTexts::MemoField));
     const std::optional<QString> stored = memo ? std::optional(FixQuotes(*memo)) : std::nullopt;
     TransactionGuard transaction(m_db);
-    const std::optional<qint64> old = storedAmount(fileno, seqno);
+    const QList<FileEntry> entry = lockEntries(fileno, seqno);
+    if (shown)
+        requireShown(entry, {*shown});
+    if (entry.isEmpty())
+        throw Failure(TransferTexts::NoSuchEntry);
+    const std::optional<qint64> old = entry.first().amount;
     if (amount)
         Sql::exec(m_db, QStringLiteral("UPDATE mfile SET mf_amt = ? WHERE mf_fileno = ? AND mf_seqno = ?"),
                   {*amount, fileno, seqno});
@@ -157,26 +173,60 @@ std::optional<QString> FileEntryStore::setEntry(const QString& fileno, const QSt
     return stored;
 }
 
-std::optional<qint64> FileEntryStore::storedAmount(const QString& fileno, const QString& seqno) const
+QList<FileEntry> FileEntryStore::lockEntries(const QString& fileno, const std::optional<QString>& seqno) const
 {
-    QSqlQuery query =
-        Sql::exec(m_db, QStringLiteral("SELECT mf_amt FROM mfile WHERE mf_fileno = ? AND mf_seqno = ?"), {fileno, seqno});
-    if (!query.next())
-        throw Failure(TransferTexts::NoSuchEntry);
-    return nullableAmount(query.value(0));
+    QVariantList values{fileno};
+    if (seqno)
+        values << *seqno;
+    QSqlQuery query = Sql::exec(
+        m_db,
+        Engine::lockingRows(m_db, QStringLiteral("SELECT mf_seqno, mf_id, mf_amt, mf_memo, mf_fileno, mf_description "
+                                                 "FROM mfile WHERE mf_fileno = ?%1 ORDER BY mf_seqno")
+                                      .arg(seqno ? QStringLiteral(" AND mf_seqno = ?") : QString())),
+        values);
+    QList<FileEntry> entries;
+    while (query.next()) {
+        entries << FileEntry{query.value(0).toString(), query.value(1).toString(), QString(), QString(),
+                             nullableAmount(query.value(2)), query.value(3).toString(), query.value(4).toString(),
+                             query.value(5).toString()};
+    }
+    return entries;
+}
+
+void FileEntryStore::requireShown(const QList<FileEntry>& stored, QList<FileEntry> shown)
+{
+    // The employee's name and account are not the file's: a renamed
+    // employee changes no entry.
+    const auto own = [](const FileEntry& e) {
+        return std::tie(e.seqno, e.id, e.amount, e.memo, e.fileno, e.description);
+    };
+    std::sort(shown.begin(), shown.end(),
+              [](const FileEntry& a, const FileEntry& b) { return a.seqno.toUtf8() < b.seqno.toUtf8(); });
+    if (!std::equal(stored.cbegin(), stored.cend(), shown.cbegin(), shown.cend(),
+                    [&own](const FileEntry& a, const FileEntry& b) { return own(a) == own(b); }))
+        throw Collision();
 }
 
 bool FileEntryStore::remove(const QString& fileno, const QString& seqno)
 {
+    return removeEntry(fileno, seqno, std::nullopt);
+}
+
+void FileEntryStore::remove(const FileEntry& shown)
+{
+    removeEntry(shown.fileno, shown.seqno, shown);
+}
+
+bool FileEntryStore::removeEntry(const QString& fileno, const QString& seqno, const std::optional<FileEntry>& shown)
+{
     TransactionGuard transaction(m_db);
-    QSqlQuery entry = Sql::exec(m_db, QStringLiteral("SELECT mf_amt, mf_id FROM mfile WHERE mf_fileno = ? AND mf_seqno = ?"),
-                                {fileno, seqno});
-    if (!entry.next())
+    const QList<FileEntry> entry = lockEntries(fileno, seqno);
+    if (shown)
+        requireShown(entry, {*shown});
+    if (entry.isEmpty())
         return false;
-    const std::optional<qint64> amount = nullableAmount(entry.value(0));
-    const QString id = entry.value(1).toString();
     Sql::exec(m_db, QStringLiteral("DELETE FROM mfile WHERE mf_seqno = ? AND mf_fileno = ?"), {seqno, fileno});
-    AuditTrail(m_db).record({AuditAction::EntryDeleted, fileno, seqno + u' ' + id, amount});
+    AuditTrail(m_db).record({AuditAction::EntryDeleted, fileno, seqno + u' ' + entry.first().id, entry.first().amount});
     transaction.commit();
     return true;
 }

@@ -56,22 +56,38 @@ public:
     // returns it; refused (Failure) past 99999 or for a draft check refuses.
     QString add(const QString& fileno, const EntryDraft& draft, const QString& description);
 
-    // In-grid edits; Failure when the entry is not there. The memo is
-    // stored through FixQuotes and handed back as stored.
-    void setAmount(const QString& fileno, const QString& seqno, qint64 amount);
-    QString setMemo(const QString& fileno, const QString& seqno, const QString& memo);
-    // Either or both in one change; the memo as stored when one was given.
+    // In-grid edits of the entry as the grid shows it: a Collision when the
+    // stored entry is no longer that (another clerk changed or removed it),
+    // and nothing changes. The memo is stored through FixQuotes and handed
+    // back as stored.
+    void setAmount(const FileEntry& shown, qint64 amount);
+    QString setMemo(const FileEntry& shown, const QString& memo);
+    // Either or both in one change of the entry as stored now (the batch
+    // tool, which shows nothing first); Failure when it is not there. The
+    // memo as stored when one was given.
     std::optional<QString> setEntry(const QString& fileno, const QString& seqno, std::optional<qint64> amount,
                                     const std::optional<QString>& memo);
 
     // False when there was no such entry.
     bool remove(const QString& fileno, const QString& seqno);
+    // The entry as the grid shows it; a Collision when it is no longer so.
+    void remove(const FileEntry& shown);
+
+    // Inside the caller's transaction: the file's entries as stored now, in
+    // the order of their sequence numbers and without the employee's columns,
+    // held against other clerks until the transaction ends (RowsInUse on a
+    // server when another holds them). With a sequence number only that entry.
+    QList<FileEntry> lockEntries(const QString& fileno, const std::optional<QString>& seqno = {}) const;
+    // Throws Collision unless the stored entries are those shown (compared by
+    // the file's own columns, in any order).
+    static void requireShown(const QList<FileEntry>& stored, QList<FileEntry> shown);
 
 private:
     void visitEntries(const QString& condition, const QVariantList& values,
                       const std::function<void(const FileEntry&)>& visit) const;
-    // The entry's amount, or Failure when there is no such entry.
-    std::optional<qint64> storedAmount(const QString& fileno, const QString& seqno) const;
+    std::optional<QString> changeEntry(const QString& fileno, const QString& seqno, std::optional<qint64> amount,
+                                       const std::optional<QString>& memo, const std::optional<FileEntry>& shown);
+    bool removeEntry(const QString& fileno, const QString& seqno, const std::optional<FileEntry>& shown);
 
     QSqlDatabase& m_db;
 };

@@ -18,6 +18,7 @@
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 
 namespace {
 
@@ -219,26 +220,26 @@ int TransferFileStore::deleteFile(const QString& fileno)
                                    {AuditAction::FileDeleted, fileno});
 }
 
-CutOffResult TransferFileStore::cutOff(const QString& fileno)
+CutOffResult TransferFileStore::cutOff(const QString& fileno, const std::optional<QList<FileEntry>>& shown)
 {
-    return numbered([&] { return cutOffNumbered(fileno); });
+    return numbered([&] { return cutOffNumbered(fileno, shown); });
 }
 
-CutOffResult TransferFileStore::cutOffNumbered(const QString& fileno)
+CutOffResult TransferFileStore::cutOffNumbered(const QString& fileno, const std::optional<QList<FileEntry>>& shown)
 {
     // An entry is paid when it has an amount other than 0.
     const QString paid = QStringLiteral("(mf_amt IS NOT NULL AND CAST(mf_amt AS BIGINT) <> 0)");
     TransactionGuard transaction(m_db);
     CutOffResult result;
-    {
-        QSqlQuery counts = Sql::exec(
-            m_db, QStringLiteral("SELECT count(*), coalesce(sum(CASE WHEN %1 THEN 1 ELSE 0 END), 0) FROM mfile WHERE mf_fileno = ?").arg(paid),
-            {fileno});
-        counts.next();
-        if (counts.value(0).toLongLong() == 0)
-            return result;
-        result.historyRows = counts.value(1).toInt();
-    }
+    // The file is held from here to the end: no other clerk changes it in
+    // between, so history gets what was compared.
+    const QList<FileEntry> entries = FileEntryStore(m_db).lockEntries(fileno);
+    if (shown)
+        FileEntryStore::requireShown(entries, *shown);
+    if (entries.isEmpty())
+        return result;
+    result.historyRows = int(std::count_if(entries.cbegin(), entries.cend(),
+                                           [](const FileEntry& entry) { return entry.amount.value_or(0) != 0; }));
     result.outcome = CutOffResult::Outcome::RemovedWithoutHistory;
     if (result.historyRows > 0) {
         // One reading of the clock, so the number's day and hf_date agree at midnight.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Refusal.h"
+#include "transfers/FileEntryStore.h"
 
 #include <QDate>
 #include <QList>
@@ -75,8 +76,12 @@ public:
 
     // Moves a current file into history: the entries with an amount are copied
     // under a new history number with the employees' names and account
-    // numbers as they are now, then the whole file leaves mfile.
-    CutOffResult cutOff(const QString& fileno);
+    // numbers as they are now, then the whole file leaves mfile. Given the
+    // entries a window shows, a Collision when the file is no longer those
+    // (another clerk changed or removed it) and nothing changes. RowsInUse
+    // on a server while another clerk cuts the file off or writes its bank
+    // file.
+    CutOffResult cutOff(const QString& fileno, const std::optional<QList<FileEntry>>& shown = std::nullopt);
 
 private:
     // One attempt each, in one transaction; the public calls retry them when
@@ -84,7 +89,7 @@ private:
     QString createNumberedFile(const QString& description, const QString& memo);
     std::optional<QString> copyNumberedFile(FileSource source, const QString& key, const QString& description,
                                             const QString& memo);
-    CutOffResult cutOffNumbered(const QString& fileno);
+    CutOffResult cutOffNumbered(const QString& fileno, const std::optional<QList<FileEntry>>& shown);
 
     QSqlDatabase& m_db;
     const Clock& m_clock;

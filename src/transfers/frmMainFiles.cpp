@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include "db/Connection.h"
+#include "db/EngineFailure.h"
 #include "employees/EmployeeGridModel.h"
 #include "history/AmountDelegate.h"
 #include "platform/Prompts.h"
@@ -96,6 +97,8 @@ void frmMain::bindFileGrid()
             [this] { DataGrid1->resizeColumnToContents(FileEntryModel::Amount); });
     // Told once the grid has finished with its editor.
     connect(model, &FileEntryModel::writeFailed, this, &frmMain::tellGridFailure, Qt::QueuedConnection);
+    // Read anew only once the grid has let go of the old model.
+    connect(model, &FileEntryModel::collided, this, &frmMain::reloadCollidedFile, Qt::QueuedConnection);
     DataGrid1->setModel(model);
     delete fileEntries;
     fileEntries = model;
@@ -191,6 +194,30 @@ void frmMain::tellGridFailure(const QString& text, const QString& title)
     Prompts::instance().tell(text, title);
 }
 
+void frmMain::reloadCollidedFile(const QString& text)
+{
+    bindFileGrid();
+    if (!fileEntries->entries().isEmpty()) {
+        showFileDescription();
+    } else {  // the file is gone
+        dropFileGrid();
+        HideAllViews();
+        SetToolbarState(QStringLiteral("init"));
+    }
+    Prompts::instance().tell(text, SharedTexts::warningTitle);
+}
+
+bool frmMain::changedAsShown(const std::function<void()>& change)
+{
+    try {
+        change();
+        return true;
+    } catch (const Collision& collision) {
+        reloadCollidedFile(collision.message());
+        return false;
+    }
+}
+
 void frmMain::AddFileEntry()
 {
     bln = false;
@@ -257,7 +284,8 @@ void frmMain::deleteCurrentEntry()
     }
     if (!mayChangeFile() || !Prompts::instance().ask(DeleteEntrySure, SharedTexts::questionTitle))
         return;
-    fileEntries->removeEntry(current.row());
+    if (!changedAsShown([&] { fileEntries->removeEntry(current.row()); }))
+        return;
     if (!fileEntries->entries().isEmpty()) {
         showFileState();
         Prompts::instance().tell(Deleted, SharedTexts::messageTitle);
@@ -286,9 +314,12 @@ void frmMain::CloseFileToHistory()
 {
     if (!Prompts::instance().ask(CutOffSure, SharedTexts::warningTitle) || !MakeAutomaticBackup())
         return;
-    // A file removed meanwhile (by the batch tool) is told, then the grid
-    // that still showed it goes as after any cut-off.
-    if (TransferFileStore(conn->db(), clock()).cutOff(fileno).outcome == CutOffResult::Outcome::NoSuchFile)
+    // History gets the file as the grid shows it, or nothing.
+    CutOffResult result;
+    const auto shown = fileEntries ? std::optional(fileEntries->entries()) : std::nullopt;
+    if (!changedAsShown([&] { result = TransferFileStore(conn->db(), clock()).cutOff(fileno, shown); }))
+        return;
+    if (result.outcome == CutOffResult::Outcome::NoSuchFile)
         Prompts::instance().tell(NoSuchFile, SharedTexts::warningTitle);
     dropFileGrid();
     HideAllViews();

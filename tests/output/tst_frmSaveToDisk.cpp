@@ -571,6 +571,7 @@ private slots:
     void saveCommandInFileModeRereadsTheGrid()
     {
         addFiles(1);
+        folder->addEntry(fileno(0), u"00002"_qs, u"E02"_qs, 5, u"m"_qs, kMonths.at(0));
         frmMain w(folder->path());
         w.strConn = folder->strConn();
         w.fun = Mode::File;
@@ -586,7 +587,8 @@ private slots:
         QVERIFY(editor && editor != w.DataGrid1);
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, u"777"_qs);
-        folder->exec(u"UPDATE mfile SET mf_memo='stored' WHERE mf_fileno=?"_qs, {fileno(0)});
+        // Another clerk's change of another entry.
+        folder->exec(u"UPDATE mfile SET mf_memo='stored' WHERE mf_fileno=? AND mf_seqno='00002'"_qs, {fileno(0)});
 
         QStringList listed;
         prompts->dialogHandlers << [&](QDialog& dialog) {
@@ -595,7 +597,7 @@ private slots:
         };
         w.SaveToDiskCommand();
         QCOMPARE(listed, QStringList{u"一月"_qs});
-        QCOMPARE(w.DataGrid1->model()->index(0, FileEntryModel::Memo).data().toString(), u"stored"_qs);
+        QCOMPARE(w.DataGrid1->model()->index(1, FileEntryModel::Memo).data().toString(), u"stored"_qs);
         QCOMPARE(w.DataGrid1->model()->index(0, FileEntryModel::Amount).data(Qt::EditRole).toInt(), 777);
     }
 

@@ -246,7 +246,7 @@ void tst_CompanySettings::companyOfDatabase()
 {
     QFETCH(QString, fileName);
     QFETCH(int, index);
-    QCOMPARE(CompanySettings::companyOfDatabase(fileName).value_or(-1), index);
+    QCOMPARE(CompanyRegistry::companyOfDatabase(fileName).value_or(-1), index);
 }
 
 QTEST_GUILESS_MAIN(tst_CompanySettings)

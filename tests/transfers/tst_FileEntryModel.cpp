@@ -1,4 +1,5 @@
 #include "TransferFixture.h"
+#include "db/EngineFailure.h"
 #include "transfers/FileEntryModel.h"
 #include "transfers/FileEntryStore.h"
 
@@ -65,12 +66,14 @@ private slots:
         model.readAddedEntries();  // nothing new
         QCOMPARE(model.rowCount(), 5);
 
-        QVERIFY(model.removeEntry(2));  // E02's 1000
+        model.removeEntry(2);  // E02's 1000
         QCOMPARE(model.total(), 843);
         inStep();
-        f.folder.exec("DELETE FROM mfile WHERE mf_id = 'E03'");  // gone behind the grid's back
-        QVERIFY(!model.removeEntry(3));
-        inStep();
+        // Gone behind the grid's back: refused, and the grid stays as it was
+        // until the window reads the file anew.
+        f.folder.exec("DELETE FROM mfile WHERE mf_id = 'E03'");
+        QVERIFY_THROWS_EXCEPTION(Collision, model.removeEntry(3));
+        QCOMPARE(model.rowCount(), 4);
     }
 };
 

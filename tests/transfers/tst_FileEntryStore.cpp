@@ -157,15 +157,15 @@ private slots:
         QCOMPARE(entries.at(2).acno, QString());
         QCOMPARE(store.total("0910200001"), 2600);
 
-        store.setAmount("0910200001", "00001", 3000);
+        store.setEntry("0910200001", "00001", 3000, std::nullopt);
         QCOMPARE(store.total("0910200001"), 3100);
-        store.setMemo("0910200001", "00001", "it's");
+        store.setEntry("0910200001", "00001", std::nullopt, "it's");
         QCOMPARE(store.entries("0910200001").at(1).memo, "it’s");
         QCOMPARE(store.total("0910200001"), 3100);
-        QVERIFY_THROWS_EXCEPTION(Failure, store.setAmount("0910200001", "00099", 1));
+        QVERIFY_THROWS_EXCEPTION(Failure, store.setEntry("0910200001", "00099", 1, std::nullopt));
 
-        store.setAmount("0910200001", "00003", 2'000'000'000);
-        store.setAmount("0910200001", "00002", 2'000'000'000);
+        store.setEntry("0910200001", "00003", 2'000'000'000, std::nullopt);
+        store.setEntry("0910200001", "00002", 2'000'000'000, std::nullopt);
         QCOMPARE(store.total("0910200001"), 4'000'003'000LL);
     }
 

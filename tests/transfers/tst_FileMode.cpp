@@ -21,6 +21,8 @@
 #include <QTest>
 #include "db/ConnectionString.h"
 #include "db/Sql.h"
+#include "db/texts.h"
+#include "rules/Amount.h"
 #include "settings/Backups.h"
 
 using namespace TransferTexts;
@@ -411,17 +413,43 @@ private slots:
         QVERIFY(!f.enabled("stop") && f.enabled("file"));
     }
 
-    void cutOffOfAFileRemovedMeanwhileSaysSo()
+    // Another clerk's change since the grid read the file: history gets
+    // nothing, the file stays as the other clerk left it, and the grid shows
+    // what is stored now.
+    void cutOffOfAFileChangedMeanwhileCollides_data()
     {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("left");  // the file's mf_seqno|mf_amt|mf_memo afterwards
+        QTest::newRow("removed") << "DELETE FROM mfile WHERE mf_fileno = '0910200001'" << QStringList();
+        QTest::newRow("amount") << "UPDATE mfile SET mf_amt = 300 WHERE mf_fileno = '0910200001' AND mf_seqno = '00003'"
+                                << QStringList{"00001|2500|m", "00002|100|m", "00003|300|m"};
+        QTest::newRow("memo") << "UPDATE mfile SET mf_memo = 'x' WHERE mf_fileno = '0910200001' AND mf_seqno = '00001'"
+                              << QStringList{"00001|2500|x", "00002|100|m", "00003|0|m"};
+        QTest::newRow("added") << "INSERT INTO mfile VALUES ('00004', 'E01', 5, 'm', '0910200001', '十月')"
+                               << QStringList{"00001|2500|m", "00002|100|m", "00003|0|m", "00004|5|m"};
+    }
+
+    void cutOffOfAFileChangedMeanwhileCollides()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, left);
         FileModeFixture f;
         f.open("0910200001");
-        f.folder.exec("DELETE FROM mfile WHERE mf_fileno = '0910200001'");
+        f.folder.exec(change);
         f.prompts.askAnswers << true;
-        f.willLoad(QString());
         f.w.tbr_ButtonClick("stop");
-        QVERIFY(f.prompts.texts().contains(NoSuchFile));
+        QCOMPARE(f.prompts.shown.constLast().text, DbTexts::changedMeanwhile);
+        QVERIFY(f.prompts.dialogHandlers.isEmpty());
         QVERIFY(f.rows("SELECT * FROM hfile").isEmpty());
-        QVERIFY(!f.w.DataGrid1->isVisible());
+        QCOMPARE(f.rows("SELECT mf_seqno, mf_amt, mf_memo FROM mfile WHERE mf_fileno = '0910200001' ORDER BY mf_seqno"),
+                 left);
+        QCOMPARE(f.w.DataGrid1->isVisible(), !left.isEmpty());
+        if (!left.isEmpty()) {
+            QCOMPARE(f.grid()->rowCount(), left.size());
+            QCOMPARE(f.w.lbTotal->text(),
+                     formatAmount(f.rows("SELECT sum(mf_amt) FROM mfile WHERE mf_fileno = '0910200001'").value(0).toLongLong()));
+            QVERIFY(f.enabled("stop"));
+        }
     }
 
     void failedCutOffKeepsTheFileOnScreen()

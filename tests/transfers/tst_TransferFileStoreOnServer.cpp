@@ -3,10 +3,11 @@
 // a number.
 #include "FailureOf.h"
 #include "ServerCompany.h"
-#include "TestProgramFolder.h"
-#include "shell/CompanyRegistry.h"
 #include "db/Connection.h"
 #include "db/Engine.h"
+#include "db/EngineFailure.h"
+#include "db/TransactionGuard.h"
+#include "db/texts.h"
 #include "platform/Clock.h"
 #include "transfers/FileEntryStore.h"
 #include "transfers/TransferFileStore.h"
@@ -48,13 +49,6 @@ private slots:
         QVERIFY(Engine::hasTable(connection.db(), "hfile"));
         QVERIFY(Engine::hasIndex(connection.db(), "hfile_entry"));
 
-        // A program folder whose registry names the server reaches its
-        // companies there, by schema, with no password anywhere.
-        TestProgramFolder folder;
-        CompanyRegistry(folder.path()).write("var", "server", ServerCompany::service());
-        QCOMPARE(CompanyRegistry(folder.path()).strConn(" ravarivo2.mdb "),
-                 QStringLiteral("DRIVER=QPSQL;SERVICE=%1;DBQ=ravarivo2;").arg(ServerCompany::service()));
-
         const QString missing = failureOf([&] {
             Connection other(ConnectionString::forCompany({}, "nosuchcompany.mdb", ServerCompany::service()));
         });
@@ -78,7 +72,7 @@ private slots:
                                          "ORDER BY mf_seqno"),
                  (QStringList{"00001E01", "00002E02"}));
         // Ten-digit amounts pass the cut-off whole.
-        FileEntryStore(connection.db()).setAmount("0910200001", "00001", 9'999'999'999);
+        FileEntryStore(connection.db()).setEntry("0910200001", "00001", 9'999'999'999, std::nullopt);
         const CutOffResult closed = store.cutOff("0910200001");
         QCOMPARE(closed.outcome, CutOffResult::Outcome::Closed);
         QCOMPARE(closed.historyNumber, QStringLiteral("0910200001"));
@@ -105,7 +99,7 @@ private slots:
                     FileEntryStore entries(connection.db());
                     for (int n = 0; n < files; ++n) {
                         const QString fileno = store.createFile("檔", "薪資");
-                        entries.setAmount(fileno, "00001", 100 + i);
+                        entries.setEntry(fileno, "00001", 100 + i, std::nullopt);
                         if (n % 2 == 0)
                             history[i] << store.cutOff(fileno).historyNumber;
                     }
@@ -125,6 +119,41 @@ private slots:
                  QStringList{QString("%1|%1").arg(clerks * files / 2)});
         QCOMPARE(column(connection.db(), "SELECT count(DISTINCT mf_fileno) || '|' || count(*) FROM mfile"),
                  QStringList{QString("%1|%1").arg(clerks * files / 2)});
+    }
+
+    // Two clerks' connections on one server company: an entry changed by
+    // one is not overwritten or deleted by the other's older view, and a
+    // file one holds for a cut-off is refused to the other at once.
+    void collisionsAndHeldFiles()
+    {
+        ServerCompany company;
+        company.exec("INSERT INTO employee VALUES ('E01', '甲', '1111111111'), ('E02', '乙', '2222222222')");
+        Connection first(company.strConn()), second(company.strConn());
+        TransferFileStore store(first.db(), tuesday);
+        const QString fileno = store.createFile("十月", "薪資");
+        FileEntryStore one(first.db()), other(second.db());
+        const QList<FileEntry> shown = other.entries(fileno);
+
+        one.remove(shown.at(1));
+        QVERIFY_THROWS_EXCEPTION(Collision, other.setAmount(shown.at(1), 5));
+        QVERIFY_THROWS_EXCEPTION(Collision, other.remove(shown.at(1)));
+        QVERIFY_THROWS_EXCEPTION(Collision, TransferFileStore(second.db(), tuesday).cutOff(fileno, shown));
+        QCOMPARE(column(first.db(), "SELECT mf_seqno || '|' || mf_amt FROM mfile"), QStringList{"00001|0"});
+        QVERIFY(column(first.db(), "SELECT hf_fileno FROM hfile").isEmpty());
+
+        // Held by the first for as long as its transaction lasts.
+        {
+            TransactionGuard holding(first.db());
+            one.lockEntries(fileno);
+            const QString refused =
+                failureOf([&] { TransferFileStore(second.db(), tuesday).cutOff(fileno, other.entries(fileno)); });
+            QCOMPARE(refused, DbTexts::rowsInUse);
+            QCOMPARE(failureOf([&] { other.setEntry(fileno, "00001", 7, std::nullopt); }), DbTexts::rowsInUse);
+            QCOMPARE(failureOf([&] { other.remove(fileno, "00001"); }), DbTexts::rowsInUse);
+        }
+        QCOMPARE(column(second.db(), "SELECT mf_seqno || '|' || mf_amt FROM mfile"), QStringList{"00001|0"});
+        QCOMPARE(TransferFileStore(second.db(), tuesday).cutOff(fileno, other.entries(fileno)).outcome,
+                 CutOffResult::Outcome::RemovedWithoutHistory);
     }
 };
 

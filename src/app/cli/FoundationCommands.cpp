@@ -9,9 +9,10 @@ namespace {
 int init(CliContext& context, CliArgs& args)
 {
     const QString name = args.option(QStringLiteral("--name")).value_or(ProgramFolder::defaultCompanyName());
+    const QString server = args.option(QStringLiteral("--server")).value_or(QString());
     args.finish();
     CliTable table = context.table({QStringLiteral("created")});
-    for (const QString& created : ProgramFolder::init(context.folder, name))
+    for (const QString& created : ProgramFolder::init(context.folder, name, server))
         table.row({created});
     table.finish();
     return 0;
@@ -52,7 +53,7 @@ int companies(CliContext& context, CliArgs& args)
 
 void addFoundationCommands(CliCommandList& commands)
 {
-    commands << CliCommand{QStringLiteral("init"), QStringLiteral("init [--name NAME]"), init}
+    commands << CliCommand{QStringLiteral("init"), QStringLiteral("init [--name NAME] [--server SERVICE]"), init}
              << CliCommand{QStringLiteral("check-account"), QStringLiteral("check-account NUMBER..."), checkAccount}
              << CliCommand{QStringLiteral("companies"), QStringLiteral("companies"), companies};
 }

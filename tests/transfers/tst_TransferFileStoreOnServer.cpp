@@ -2,17 +2,23 @@
 // alone, numbering as on SQLite, and clerks numbering at once never sharing
 // a number.
 #include "FailureOf.h"
+#include "FileBytes.h"
 #include "ServerCompany.h"
 #include "db/Connection.h"
 #include "db/Engine.h"
 #include "db/EngineFailure.h"
 #include "db/TransactionGuard.h"
 #include "db/texts.h"
+#include "output/DiskFileKeeper.h"
+#include "output/DiskFileWriter.h"
 #include "platform/Clock.h"
 #include "transfers/FileEntryStore.h"
 #include "transfers/TransferFileStore.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <thread>
 
@@ -154,6 +160,59 @@ private slots:
         QCOMPARE(column(second.db(), "SELECT mf_seqno || '|' || mf_amt FROM mfile"), QStringList{"00001|0"});
         QCOMPARE(TransferFileStore(second.db(), tuesday).cutOff(fileno, other.entries(fileno)).outcome,
                  CutOffResult::Outcome::RemovedWithoutHistory);
+    }
+
+    // A bank file being written holds its files until its record is in:
+    // another clerk's cut-off or bank file of them is refused meanwhile, and
+    // a file held by a cut-off is refused to a bank file.
+    void aBankFileBeingWrittenHoldsItsFiles()
+    {
+        ServerCompany company;
+        company.exec("INSERT INTO employee VALUES ('E01', '甲', '1234567893')");
+        QTemporaryDir folder;  // the keeper's plan and lock
+        QDir::setCurrent(folder.path());
+        Connection writing(company.strConn()), other(company.strConn());
+        const QString fileno = TransferFileStore(writing.db(), tuesday).createFile("十月", "薪資");
+        FileEntryStore(writing.db()).setEntry(fileno, "00001", 36500, std::nullopt);
+        const DiskFileResult planned = DiskFileWriter(writing.db()).compose(DiskFileSource::Current, {fileno});
+        const QString target = folder.filePath("salary");
+        const auto write = [&](Connection& connection) {
+            DiskFileKeeper(connection.db(), company.strConn(), tuesday)
+                .write(DiskFileSource::Current, {fileno}, target, planned);
+        };
+
+        {
+            TransactionGuard cuttingOff(other.db());
+            FileEntryStore(other.db()).lockEntries(fileno);
+            QCOMPARE(failureOf([&] { write(writing); }), DbTexts::rowsInUse);
+        }
+        QVERIFY(!QFileInfo::exists(target));
+
+        // The writer stops at its record until the test lets it go on.
+        company.exec("SELECT pg_advisory_lock(4242)");
+        company.exec("CREATE FUNCTION wait_for_test() RETURNS trigger AS $$ BEGIN "
+                     "PERFORM pg_advisory_lock_shared(4242); PERFORM pg_advisory_unlock_shared(4242); "
+                     "RETURN NEW; END $$ LANGUAGE plpgsql");
+        company.exec("CREATE TRIGGER wait_for_test BEFORE INSERT ON diskfile_log "
+                     "FOR EACH ROW EXECUTE FUNCTION wait_for_test()");
+        QString writerFailure = "not run";
+        std::thread writer([&] { writerFailure = failureOf([&] { write(writing); }); });
+        QTRY_VERIFY_WITH_TIMEOUT(Sql::scalar(other.db(), "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
+                                                         "AND objid = 4242 AND NOT granted")
+                                         .toLongLong()
+                                     == 1,
+                                 20000);
+        QCOMPARE(failureOf([&] { TransferFileStore(other.db(), tuesday).cutOff(fileno); }), DbTexts::rowsInUse);
+        QCOMPARE(failureOf([&] { FileEntryStore(other.db()).setEntry(fileno, "00001", 1, std::nullopt); }),
+                 DbTexts::rowsInUse);
+        company.exec("SELECT pg_advisory_unlock(4242)");
+        writer.join();
+        QCOMPARE(writerFailure, QString());
+        QCOMPARE(fileBytes(target), planned.content);
+        QCOMPARE(column(other.db(), "SELECT dl_filenos FROM diskfile_log"), QStringList{fileno});
+        QCOMPARE(column(other.db(), "SELECT mf_amt FROM mfile"), QStringList{"36500"});
+        // Finished, the file is free again.
+        QCOMPARE(TransferFileStore(other.db(), tuesday).cutOff(fileno).outcome, CutOffResult::Outcome::Closed);
     }
 };
 

@@ -69,9 +69,20 @@ QString Engine::quotedSchema(const QSqlDatabase& db, const QString& schema)
     return db.driver()->escapeIdentifier(schema, QSqlDriver::TableName);
 }
 
+namespace {
+// The key every connection to one company shares.
+const QString companyKey = QStringLiteral("hashtext('ravarivo.company.' || ?)");
+}
+
 void Engine::useCompanySchema(const QSqlDatabase& db, const QString& schema)
 {
     Sql::exec(db, QStringLiteral("SET search_path TO %1").arg(quotedSchema(db, schema)));
+    Sql::exec(db, QStringLiteral("SELECT pg_advisory_lock_shared(%1)").arg(companyKey), {schema});
+}
+
+bool Engine::takeCompany(const QSqlDatabase& db, const QString& schema)
+{
+    return Sql::scalar(db, QStringLiteral("SELECT pg_try_advisory_xact_lock(%1)").arg(companyKey), {schema}).toBool();
 }
 
 bool Engine::isKeyClash(const QSqlError& error)

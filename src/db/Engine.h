@@ -35,8 +35,12 @@ QString lockingRows(const QSqlDatabase& db, const QString& select);
 // sees the company as it was at one moment, whatever others commit
 // meanwhile. SQLite's transaction already does.
 void readOneMoment(const QSqlDatabase& db);
-// Makes the company's schema the one unqualified names refer to.
+// Makes the company's schema the one unqualified names refer to, and marks
+// it in use by this connection until it closes.
 void useCompanySchema(const QSqlDatabase& db, const QString& schema);
+// Inside a transaction: whether no connection has the company open; then
+// none can open it until the transaction ends.
+bool takeCompany(const QSqlDatabase& db, const QString& schema);
 // A schema name quoted for SQL text.
 QString quotedSchema(const QSqlDatabase& db, const QString& schema);
 // The engine refused a row because a unique key already holds its values.

@@ -218,11 +218,15 @@ void Schema::addServerCompany(QSqlDatabase& db, const QString& schema)
 
 void Schema::dropServerCompany(QSqlDatabase& db, const QString& schema)
 {
+    // Without the server's notice of every table dropped on the clerk's screen.
+    Sql::exec(db, QStringLiteral("SET LOCAL client_min_messages TO warning"));
     Sql::exec(db, QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Engine::quotedSchema(db, schema)));
 }
 
 void Schema::addCompanyList(QSqlDatabase& db)
 {
+    // Without the server's notice that the list is there already.
+    Sql::exec(db, QStringLiteral("SET LOCAL client_min_messages TO warning"));
     // The numbers i shift down on a removal, one row after another: their
     // key is checked at the commit, when they are all in place.
     Sql::exec(db, QStringLiteral(

@@ -10,7 +10,9 @@
 #include "platform/FolderLock.h"
 #include "platform/JoinPath.h"
 #include "platform/SharedTexts.h"
+#include "db/TransactionGuard.h"
 #include "settings/texts.h"
+#include "shell/CompanyList.h"
 #include "shell/ProgramFolder.h"
 
 #include <QFileInfo>
@@ -75,13 +77,21 @@ int CompanySettings::readableCount() const
 
 CompanyDetails CompanySettings::details(int index) const
 {
-    return {m_registry.companyValue(index, nameKey), m_registry.companyValue(index, addrKey),
-            m_registry.companyValue(index, telKey), m_registry.companyValue(index, memoKey)};
+    return m_registry.company(index);
 }
 
 QList<CompanyDetails> CompanySettings::all() const
 {
     QList<CompanyDetails> companies;
+    if (m_registry.onServer()) {
+        Connection office(ConnectionString::forServer(m_registry.server()));
+        m_listed.clear();
+        for (const ListedCompany& listed : CompanyList(office.db()).all()) {
+            companies << listed.details;
+            m_listed << listed.schema;
+        }
+        return companies;
+    }
     for (int i = 0; i < count(); ++i)
         companies << details(i);
     return companies;
@@ -129,6 +139,10 @@ void CompanySettings::refuseUnstorable(const CompanyDetails& details)
 void CompanySettings::setDetails(int index, const CompanyDetails& details)
 {
     refuseUnstorable(details);
+    if (m_registry.onServer()) {
+        setDetailsOnServer(index, details);
+        return;
+    }
     const FolderLock lock(m_folder);
     const QStringList changed = changedKeys(this->details(index), details);
     if (changed.isEmpty() || !QFileInfo::exists(databasePath(index))) {
@@ -154,6 +168,8 @@ int CompanySettings::add(const std::optional<CompanyDetails>& details)
 {
     if (details)
         refuseUnstorable(*details);
+    if (m_registry.onServer())
+        return addOnServer(details.value_or(CompanyDetails{}));
     const FolderLock lock(m_folder);
     // Only a registry that was read says which database files are free.
     const int index = readableCount();
@@ -182,6 +198,10 @@ int CompanySettings::add(const std::optional<CompanyDetails>& details)
 
 void CompanySettings::remove(int index, std::optional<int> openCompany)
 {
+    if (m_registry.onServer()) {
+        removeOnServer(index, openCompany);
+        return;
+    }
     const FolderLock lock(m_folder);
     const int companies = readableCount();
     checkIndex(index);
@@ -216,4 +236,64 @@ void CompanySettings::checkIndex(int index) const
 {
     if (index < 0 || index >= count())
         throw Failure(SettingsTexts::noSuchCompany.arg(index).arg(count()));
+}
+
+void CompanySettings::refuseMoved(int index, const QString& schema) const
+{
+    if (index < m_listed.size() && m_listed.at(index) != schema)
+        throw Failure(SettingsTexts::listChanged);
+}
+
+void CompanySettings::setDetailsOnServer(int index, const CompanyDetails& details)
+{
+    // In the company's own connection, so its record of the change and the
+    // change itself land together.
+    Connection company(m_registry.strConn(CompanyRegistry::databaseFileName(index)));
+    const QString schema = ConnectionString::parse(company.strConn()).database;
+    CompanyList list(company.db());
+    TransactionGuard transaction(company.db());
+    list.lock();
+    if (list.schemaOf(index) != schema)
+        throw Failure(SettingsTexts::listChanged);
+    refuseMoved(index, schema);
+    const QStringList changed = changedKeys(list.details(index).value_or(CompanyDetails{}), details);
+    if (changed.isEmpty())
+        return;
+    AuditTrail(company.db()).record({AuditAction::SettingsChanged, QString::number(index), changed.join(u',')});
+    list.setDetails(index, details);
+    transaction.commit();
+}
+
+int CompanySettings::addOnServer(const CompanyDetails& details)
+{
+    Connection office(ConnectionString::forServer(m_registry.server()));
+    CompanyList list(office.db());
+    TransactionGuard transaction(office.db());
+    list.lock();
+    const int index = list.add(details);
+    const QString schema = list.schemaOf(index);
+    transaction.commit();
+    if (index == m_listed.size())
+        m_listed << schema;
+    return index;
+}
+
+void CompanySettings::removeOnServer(int index, std::optional<int> openCompany)
+{
+    Connection office(ConnectionString::forServer(m_registry.server()));
+    CompanyList list(office.db());
+    TransactionGuard transaction(office.db());
+    list.lock();
+    const int companies = list.count();
+    if (index < 0 || index >= companies)
+        throw Failure(SettingsTexts::noSuchCompany.arg(index).arg(companies));
+    refuseMoved(index, list.schemaOf(index));
+    if (companies < 2)
+        throw Failure(SettingsTexts::cannotRemove);
+    if (openCompany && index == *openCompany)
+        throw Failure(SettingsTexts::cannotRemoveOpen);
+    list.remove(index);
+    transaction.commit();
+    if (index < m_listed.size())
+        m_listed.removeAt(index);
 }

@@ -14,6 +14,15 @@
 // index. Shared by the settings dialog and the batch tool. check() answers
 // the input check; the changes refuse the same input again, and fail, by
 // throwing Failure with the message to show.
+//
+// On a folder whose registry names a server the same calls work on the
+// office's company list, each change one server transaction: adding makes
+// the company's row and schema, removing drops both and moves the later
+// companies one number down, and a clerk elsewhere with one of them open
+// keeps his own (its schema is his connection's). The companies this
+// object last listed (all()) are the ones its changes address: an index
+// that another clerk's change has given to another company since is
+// refused with listChanged, not written over.
 class CompanySettings {
 public:
     explicit CompanySettings(QString programFolder);
@@ -49,6 +58,11 @@ public:
     void remove(int index, std::optional<int> openCompany = std::nullopt);
 
 private:
+    int addOnServer(const CompanyDetails& details);
+    void removeOnServer(int index, std::optional<int> openCompany);
+    void setDetailsOnServer(int index, const CompanyDetails& details);
+    // Refuses an index whose company is no longer the one this object listed.
+    void refuseMoved(int index, const QString& schema) const;
     static void refuseUnstorable(const CompanyDetails& details);
     // The registry keys whose values differ.
     static QStringList changedKeys(const CompanyDetails& stored, const CompanyDetails& wanted);
@@ -58,4 +72,6 @@ private:
 
     QString m_folder;
     CompanyRegistry m_registry;
+    // On a server: the schemas of the companies as last listed, by index.
+    mutable QStringList m_listed;
 };

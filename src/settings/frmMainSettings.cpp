@@ -29,8 +29,11 @@ void frmMain::followOpenCompany(int index)
 {
     closeCompany();
     DBName = CompanyRegistry::databaseFileName(index);
-    strConn = CompanyRegistry(programFolder()).strConn(DBName);
-    reportingFailure([&] { conn = std::make_unique<Connection>(strConn); });
+    // On a server the company's schema is looked up there, which may fail as the opening may.
+    reportingFailure([&] {
+        strConn = CompanyRegistry(programFolder()).strConn(DBName);
+        conn = std::make_unique<Connection>(strConn);
+    });
     fun = Mode::None;
     HideAllViews();
     SetToolbarState(QStringLiteral("init"));

@@ -27,6 +27,8 @@ inline const QString cannotRemoveOpen = QStringLiteral("不可刪除使用中的
 inline const QString missingTemplate = QStringLiteral("找不到範本資料庫 %1，無法新增公司。");
 inline const QString hiddenCompany =
     QStringLiteral("%1 仍是公司「%2」的資料庫，但登錄檔的公司數目沒有算到它，無法新增。\n請先修正 ravarivo.ini 的 comps。");
+inline const QString listChanged =
+    QStringLiteral("公司清單已被其他人變更（新增或刪除了公司），未做任何變更：請重新開啟系統設定。");
 inline const QString noSuchCompany = QStringLiteral("公司 %1 不存在（共 %2 家公司）");
 inline const QString unencodable = QStringLiteral("公司資料含有無法儲存的字元：%1");
 inline const QString registryUnreadable =

@@ -1,5 +1,6 @@
 #include "shell/CompanyList.h"
 
+#include "db/Engine.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
 #include "platform/Failure.h"
@@ -42,6 +43,18 @@ std::optional<CompanyDetails> CompanyList::details(int index) const
         return std::nullopt;
     return CompanyDetails{row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
                           row.value(3).toString()};
+}
+
+QList<ListedCompany> CompanyList::all() const
+{
+    QSqlQuery rows = Sql::exec(
+        m_db, QStringLiteral("SELECT %1, cl_schema FROM public.company_list ORDER BY cl_index").arg(::details));
+    QList<ListedCompany> companies;
+    while (rows.next())
+        companies.append({{rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toString(),
+                           rows.value(3).toString()},
+                          rows.value(4).toString()});
+    return companies;
 }
 
 QString CompanyList::schemaOf(int index) const
@@ -92,6 +105,8 @@ void CompanyList::remove(int index)
     const QString schema = schemaOf(index);
     if (schema.isEmpty())
         throw Failure(SettingsTexts::noSuchCompany.arg(index).arg(count()));
+    if (!Engine::takeCompany(m_db, schema))
+        throw Failure(SettingsTexts::cannotRemoveOpen);
     Schema::dropServerCompany(m_db, schema);
     Sql::exec(m_db, QStringLiteral("DELETE FROM public.company_list WHERE cl_index = ?"), {index});
     Sql::exec(m_db, QStringLiteral("UPDATE public.company_list SET cl_index = cl_index - 1 WHERE cl_index > ?"),

@@ -6,6 +6,11 @@
 #include <QString>
 #include <optional>
 
+struct ListedCompany {
+    CompanyDetails details;
+    QString schema;
+};
+
 // The office's shared company list on a server: one row per company in
 // public.company_list with its number i (from 0, as the registry's "cmp" + i),
 // its four details and the name of its schema. A schema's name never changes
@@ -20,6 +25,7 @@ public:
     bool exists() const;
     int count() const;
     std::optional<CompanyDetails> details(int index) const;
+    QList<ListedCompany> all() const;  // by number
     // The schema of company index; empty when there is no such company.
     QString schemaOf(int index) const;
 
@@ -35,7 +41,7 @@ public:
     // A new company after the last, in a schema of its own; its index.
     int add(const CompanyDetails& details);
     // Drops the company's schema and row; every later company moves one
-    // number down.
+    // number down. Refused while another clerk has the company open.
     void remove(int index);
 
 private:

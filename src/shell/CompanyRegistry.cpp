@@ -67,10 +67,21 @@ QString CompanyRegistry::companyValue(int index, const QString& key) const
 {
     if (!onServer())
         return read(sectionOf(index), key);
+    CompanyDetails details = company(index);
+    const QString* value = details.valueOf(key);
+    return value ? *value : QString();
+}
+
+CompanyDetails CompanyRegistry::company(int index) const
+{
+    if (!onServer()) {
+        CompanyDetails details;
+        for (const QString& key : {u"name"_qs, u"addr"_qs, u"tel"_qs, u"memo"_qs})
+            *details.valueOf(key) = read(sectionOf(index), key);
+        return details;
+    }
     return onList(server(), [&](CompanyList& list, QSqlDatabase&) {
-        CompanyDetails details = list.details(index).value_or(CompanyDetails{});
-        const QString* value = details.valueOf(key);
-        return value ? *value : QString();
+        return list.details(index).value_or(CompanyDetails{});
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ProfileFile.h"
+#include "shell/CompanyDetails.h"
 
 #include <QString>
 #include <optional>
@@ -25,6 +26,8 @@ public:
     QByteArray contentWith(const QList<ProfileValue>& values) const { return m_file.contentWith(values); }
 
     QString companyValue(int index, const QString& key) const;
+    // The four values at once (on a server one request); empty for no company.
+    CompanyDetails company(int index) const;
     void setCompanyValue(int index, const QString& key, const QString& value);
     static ProfileValue companyValue(int index, const QString& key, const QString& value);
 

@@ -31,6 +31,21 @@ bool Engine::hasTable(const QSqlDatabase& db, const QString& name)
         > 0;
 }
 
+QStringList Engine::tableNames(const QSqlDatabase& db)
+{
+    QStringList names;
+    if (isServer(db)) {
+        QSqlQuery rows = Sql::exec(db, QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                                      "WHERE table_schema = current_schema()"));
+        while (rows.next())
+            names << rows.value(0).toString();
+    } else {
+        names = db.tables();
+    }
+    names.sort();
+    return names;
+}
+
 QString Engine::tableDefinition(const QSqlDatabase& db, const QString& statement)
 {
     if (!isServer(db))
@@ -51,6 +66,13 @@ void Engine::lockSeries(const QSqlDatabase& db, const QString& series)
 {
     if (isServer(db))
         Sql::exec(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema() || ?))"), {series});
+}
+
+QString Engine::companyName(const QSqlDatabase& db)
+{
+    if (isServer(db))
+        return Sql::scalar(db, QStringLiteral("SELECT current_schema()")).toString();
+    return db.databaseName().section(u'?', 0, 0).section(u'/', -1);
 }
 
 QString Engine::lockingRows(const QSqlDatabase& db, const QString& select)

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 class QSqlError;
 
@@ -16,6 +17,8 @@ bool hasIndex(const QSqlDatabase& db, const QString& name);
 // Whether the company's tables include this one (on the server: in the
 // company's own schema, not in another company's).
 bool hasTable(const QSqlDatabase& db, const QString& name);
+// The company's tables (on the server: those of its own schema), sorted.
+QStringList tableNames(const QSqlDatabase& db);
 // A table's DDL for this engine: the server stores whole numbers as 64-bit
 // (amounts reach ten digits); SQLite's INTEGER is 64-bit already.
 QString tableDefinition(const QSqlDatabase& db, const QString& statement);
@@ -38,6 +41,9 @@ void readOneMoment(const QSqlDatabase& db);
 // Makes the company's schema the one unqualified names refer to, and marks
 // it in use by this connection until it closes.
 void useCompanySchema(const QSqlDatabase& db, const QString& schema);
+// The company database as messages name it: its file name, on the server
+// its schema.
+QString companyName(const QSqlDatabase& db);
 // Inside a transaction: whether no connection has the company open; then
 // none can open it until the transaction ends.
 bool takeCompany(const QSqlDatabase& db, const QString& schema);

@@ -155,7 +155,7 @@ void refuseDuplicates(const QSqlDatabase& db, const UniqueKey& key)
                 .arg(key.fileColumn, key.table, key.seqColumn));
     if (fileno.isValid())
         throw Failure(QStringLiteral("%1 的檔案 %2 有重複的序號，無法加上唯一索引 %3；未做任何變更。")
-                          .arg(db.databaseName().section(u'?', 0, 0).section(u'/', -1), fileno.toString(),
+                          .arg(Engine::companyName(db), fileno.toString(),
                                key.name));
 }
 
@@ -199,13 +199,6 @@ QStringList Schema::statements()
     for (const UniqueKey& key : uniqueKeys())
         all << key.statement();
     return all;
-}
-
-void Schema::createServerCompany(QSqlDatabase& db, const QString& schema)
-{
-    TransactionGuard transaction(db);
-    addServerCompany(db, schema);
-    transaction.commit();
 }
 
 void Schema::addServerCompany(QSqlDatabase& db, const QString& schema)

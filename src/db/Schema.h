@@ -16,10 +16,8 @@ QStringList requiredTables();
 QStringList addLaterTables(QSqlDatabase& db);
 // The required tables the database lacks.
 QStringList missingTables(const QSqlDatabase& db);
-// Makes a company's schema on a server with the company tables, in one
-// transaction; the connection then works in it. Throws Failure.
-void createServerCompany(QSqlDatabase& db, const QString& schema);
-// The same inside the caller's open transaction.
+// Makes a company's schema on a server with the company tables, inside the
+// caller's open transaction; the connection then works in it. Throws Failure.
 void addServerCompany(QSqlDatabase& db, const QString& schema);
 // Drops a company's schema with everything in it, inside the caller's
 // open transaction.

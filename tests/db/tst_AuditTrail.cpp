@@ -99,32 +99,31 @@ private slots:
     // included, is as it was.
     void failedChangeLeavesNoRow_data()
     {
-        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("change");
         QTest::addColumn<QStringList>("args");
-        const QString refuse = QStringLiteral("CREATE TRIGGER refuse BEFORE %1 BEGIN SELECT RAISE(ABORT, 'refused'); END");
-        QTest::newRow("new file") << refuse.arg("INSERT ON mfile") << QStringList{"new-file", "d", "m"};
-        QTest::newRow("amount") << refuse.arg("UPDATE ON mfile") << QStringList{"set-entry", "0910200001", "00001", "--amount", "5"};
-        QTest::newRow("memo after amount") << refuse.arg("UPDATE OF mf_memo ON mfile")
+        QTest::newRow("new file") << "INSERT ON mfile" << QStringList{"new-file", "d", "m"};
+        QTest::newRow("amount") << "UPDATE ON mfile" << QStringList{"set-entry", "0910200001", "00001", "--amount", "5"};
+        QTest::newRow("memo after amount") << "UPDATE OF mf_memo ON mfile"
                                            << QStringList{"set-entry", "0910200001", "00001", "--amount", "5", "--memo", "x"};
-        QTest::newRow("entry deleted") << refuse.arg("DELETE ON mfile") << QStringList{"delete-entry", "0910200001", "00001"};
-        QTest::newRow("cut-off") << refuse.arg("INSERT ON hfile") << QStringList{"cut-off", "0910200001"};
-        QTest::newRow("history deleted") << refuse.arg("DELETE ON hfile") << QStringList{"delete-history", "0910190001"};
-        QTest::newRow("employee added") << refuse.arg("INSERT ON employee") << QStringList{"add-employee", "E09", "丙", "1234567893"};
-        QTest::newRow("audit row itself") << refuse.arg("INSERT ON audit") << QStringList{"set-entry", "0910200001", "00001", "--amount", "5"};
-        QTest::newRow("audit row of the settings") << refuse.arg("INSERT ON audit") << QStringList{"set-company", "0", "--tel", "02"};
-        QTest::newRow("audit row of a deletion") << refuse.arg("INSERT ON audit") << QStringList{"delete-employee", "E01"};
+        QTest::newRow("entry deleted") << "DELETE ON mfile" << QStringList{"delete-entry", "0910200001", "00001"};
+        QTest::newRow("cut-off") << "INSERT ON hfile" << QStringList{"cut-off", "0910200001"};
+        QTest::newRow("history deleted") << "DELETE ON hfile" << QStringList{"delete-history", "0910190001"};
+        QTest::newRow("employee added") << "INSERT ON employee" << QStringList{"add-employee", "E09", "丙", "1234567893"};
+        QTest::newRow("audit row itself") << "INSERT ON audit" << QStringList{"set-entry", "0910200001", "00001", "--amount", "5"};
+        QTest::newRow("audit row of the settings") << "INSERT ON audit" << QStringList{"set-company", "0", "--tel", "02"};
+        QTest::newRow("audit row of a deletion") << "INSERT ON audit" << QStringList{"delete-employee", "E01"};
     }
 
     void failedChangeLeavesNoRow()
     {
-        QFETCH(QString, trigger);
+        QFETCH(QString, change);
         QFETCH(QStringList, args);
         TestProgramFolder folder;
         folder.addEmployee("E01", "甲", "1234567890");
         folder.addEntry("0910200001", "00001", "E01", 100);
         folder.addHistory({{.date = "2009-10-19", .fileno = "0910190001", .seqno = "00001", .id = "E01", .amt = 700,
                             .description = "九月"}});
-        folder.exec(trigger);
+        folder.refuse(change, "refused");
         const QString before = folder.databaseContent("ravarivo0.mdb");
         const QByteArray registry = folder.readBytes("ravarivo.ini");
         const CliResult run = cli(folder, args);

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 class tst_Database : public QObject {
@@ -53,27 +54,45 @@ private slots:
     {
         TestProgramFolder folder;
         Connection connection(folder.strConn());
-        QCOMPARE(Sql::scalar(connection.db(), "PRAGMA journal_mode").toString(), QStringLiteral("delete"));
-        QCOMPARE(Sql::scalar(connection.db(), "PRAGMA synchronous").toInt(), 2);  // FULL
         // employee's columns stand in the order the import relies on.
-        QSqlQuery columns = Sql::exec(connection.db(), "SELECT name FROM pragma_table_info('employee')");
-        QStringList names;
-        while (columns.next())
-            names << columns.value(0).toString();
-        QCOMPARE(names, (QStringList{"em_id", "em_name", "em_acno"}));
+        const QSqlRecord columns = Sql::exec(connection.db(), "SELECT * FROM employee WHERE 1 = 0").record();
+        QCOMPARE(columns.count(), 3);
+        QCOMPARE((QStringList{columns.fieldName(0), columns.fieldName(1), columns.fieldName(2)}),
+                 (QStringList{"em_id", "em_name", "em_acno"}));
+        if (!folder.onServer()) {
+            QCOMPARE(Sql::scalar(connection.db(), "PRAGMA journal_mode").toString(), QStringLiteral("delete"));
+            QCOMPARE(Sql::scalar(connection.db(), "PRAGMA synchronous").toInt(), 2);  // FULL
+            return;
+        }
+        // On a server: by its service alone, no password anywhere, and in
+        // the company's own schema.
+        QCOMPARE(folder.strConn(), QStringLiteral("DRIVER=QPSQL;SERVICE=%1;DBQ=ravarivo0;").arg(folder.service()));
+        QVERIFY(Engine::isServer(connection.db()));
+        QVERIFY(Engine::hasTable(connection.db(), "hfile"));
+        QVERIFY(Engine::hasIndex(connection.db(), "hfile_entry"));
+        // A service name cannot carry other connection settings.
+        const QString steered = failureOf([&] {
+            Connection other(ConnectionString::forCompany({}, "x.mdb", folder.service() + " host=elsewhere"));
+        });
+        QVERIFY2(steered.contains("elsewhere"), qPrintable(steered));
     }
 
     void missingDatabaseFailsAndCreatesNothing()
     {
         TestProgramFolder folder;
-        const QString strConn = ConnectionString::build(folder.path(), "ravarivo7.mdb");
-        QVERIFY_THROWS_EXCEPTION(Failure, Connection{strConn});
+        const QString strConn = ConnectionString::forCompany(folder.path(), "ravarivo7.mdb", folder.service());
+        const QString missing = failureOf([&] { Connection connection(strConn); });
+        QVERIFY2(missing.contains("ravarivo7"), qPrintable(missing));
         QVERIFY(!QFile::exists(folder.file("ravarivo7.mdb")));
+        if (folder.onServer())
+            QVERIFY2(missing.contains("employee"), qPrintable(missing));
     }
 
     void fileWithoutCompanyTablesFails()
     {
         TestProgramFolder folder;
+        if (folder.onServer())
+            QSKIP("a file of the folder: SQLite only");
         QFile junk(folder.file("ravarivo3.mdb"));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("this is no database");
@@ -134,8 +153,10 @@ private slots:
             Sql::exec(connection.db(), "DROP INDEX hfile_entry");
             Sql::exec(connection.db(), "DROP INDEX mfile_entry");
         }
-        QCOMPARE(ProgramFolder::init(folder.path(), "甲"), (QStringList{"ravarivo0.mdb\tmfile_entry",
-                                                                        "ravarivo0.mdb\thfile_entry"}));
+        // init names a company by its file, or on a server by its schema.
+        const QString company = folder.onServer() ? "ravarivo0" : "ravarivo0.mdb";
+        QCOMPARE(ProgramFolder::init(folder.path(), "甲"), (QStringList{company + "\tmfile_entry",
+                                                                        company + "\thfile_entry"}));
         QCOMPARE(ProgramFolder::init(folder.path(), "甲"), QStringList());
 
         folder.exec("DROP INDEX hfile_entry");
@@ -143,7 +164,7 @@ private slots:
         folder.exec("INSERT INTO hfile (hf_fileno, hf_seqno, hf_amt) VALUES ('0910200001', '00001', 300)");
         const QString before = folder.databaseContent("ravarivo0.mdb");
         const QString refusal = failureOf([&] { ProgramFolder::init(folder.path(), "甲"); });
-        QVERIFY2(refusal.contains("ravarivo0.mdb") && refusal.contains("0910200001"), qPrintable(refusal));
+        QVERIFY2(refusal.contains(company) && refusal.contains("0910200001"), qPrintable(refusal));
         QCOMPARE(folder.databaseContent("ravarivo0.mdb"), before);
         Connection connection(folder.strConn());
         QVERIFY(!Engine::hasIndex(connection.db(), "mfile_entry"));

@@ -5,7 +5,7 @@
 #include "CliRunner.h"
 #include "FailureOf.h"
 #include "ScriptedPrompts.h"
-#include "ServerOffice.h"
+#include "TestServer.h"
 #include "StartedMainWindow.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
@@ -78,7 +78,7 @@ struct ServerFolder {
         Sql::exec(server.db(), statement);
     }
 
-    ServerOffice office;
+    TestDatabase office;
     QTemporaryDir dir;
 };
 
@@ -90,7 +90,7 @@ class tst_CompaniesOnServer : public QObject {
 private slots:
     void init()
     {
-        if (ServerCompany::service().isEmpty())
+        if (TestServer::service().isEmpty())
             QSKIP("no test server: run through scripts/with-test-server.sh (scripts/test.sh does)");
     }
 

@@ -4,7 +4,7 @@
 // folder's.
 #include "CliRunner.h"
 #include "FailureOf.h"
-#include "ServerOffice.h"
+#include "TestServer.h"
 #include "db/Connection.h"
 #include "settings/texts.h"
 #include "shell/CompanyRegistry.h"
@@ -28,13 +28,13 @@ class tst_CompanyListOnServer : public QObject {
 private slots:
     void init()
     {
-        if (ServerCompany::service().isEmpty())
+        if (TestServer::service().isEmpty())
             QSKIP("no test server: run through scripts/with-test-server.sh (scripts/test.sh does)");
     }
 
     void initSetsUpTheServerOnceAndTheRegistryNamesOnlyIt()
     {
-        ServerOffice office;
+        TestDatabase office;
         QTemporaryDir folder;
         const CliResult first = runCli(folder.path(), {"init", "--server", office.service(), "--name", "總公司"});
         QCOMPARE(first.err, QString());
@@ -55,7 +55,7 @@ private slots:
 
     void initRefusesAFolderOnAnotherStore()
     {
-        ServerOffice office;
+        TestDatabase office;
         QTemporaryDir folder;
         QCOMPARE(runCli(folder.path(), {"init"}).exitCode, 0);
         const QByteArray registry = fileBytes(folder.filePath("ravarivo.ini"));
@@ -79,7 +79,7 @@ private slots:
 
     void theRegistryReadsAndWritesTheServersList()
     {
-        ServerOffice office;
+        TestDatabase office;
         QTemporaryDir folder;
         QCOMPARE(runCli(folder.path(), {"init", "--server", office.service(), "--name", "甲"}).exitCode, 0);
         CompanyRegistry registry(folder.path());
@@ -107,7 +107,7 @@ private slots:
 
     void aServerWithoutTheListIsAClearRefusal()
     {
-        ServerOffice office;
+        TestDatabase office;
         QTemporaryDir folder;
         CompanyRegistry registry(folder.path());
         registry.write("var", "server", office.service());

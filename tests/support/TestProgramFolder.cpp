@@ -3,17 +3,49 @@
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/DatabaseCopy.h"
+#include "db/Engine.h"
+#include "db/TransactionGuard.h"
 #include "db/Sql.h"
 #include "platform/JoinPath.h"
+#include "shell/CompanyList.h"
 #include "shell/CompanyRegistry.h"
 #include "shell/ProgramFolder.h"
 
 #include <QFile>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QVariantList>
 
+namespace {
+
+// The companies after the first in the office's list, as clerks add them.
+void addServerCompanies(const QString& service, const QStringList& names)
+{
+    Connection office(ConnectionString::forServer(service));
+    CompanyList list(office.db());
+    TransactionGuard transaction(office.db());
+    list.lock();
+    for (const QString& name : names)
+        list.add({name, {}, {}, {}});
+    transaction.commit();
+}
+
+// The name of the trigger that refuses a change: "refuse_insert_on_mfile".
+QString refusalName(const QString& change)
+{
+    return QStringLiteral("refuse_") + change.toLower().split(u' ', Qt::SkipEmptyParts).join(u'_');
+}
+
+} // namespace
+
 TestProgramFolder::TestProgramFolder(const QStringList& companyNames)
 {
+    if (TestServer::requested()) {
+        m_server = std::make_unique<TestDatabase>();
+        ProgramFolder::init(path(), companyNames.value(0), m_server->service());
+        addServerCompanies(m_server->service(), companyNames.mid(1));
+        return;
+    }
     ProgramFolder::init(path(), companyNames.value(0));
     CompanyRegistry registry(path());
     registry.setCount(companyNames.size());
@@ -24,11 +56,17 @@ TestProgramFolder::TestProgramFolder(const QStringList& companyNames)
     }
 }
 
+TestProgramFolder::~TestProgramFolder() = default;
+
+QString TestProgramFolder::service() const
+{
+    return m_server ? m_server->service() : QString();
+}
+
 QString TestProgramFolder::databaseContent(const QString& name) const
 {
-    Connection connection(ConnectionString::build(path(), name));
-    QStringList tables = connection.db().tables();
-    tables.sort();
+    Connection connection(CompanyRegistry(path()).strConn(name));
+    const QStringList tables = Engine::tableNames(connection.db());
     QStringList lines;
     for (const QString& table : tables) {
         QSqlQuery rows = Sql::exec(connection.db(), QStringLiteral("SELECT * FROM ") + table);
@@ -57,7 +95,7 @@ QString TestProgramFolder::databasePath(int company) const
 
 QString TestProgramFolder::strConn(int company) const
 {
-    return ConnectionString::build(path(), CompanyRegistry::databaseFileName(company));
+    return CompanyRegistry(path()).strConn(CompanyRegistry::databaseFileName(company));
 }
 
 void TestProgramFolder::exec(const QString& statement, const QVariantList& values, int company) const
@@ -96,4 +134,34 @@ void TestProgramFolder::addHistory(const QList<HistoryRow>& rows, int company) c
         exec(QStringLiteral("INSERT INTO hfile (hf_date, hf_fileno, hf_seqno, hf_id, hf_name, hf_acno, hf_amt, "
                             "hf_memo, hf_description) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              {r.date, r.fileno, r.seqno, r.id, r.name, r.acno, r.amt, r.memo, r.description}, company);
+}
+
+void TestProgramFolder::refuse(const QString& change, const QString& message, const QString& condition,
+                               int company) const
+{
+    const QString name = refusalName(change);
+    if (!onServer()) {
+        exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 %3 BEGIN SELECT RAISE(ABORT, '%4'); END")
+                 .arg(name, change, condition.isEmpty() ? QString() : QStringLiteral("WHEN ") + condition, message),
+             {}, company);
+        return;
+    }
+    exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
+                        "$$BEGIN RAISE EXCEPTION '%2'; END$$")
+             .arg(name, message),
+         {}, company);
+    exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 FOR EACH ROW %3 EXECUTE FUNCTION %1()")
+             .arg(name, change, condition.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(condition)),
+         {}, company);
+}
+
+void TestProgramFolder::allow(const QString& change, int company) const
+{
+    const QString name = refusalName(change);
+    if (!onServer()) {
+        exec(QStringLiteral("DROP TRIGGER ") + name, {}, company);
+        return;
+    }
+    exec(QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, change.section(u' ', -1)), {}, company);
+    exec(QStringLiteral("DROP FUNCTION %1()").arg(name), {}, company);
 }

@@ -48,9 +48,9 @@ private slots:
 
         // Refused, then failed in the database: the total stays.
         QVERIFY(!model.setData(model.index(1, FileEntryModel::Amount), "12a"));
-        f.folder.exec("CREATE TRIGGER fail BEFORE UPDATE ON mfile BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        f.folder.refuse("UPDATE ON mfile", "disk full");
         QVERIFY(!model.setData(model.index(1, FileEntryModel::Amount), "5"));
-        f.folder.exec("DROP TRIGGER fail");
+        f.folder.allow("UPDATE ON mfile");
         QCOMPARE(model.total(), 1800);
         inStep();
 

@@ -456,7 +456,7 @@ private slots:
     {
         FileModeFixture f;
         f.open("0910200001");
-        f.folder.exec("CREATE TRIGGER fail BEFORE DELETE ON mfile BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        f.folder.refuse("DELETE ON mfile", "disk full");
         f.prompts.askAnswers << true;
         f.w.tbr_ButtonClick("stop");
         QCOMPARE(f.prompts.shown.last().title, SharedTexts::errorTitle);

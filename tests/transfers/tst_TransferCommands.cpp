@@ -57,8 +57,7 @@ private slots:
         TransferFixture f;
         f.folder.addEmployee("E01", "甲", "1111111111");
         f.folder.addEmployee("E02", "乙", "2222222222");
-        f.folder.exec("CREATE TRIGGER full BEFORE INSERT ON mfile WHEN NEW.mf_id = 'E02' "
-                      "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+        f.folder.refuse("INSERT ON mfile", "database or disk is full", "NEW.mf_id = 'E02'");
         const CliResult run = cli(f, {"new-file", "十月", "薪資"});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.startsWith(DbTexts::writeFailed + "\n"), qPrintable(run.err));

@@ -1,10 +1,24 @@
+#include "FailureOf.h"
+#include "FileBytes.h"
 #include "TransferFixture.h"
+#include "db/EngineFailure.h"
+#include "db/Sql.h"
+#include "db/TransactionGuard.h"
+#include "db/texts.h"
+#include "output/DiskFileKeeper.h"
+#include "output/DiskFileWriter.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "transfers/FileEntryStore.h"
 #include "transfers/TransferFileStore.h"
 #include "transfers/texts.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+#include <thread>
 
 namespace {
 FixedClock on(const QString& isoDate)
@@ -259,25 +273,181 @@ private slots:
         QCOMPARE(store.cutOff(first).historyNumber, QString("0910200002"));
     }
 
+    // Ten-digit amounts pass the cut-off whole, a history file copies back,
+    // and the day's highest number, once freed, is drawn again.
+    void tenDigitAmountsAndFreedNumbers()
+    {
+        TransferFixture f;
+        f.folder.addEmployee("E02", "乙", "2222222222");
+        f.folder.addEmployee("E01", "甲", "1111111111");
+        const FixedClock clock = on("2009-10-20");
+        TransferFileStore store(f.connection.db(), clock);
+        QCOMPARE(store.createFile("十月", "薪資"), QStringLiteral("0910200001"));
+        QCOMPARE(store.createFile("獎金", "獎金"), QStringLiteral("0910200002"));
+        FileEntryStore(f.connection.db()).setEntry("0910200001", "00001", 9'999'999'999, std::nullopt);
+        const CutOffResult closed = store.cutOff("0910200001");
+        QCOMPARE(closed.outcome, CutOffResult::Outcome::Closed);
+        QCOMPARE(closed.historyNumber, QStringLiteral("0910200001"));
+        QCOMPARE(f.rows("SELECT hf_seqno, hf_id, hf_amt FROM hfile"), QStringList{"00001|E01|9999999999"});
+        QCOMPARE(store.copyFile(FileSource::History, "0910200001", "再付").value_or("none"), "0910200003");
+        QCOMPARE(store.cutOff("0910200003").historyNumber, QStringLiteral("0910200002"));
+        QCOMPARE(store.createFile("十一月", "薪資"), QStringLiteral("0910200003"));
+    }
+
+    // Clerks creating and cutting off files at the same moment, each on a
+    // connection of its own: every number is given once, no file merged.
+    void clerksNumberingAtOnceNeverShareANumber()
+    {
+        TransferFixture f;
+        f.folder.addEmployee("E01", "甲", "1111111111");
+        constexpr int clerks = 8, files = 12;
+        std::vector<QStringList> history(clerks);
+        std::vector<QString> failures(clerks);
+        std::vector<std::thread> threads;
+        const FixedClock clock = on("2009-10-20");
+        for (int i = 0; i < clerks; ++i) {
+            threads.emplace_back([&, i] {
+                failures[i] = failureOf([&] {
+                    Connection connection(f.folder.strConn());
+                    TransferFileStore store(connection.db(), clock);
+                    FileEntryStore entries(connection.db());
+                    for (int n = 0; n < files; ++n) {
+                        const QString fileno = store.createFile("檔", "薪資");
+                        entries.setEntry(fileno, "00001", 100 + i, std::nullopt);
+                        if (n % 2 == 0)
+                            history[i] << store.cutOff(fileno).historyNumber;
+                    }
+                });
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        QStringList all;
+        for (int i = 0; i < clerks; ++i) {
+            QCOMPARE(failures[i], QString());
+            all += history[i];
+        }
+        const QString closed = QString::number(clerks * files / 2);
+        QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), clerks * files / 2);
+        QCOMPARE(f.rows("SELECT count(DISTINCT hf_fileno), count(*) FROM hfile"), QStringList{closed + u'|' + closed});
+        QCOMPARE(f.rows("SELECT count(DISTINCT mf_fileno), count(*) FROM mfile"), QStringList{closed + u'|' + closed});
+    }
+
+    // Two clerks' connections on one company: an entry changed by one is
+    // not overwritten or deleted by the other's older view, and on a server
+    // a file one holds for a cut-off is refused to the other at once.
+    void collisionsAndHeldFiles()
+    {
+        TransferFixture f;
+        f.folder.addEmployee("E01", "甲", "1111111111");
+        f.folder.addEmployee("E02", "乙", "2222222222");
+        const FixedClock clock = on("2009-10-20");
+        Connection first(f.folder.strConn()), second(f.folder.strConn());
+        TransferFileStore store(first.db(), clock);
+        const QString fileno = store.createFile("十月", "薪資");
+        FileEntryStore one(first.db()), other(second.db());
+        const QList<FileEntry> shown = other.entries(fileno);
+
+        one.remove(shown.at(1));
+        QVERIFY_THROWS_EXCEPTION(Collision, other.setAmount(shown.at(1), 5));
+        QVERIFY_THROWS_EXCEPTION(Collision, other.remove(shown.at(1)));
+        QVERIFY_THROWS_EXCEPTION(Collision, TransferFileStore(second.db(), clock).cutOff(fileno, shown));
+        QCOMPARE(f.rows("SELECT mf_seqno, mf_amt FROM mfile"), QStringList{"00001|0"});
+        QCOMPARE(f.rows("SELECT hf_fileno FROM hfile"), QStringList());
+
+        // SQLite has no row locks: there the holder's write lock makes the
+        // other wait its busy time instead.
+        if (!f.folder.onServer())
+            return;
+        // Held by the first for as long as its transaction lasts.
+        {
+            TransactionGuard holding(first.db());
+            one.lockEntries(fileno);
+            const QString refused =
+                failureOf([&] { TransferFileStore(second.db(), clock).cutOff(fileno, other.entries(fileno)); });
+            QCOMPARE(refused, DbTexts::rowsInUse);
+            QCOMPARE(failureOf([&] { other.setEntry(fileno, "00001", 7, std::nullopt); }), DbTexts::rowsInUse);
+            QCOMPARE(failureOf([&] { other.remove(fileno, "00001"); }), DbTexts::rowsInUse);
+        }
+        QCOMPARE(f.rows("SELECT mf_seqno, mf_amt FROM mfile"), QStringList{"00001|0"});
+        QCOMPARE(TransferFileStore(second.db(), clock).cutOff(fileno, other.entries(fileno)).outcome,
+                 CutOffResult::Outcome::RemovedWithoutHistory);
+    }
+
+    // A bank file being written holds its files until its record is in:
+    // on a server another clerk's cut-off or change of them is refused
+    // meanwhile, and a file held by a cut-off is refused to a bank file.
+    // (On SQLite the writer's write lock makes the others wait instead.)
+    void aBankFileBeingWrittenHoldsItsFiles()
+    {
+        TransferFixture f;
+        if (!f.folder.onServer())
+            QSKIP("row holds are the server's");
+        f.folder.addEmployee("E01", "甲", "1234567893");
+        const FixedClock clock = on("2009-10-20");
+        QTemporaryDir out;  // the bank file, and where a server company's keeper plans
+        QDir::setCurrent(out.path());
+        Connection writing(f.folder.strConn()), other(f.folder.strConn()), test(f.folder.strConn());
+        const QString fileno = TransferFileStore(writing.db(), clock).createFile("十月", "薪資");
+        FileEntryStore(writing.db()).setEntry(fileno, "00001", 36500, std::nullopt);
+        const DiskFileResult planned = DiskFileWriter(writing.db()).compose(DiskFileSource::Current, {fileno});
+        const QString target = out.filePath("salary");
+        const auto write = [&] {
+            DiskFileKeeper(writing.db(), f.folder.strConn(), clock)
+                .write(DiskFileSource::Current, {fileno}, target, planned);
+        };
+        {
+            TransactionGuard cuttingOff(other.db());
+            FileEntryStore(other.db()).lockEntries(fileno);
+            QCOMPARE(failureOf(write), DbTexts::rowsInUse);
+        }
+        QVERIFY(!QFileInfo::exists(target));
+
+        // The writer stops at its record until the test lets it go on.
+        Sql::exec(test.db(), "SELECT pg_advisory_lock(4242)");
+        Sql::exec(test.db(), "CREATE FUNCTION wait_for_test() RETURNS trigger AS $$ BEGIN "
+                             "PERFORM pg_advisory_lock_shared(4242); PERFORM pg_advisory_unlock_shared(4242); "
+                             "RETURN NEW; END $$ LANGUAGE plpgsql");
+        Sql::exec(test.db(), "CREATE TRIGGER wait_for_test BEFORE INSERT ON diskfile_log "
+                             "FOR EACH ROW EXECUTE FUNCTION wait_for_test()");
+        QString writerFailure = "not run";
+        std::thread writer([&] { writerFailure = failureOf(write); });
+        QTRY_VERIFY_WITH_TIMEOUT(Sql::scalar(test.db(), "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
+                                                        "AND objid = 4242 AND NOT granted")
+                                         .toLongLong()
+                                     == 1,
+                                 20000);
+        QCOMPARE(failureOf([&] { TransferFileStore(other.db(), clock).cutOff(fileno); }), DbTexts::rowsInUse);
+        QCOMPARE(failureOf([&] { FileEntryStore(other.db()).setEntry(fileno, "00001", 1, std::nullopt); }),
+                 DbTexts::rowsInUse);
+        Sql::exec(test.db(), "SELECT pg_advisory_unlock(4242)");
+        writer.join();
+        QCOMPARE(writerFailure, QString());
+        QCOMPARE(fileBytes(target), planned.content);
+        QCOMPARE(f.rows("SELECT dl_filenos FROM diskfile_log"), QStringList{fileno});
+        QCOMPARE(f.rows("SELECT mf_amt FROM mfile"), QStringList{"36500"});
+        // Finished, the file is free again.
+        QCOMPARE(TransferFileStore(other.db(), clock).cutOff(fileno).outcome, CutOffResult::Outcome::Closed);
+    }
+
     void failedCutOffChangesNothing_data()
     {
-        QTest::addColumn<QString>("trigger");
-        QTest::newRow("second history insert fails")
-            << "CREATE TRIGGER fail BEFORE INSERT ON hfile WHEN NEW.hf_seqno = '00002' "
-               "BEGIN SELECT RAISE(ABORT, 'injected'); END";
-        QTest::newRow("removal from mfile fails")
-            << "CREATE TRIGGER fail BEFORE DELETE ON mfile BEGIN SELECT RAISE(ABORT, 'injected'); END";
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("condition");
+        QTest::newRow("second history insert fails") << "INSERT ON hfile" << "NEW.hf_seqno = '00002'";
+        QTest::newRow("removal from mfile fails") << "DELETE ON mfile" << "";
     }
 
     void failedCutOffChangesNothing()
     {
-        QFETCH(QString, trigger);
+        QFETCH(QString, change);
+        QFETCH(QString, condition);
         TransferFixture f;
         f.folder.addEntry("0212200001", "00001", "E01", 100);
         f.folder.addEntry("0212200001", "00002", "E02", 200);
         f.folder.addHistory({{.date = "2002-12-23", .fileno = "0212230001", .seqno = "00001", .id = "E01", .amt = 5,
                               .memo = "m", .description = "h"}});
-        f.folder.exec(trigger);
+        f.folder.refuse(change, "injected", condition);
         const QStringList before = f.rows(hfileRows) + f.rows(mfileRows);
         const FixedClock clock = on("2002-12-23");
         TransferFileStore store(f.connection.db(), clock);

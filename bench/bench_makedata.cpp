@@ -5,11 +5,10 @@
 // month, back from 2026-12) and one current file paying everyone, left open.
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
-#include "db/TransactionGuard.h"
+#include "db/Sql.h"
 #include "employees/EmployeeStore.h"
 #include "platform/Clock.h"
 #include "shell/CompanyRegistry.h"
-#include "transfers/FileEntryStore.h"
 #include "transfers/TransferFileStore.h"
 
 #include <QCoreApplication>
@@ -32,17 +31,16 @@ FixedClock monthClock(int monthsBack)
     return FixedClock(QDateTime(QDate(2026, 12, 25).addMonths(-monthsBack), QTime(10, 0)));
 }
 
-// A file paying everyone a salary of their own.
+// A file paying everyone a salary of their own, in one statement: the
+// entries are numbered in employee order, so entry i gets the i-th amount.
 QString paidFile(QSqlDatabase& db, int monthsBack)
 {
     const FixedClock clock = monthClock(monthsBack);
     const QString fileno = TransferFileStore(db, clock).createFile(QStringLiteral("薪資"), QStringLiteral("月薪資"));
-    FileEntryStore entries(db);
-    TransactionGuard transaction(db);
-    int i = 0;
-    for (const FileEntry& entry : entries.entries(fileno))
-        entries.setAmount(fileno, entry.seqno, 30000 + (i++ % 5000) * 7);
-    transaction.commit();
+    Sql::exec(db,
+              QStringLiteral("UPDATE mfile SET mf_amt = 30000 + ((CAST(mf_seqno AS INTEGER) - 1) % 5000) * 7 "
+                             "WHERE mf_fileno = ?"),
+              {fileno});
     return fileno;
 }
 

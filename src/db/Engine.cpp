@@ -11,6 +11,16 @@ bool Engine::isServer(const QSqlDatabase& db)
     return db.driverName() == u"QPSQL";
 }
 
+sqlite3* Engine::sqliteHandle(const QSqlDatabase& db)
+{
+    if (db.driverName() != u"QSQLITE")
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
 bool Engine::hasIndex(const QSqlDatabase& db, const QString& name)
 {
     const QString statement = isServer(db)

@@ -5,12 +5,16 @@
 #include <QStringList>
 
 class QSqlError;
+struct sqlite3;
 
 // Where SQLite and a PostgreSQL server differ. Every statement that cannot
 // be written the same way for both engines asks here; the stores stay
 // portable SQL everywhere else.
 namespace Engine {
 bool isServer(const QSqlDatabase& db);
+// The SQLite connection under db, for the loops that step statements on it
+// directly; nullptr on a server.
+sqlite3* sqliteHandle(const QSqlDatabase& db);
 // Whether the database (on the server: the company's own schema) has an
 // index of this name.
 bool hasIndex(const QSqlDatabase& db, const QString& name);

@@ -2,8 +2,10 @@
 
 #include "db/Engine.h"
 #include "db/EngineFailure.h"
+#include "db/SqliteStatement.h"
 
 #include <QSqlError>
+#include <utility>
 
 namespace {
 
@@ -36,15 +38,62 @@ void run(QSqlQuery& query, const QVariantList& values)
 
 } // namespace
 
-Sql::Statement::Statement(const QSqlDatabase& db, const QString& statement) : m_query(db)
+Sql::Statement::Statement(const QSqlDatabase& db, const QString& statement) : m_db(db), m_statement(statement)
 {
-    prepare(m_query, statement);
+    if (sqlite3* connection = Engine::sqliteHandle(db))
+        m_sqlite = std::make_unique<SqliteStatement>(connection, statement);
 }
 
-QSqlQuery& Sql::Statement::exec(const QVariantList& values)
+Sql::Statement::~Statement() = default;
+
+void Sql::Statement::exec(const QVariantList& values)
 {
-    run(m_query, values);
-    return m_query;
+    if (m_sqlite && SqliteStatement::bindsPlainly(values)) {
+        while (m_sqlite->start(values)) {
+        }
+        return;
+    }
+    if (!m_query) {
+        m_query.emplace(m_db);
+        prepare(*m_query, m_statement);
+    }
+    run(*m_query, values);
+}
+
+Sql::Rows::Rows(const QSqlDatabase& db, const QString& statement, const QVariantList& values)
+{
+    sqlite3* connection = Engine::sqliteHandle(db);
+    if (connection && SqliteStatement::bindsPlainly(values)) {
+        m_sqlite = std::make_unique<SqliteStatement>(connection, statement);
+        m_firstRow = m_sqlite->start(values);
+        return;
+    }
+    m_query = exec(db, statement, values);
+}
+
+Sql::Rows::~Rows() = default;
+
+bool Sql::Rows::next()
+{
+    if (m_firstRow)
+        return std::exchange(m_firstRow, std::nullopt).value();
+    if (m_sqlite)
+        return m_sqlite->next();
+    if (m_query.next())
+        return true;
+    if (m_query.lastError().isValid())
+        raise(m_query);
+    return false;
+}
+
+QVariant Sql::Rows::value(int column) const
+{
+    return m_sqlite ? m_sqlite->value(column) : m_query.value(column);
+}
+
+QString Sql::Rows::text(int column) const
+{
+    return m_sqlite ? m_sqlite->text(column) : m_query.value(column).toString();
 }
 
 QSqlQuery Sql::exec(const QSqlDatabase& db, const QString& statement, const QVariantList& values)

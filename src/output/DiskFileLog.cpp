@@ -74,6 +74,13 @@ void DiskFileLog::add(const DiskFileLogEntry& entry) const
 {
     QSqlDatabase db = m_db;
     TransactionGuard transaction(db);
+    record(entry);
+    transaction.commit();
+}
+
+void DiskFileLog::record(const DiskFileLogEntry& entry) const
+{
+    QSqlDatabase db = m_db;
     // The number is taken in the same statement, the record's series held
     // (a server's transactions do not see each other's rows), so two writers
     // never share one.
@@ -104,7 +111,6 @@ void DiskFileLog::add(const DiskFileLogEntry& entry) const
     FileStateStore(db).markWritten(entry.source == DiskFileSource::History ? FileSource::History
                                                                             : FileSource::Current,
                                    entry.filenos, entry.written.date());
-    transaction.commit();
 }
 
 QList<DiskFileLogEntry> DiskFileLog::newestFirst() const

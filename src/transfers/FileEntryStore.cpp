@@ -55,22 +55,15 @@ QList<FileEntry> FileEntryStore::entriesAfter(const QString& fileno, const QStri
 void FileEntryStore::visitEntries(const QString& condition, const QVariantList& values,
                                   const std::function<void(const FileEntry&)>& visit) const
 {
-    QSqlQuery query = Sql::exec(
-        m_db,
-        QStringLiteral("SELECT mf_seqno, mf_id, em_name, em_acno, mf_amt, mf_memo, mf_fileno, mf_description "
-                       "FROM mfile LEFT OUTER JOIN employee ON mfile.mf_id = employee.em_id "
-                       "WHERE mf_fileno = ?%1 ORDER BY mf_id, mf_seqno")
-            .arg(condition),
-        values);
-    while (query.next()) {
-        visit(FileEntry{query.value(0).toString(),
-                        query.value(1).toString(),
-                        query.value(2).toString(),
-                        query.value(3).toString(),
-                        nullableAmount(query.value(4)),
-                        query.value(5).toString(),
-                        query.value(6).toString(),
-                        query.value(7).toString()});
+    Sql::Rows rows(m_db,
+                   QStringLiteral("SELECT mf_seqno, mf_id, em_name, em_acno, mf_amt, mf_memo, mf_fileno, mf_description "
+                                  "FROM mfile LEFT OUTER JOIN employee ON mfile.mf_id = employee.em_id "
+                                  "WHERE mf_fileno = ?%1 ORDER BY mf_id, mf_seqno")
+                       .arg(condition),
+                   values);
+    while (rows.next()) {
+        visit(FileEntry{rows.text(0), rows.text(1), rows.text(2), rows.text(3), nullableAmount(rows.value(4)),
+                        rows.text(5), rows.text(6), rows.text(7)});
     }
 }
 

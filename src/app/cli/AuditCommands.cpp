@@ -18,11 +18,6 @@ std::optional<QDate> dateOption(CliArgs& args, const QString& name)
     return date;
 }
 
-QJsonValue amountValue(const std::optional<qint64>& amount)
-{
-    return amount ? QJsonValue(*amount) : QJsonValue();
-}
-
 int audit(CliContext& context, CliArgs& args)
 {
     const std::optional<QDate> from = dateOption(args, QStringLiteral("--from"));
@@ -33,8 +28,8 @@ int audit(CliContext& context, CliArgs& args)
                                     QStringLiteral("key"), QStringLiteral("detail"), QStringLiteral("old"),
                                     QStringLiteral("new")});
     AuditTrail(connection.db()).forEachRow(from, to, [&table](const AuditRow& row) {
-        table.row({AuditTrail::timeText(row.time), row.user, AuditTrail::actionText(row.action), row.key, row.detail, amountValue(row.oldAmount),
-                   amountValue(row.newAmount)});
+        table.row({AuditTrail::timeText(row.time), row.user, AuditTrail::actionText(row.action), row.key, row.detail, row.oldAmount,
+                   row.newAmount});
     });
     table.finish();
     return 0;

@@ -112,7 +112,7 @@ QString CliContext::strConn() const
     return CompanyRegistry(folder).strConn(databaseFileName());
 }
 
-void printValue(const CliContext& context, const QString& name, const QJsonValue& value)
+void printValue(const CliContext& context, const QString& name, const CliValue& value)
 {
     CliTable table = context.table({name});
     table.row({value});

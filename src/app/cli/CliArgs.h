@@ -60,4 +60,4 @@ struct CliContext {
 };
 
 // The answer of a command that prints one value (a new number, a count).
-void printValue(const CliContext& context, const QString& name, const QJsonValue& value);
+void printValue(const CliContext& context, const QString& name, const CliValue& value);

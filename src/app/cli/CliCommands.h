@@ -2,8 +2,10 @@
 
 #include "app/cli/CliArgs.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <functional>
+#include <memory>
 
 // One command of the batch tool. run returns the exit code: 0 done,
 // 1 refused (a Failure thrown from run is printed and also gives 1).
@@ -11,8 +13,8 @@ struct CliCommand {
     QString name;
     QString usage;
     std::function<int(CliContext&, CliArgs&)> run;
-    // Painting needs fonts, hence a GUI application; every other command
-    // starts faster on a core one.
+    // Painting needs fonts, hence a GUI application and the build of the
+    // tool that carries Qt Gui; every other command starts faster without.
     bool paints = false;
 };
 
@@ -28,3 +30,9 @@ void addRegisterCommands(CliCommandList& commands);
 void addSettingsCommands(CliCommandList& commands);
 void addAuditCommands(CliCommandList& commands);
 void addBackupCommands(CliCommandList& commands);
+
+// What differs between the two builds of the tool: ravarivo-cli-paint starts
+// a GUI application for a command that paints and paints the register;
+// ravarivo-cli starts a core one and hands the register over to the other.
+std::unique_ptr<QCoreApplication> startApplication(int& argc, char* argv[], bool paints);
+int printRegister(CliContext& context, CliArgs& args);

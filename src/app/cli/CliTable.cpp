@@ -5,13 +5,6 @@
 
 namespace {
 
-QString plainText(const QJsonValue& value)
-{
-    if (value.isDouble())
-        return QString::number(value.toInteger());
-    return value.toString();
-}
-
 QString jsonText(const QJsonValue& value)
 {
     const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
@@ -29,6 +22,27 @@ QString jsonObject(const QList<std::pair<QString, QJsonValue>>& fields)
 
 } // namespace
 
+void CliValue::appendText(QString& line) const
+{
+    if (m_kind == Kind::Text)
+        line += m_text;
+    else if (m_kind == Kind::Number)
+        line += QString::number(m_number);
+}
+
+QJsonValue CliValue::json() const
+{
+    switch (m_kind) {
+    case Kind::Text:
+        return m_text;
+    case Kind::Number:
+        return m_number;
+    case Kind::None:
+        break;
+    }
+    return {};
+}
+
 CliTable::CliTable(QTextStream& out, CliStyle style, QStringList columns, bool hasFigures)
     : m_out(out), m_style(style), m_columns(std::move(columns)), m_hasFigures(hasFigures)
 {
@@ -42,33 +56,39 @@ CliTable::CliTable(QTextStream& out, CliStyle style, QStringList columns, bool h
     }
 }
 
-void CliTable::row(const QList<QJsonValue>& values)
+void CliTable::row(const QList<CliValue>& values)
 {
     Q_ASSERT(values.size() == m_columns.size());
     if (m_style != CliStyle::Json) {
-        QStringList texts;
-        for (const QJsonValue& value : values)
-            texts << plainText(value);
-        m_out << texts.join(u'\t') << '\n';
+        m_line.resize(0);  // keeps its capacity for the next row
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (i > 0)
+                m_line += u'\t';
+            values.at(i).appendText(m_line);
+        }
+        m_line += u'\n';
+        m_out << m_line;
         return;
     }
     QList<std::pair<QString, QJsonValue>> fields;
     for (qsizetype i = 0; i < values.size(); ++i)
-        fields.append({m_columns.at(i), values.at(i)});
+        fields.append({m_columns.at(i), values.at(i).json()});
     m_out << (m_rows == 0 ? "\n" : ",\n") << jsonObject(fields);
     ++m_rows;
 }
 
-void CliTable::figure(const QString& name, const QJsonValue& value)
+void CliTable::figure(const QString& name, const CliValue& value)
 {
-    figure(name, value, plainText(value));
+    QString shown;
+    value.appendText(shown);
+    figure(name, value, shown);
 }
 
-void CliTable::figure(const QString& name, const QJsonValue& value, const QString& shown)
+void CliTable::figure(const QString& name, const CliValue& value, const QString& shown)
 {
     Q_ASSERT(m_hasFigures);
     if (m_style == CliStyle::Json)
-        m_figures.append({name, value});
+        m_figures.append({name, value.json()});
     else
         m_out << name << '\t' << shown << '\n';
 }

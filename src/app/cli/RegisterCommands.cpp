@@ -1,44 +1,5 @@
 #include "app/cli/CliCommands.h"
 
-#include "app/cli/FileKeys.h"
-#include "db/Connection.h"
-#include "output/DataReport1.h"
-#include "output/RegisterFormat.h"
-#include "output/RegisterStore.h"
-#include "output/registerTexts.h"
-#include "shell/OutputTarget.h"
-
-#include <QFileInfo>
-
-namespace {
-
-int printRegister(CliContext& context, CliArgs& args)
-{
-    const bool current = args.firstOf(QStringLiteral("--current"), QStringLiteral("--history"));
-    const QString pdf = args.requiredOption(QStringLiteral("--pdf"), QStringLiteral("OUT"));
-    const bool overwrite = args.flag(QStringLiteral("--overwrite"));
-    const QString key = args.positional(QStringLiteral("KEY"));
-    args.finish();
-    OutputTarget::check(pdf, context.folder);
-    if (QFileInfo::exists(pdf) && !overwrite)
-        throw Failure(RegisterTexts::pdfExists.arg(pdf));
-
-    Connection connection(context.strConn());
-    FileKeys::requireExisting(connection.db(), current ? FileKeys::Kind::Current : FileKeys::Kind::History, {key});
-    const RegisterStore store(connection.db());
-    const RegisterData data = current ? store.currentFile(key) : store.historyFile(key);
-    const int pages = DataReport1(data, context.today).writePdf(pdf);
-    CliTable table = context.table({}, true);
-    table.figure(QStringLiteral("lines"), data.rows.size());
-    table.figure(QStringLiteral("persons"), data.headCount);
-    table.figure(QStringLiteral("total"), data.total(), RegisterFormat::sum(data.total()));
-    table.figure(QStringLiteral("pages"), pages);
-    table.finish();
-    return 0;
-}
-
-} // namespace
-
 void addRegisterCommands(CliCommandList& commands)
 {
     commands << CliCommand{QStringLiteral("register"),

@@ -34,9 +34,9 @@ void refuseWrittenUnlessForced(const QSqlDatabase& db, const QString& fileno, bo
 }
 
 // The state's word and the day its bank file was last written, if ever.
-QList<QJsonValue> stateColumns(const FileState& state)
+QList<CliValue> stateColumns(const FileState& state)
 {
-    return {state.key(), state.written.isValid() ? QJsonValue(HistoryDate::shortText(state.written)) : QJsonValue()};
+    return {state.key(), state.written.isValid() ? CliValue(HistoryDate::shortText(state.written)) : CliValue()};
 }
 
 int files(CliContext& context, CliArgs& args)
@@ -47,7 +47,7 @@ int files(CliContext& context, CliArgs& args)
     CliTable table = context.table({QStringLiteral("fileno"), QStringLiteral("description"), QStringLiteral("state"),
                                     QStringLiteral("written")});
     for (const TransferFileItem& file : TransferFileStore(connection.db(), Clock::system()).currentFiles())
-        table.row(QList<QJsonValue>{file.fileno, file.description} + stateColumns(states.value(file.fileno)));
+        table.row(QList<CliValue>{file.fileno, file.description} + stateColumns(states.value(file.fileno)));
     table.finish();
     return 0;
 }
@@ -60,7 +60,7 @@ int historyFiles(CliContext& context, CliArgs& args)
     CliTable table = context.table({QStringLiteral("fileno"), QStringLiteral("date"), QStringLiteral("description"),
                                     QStringLiteral("state"), QStringLiteral("written")});
     for (const TransferFileItem& file : TransferFileStore(connection.db(), Clock::system()).historyFiles()) {
-        table.row(QList<QJsonValue>{file.fileno, HistoryDate::shortText(file.date), file.description}
+        table.row(QList<CliValue>{file.fileno, HistoryDate::shortText(file.date), file.description}
                   + stateColumns(states.value(file.fileno)));
     }
     table.finish();
@@ -110,7 +110,7 @@ int entries(CliContext& context, CliArgs& args)
                                    true);
     store.forEachEntry(fileno, [&table](const FileEntry& entry) {
         table.row({entry.seqno, entry.id, entry.name, entry.acno,
-                   entry.amount ? QJsonValue(*entry.amount) : QJsonValue(), entry.memo});
+                   entry.amount, entry.memo});
     });
     table.figure(QStringLiteral("total"), store.total(fileno));
     table.finish();

@@ -9,9 +9,7 @@
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
-#include <QGuiApplication>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -113,16 +111,6 @@ bool commandPaints(int argc, char* argv[], const CliCommandList& commands)
             return command.paints;
     }
     return false;
-}
-
-std::unique_ptr<QCoreApplication> startApplication(int& argc, char* argv[], bool paints)
-{
-    if (!paints)
-        return std::make_unique<QCoreApplication>(argc, argv);
-    // Painting the register to PDF needs a GUI application, never a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 } // namespace

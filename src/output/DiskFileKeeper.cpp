@@ -18,7 +18,10 @@
 
 namespace {
 
+// The company the record goes to: its database file's name in the program
+// folder, or with a server named its schema there.
 const QString kDatabaseKey = QStringLiteral("database");
+const QString kServerKey = QStringLiteral("server");
 const QString kSentKey = QStringLiteral("sent");
 // How far back a record paid counts as paid: a month's run and some slack.
 constexpr int kPaidDays = 40;
@@ -46,9 +49,9 @@ QString sha256(const QByteArray& bytes)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-QJsonObject toJson(const DiskFileLogEntry& entry, const QString& databaseName)
+QJsonObject toJson(const DiskFileLogEntry& entry, const ConnectionString& store)
 {
-    return {{u"written"_qs, entry.written.toString(Qt::ISODateWithMs)},
+    QJsonObject record{{u"written"_qs, entry.written.toString(Qt::ISODateWithMs)},
             {u"mode"_qs, DiskFileLog::modeText(entry.source)},
             {u"filenos"_qs, QJsonArray::fromStringList(entry.filenos)},
             {u"target"_qs, entry.target},
@@ -56,8 +59,22 @@ QJsonObject toJson(const DiskFileLogEntry& entry, const QString& databaseName)
             {u"total"_qs, QString::number(entry.total)},
             {u"sha256"_qs, entry.sha256},
             {u"copy"_qs, entry.copy},
-            {kSentKey, toJson(entry.sent)},
-            {kDatabaseKey, databaseName}};
+            {kSentKey, toJson(entry.sent)}};
+    if (store.onServer()) {
+        record.insert(kServerKey, store.service);
+        record.insert(kDatabaseKey, store.database);
+    } else {
+        record.insert(kDatabaseKey, QFileInfo(store.database).fileName());
+    }
+    return record;
+}
+
+QString strConnOf(const QString& programFolder, const QJsonObject& record)
+{
+    const QString server = record.value(kServerKey).toString();
+    const QString database = record.value(kDatabaseKey).toString();
+    return server.isEmpty() ? ConnectionString::build(programFolder, database)
+                            : ConnectionString::forSchema(server, database);
 }
 
 DiskFileLogEntry entryOf(const QJsonObject& record)
@@ -86,9 +103,10 @@ void checkCopy(const DiskFileLogEntry& entry)
 
 } // namespace
 
-DiskFileKeeper::DiskFileKeeper(const QSqlDatabase& db, const QString& strConn, const Clock& clock)
-    : m_db(db), m_log(db), m_databaseFile(ConnectionString::parse(strConn).database),
-      m_copies(SentCopies::ofConnection(strConn)), m_clock(clock)
+DiskFileKeeper::DiskFileKeeper(const QSqlDatabase& db, const QString& strConn, QString programFolder,
+                               const Clock& clock)
+    : m_db(db), m_log(db), m_programFolder(std::move(programFolder)), m_store(ConnectionString::parse(strConn)),
+      m_copies(SentCopies::of(m_programFolder, strConn)), m_clock(clock)
 {
 }
 
@@ -119,7 +137,7 @@ void DiskFileKeeper::write(DiskFileSource source, const QStringList& filenos, co
         transaction.commit();
         return;
     }
-    const QString folder = QFileInfo(m_databaseFile).absolutePath();
+    const QString folder = QFileInfo(m_programFolder).absoluteFilePath();
     // The folder before the company, as every change of the folder takes them.
     const FolderLock lock(folder);
     TransactionGuard transaction(db);
@@ -135,7 +153,7 @@ void DiskFileKeeper::write(DiskFileSource source, const QStringList& filenos, co
         checkCopy(DiskFileLogEntry{entry.written, source, filenos, target, 0, 0, entry.sha256, copy.path(), {}});
         change.add(std::move(copy));
     }
-    change.setRecord(toJson(entry, QFileInfo(m_databaseFile).fileName()));
+    change.setRecord(toJson(entry, m_store));
     // The files stay held until their record is in.
     change.commit([this, &entry, &transaction](const QJsonObject&) {
         if (!entry.copy.isEmpty())
@@ -154,6 +172,6 @@ void DiskFileKeeper::finishRecord(const QString& programFolder, const QJsonObjec
     const DiskFileLogEntry entry = entryOf(record);
     if (!entry.copy.isEmpty())
         checkCopy(entry);
-    Connection connection(ConnectionString::build(programFolder, record.value(kDatabaseKey).toString()));
+    Connection connection(strConnOf(programFolder, record));
     DiskFileLog(connection.db()).add(entry);
 }

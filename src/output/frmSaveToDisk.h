@@ -23,9 +23,11 @@ class frmSaveToDisk : public QDialog {
     Q_OBJECT
 
 public:
-    // fun is the main window's mode: file mode lists the current files,
-    // history mode the files cut off from sDate to eDate (the last query).
-    frmSaveToDisk(const QString& strConn, Mode fun, const QDate& sDate, const QDate& eDate,
+    // For the company strConn opens, of the program folder programFolder
+    // (where the bank file's record plan and kept copy go). fun is the main
+    // window's mode: file mode lists the current files, history mode the
+    // files cut off from sDate to eDate (the last query).
+    frmSaveToDisk(const QString& strConn, QString programFolder, Mode fun, const QDate& sDate, const QDate& eDate,
                   QWidget* parent = nullptr);
     ~frmSaveToDisk() override;
 
@@ -71,6 +73,7 @@ private:
     bool confirmAgain(const DiskFileResult& result) const;
 
     std::unique_ptr<Connection> conn;
+    QString m_programFolder;
     Mode m_fun;
     QDate m_sDate, m_eDate;
     std::optional<DiskFileResult> m_lastResult;

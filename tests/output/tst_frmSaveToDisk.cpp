@@ -121,7 +121,7 @@ private:
 
     std::unique_ptr<frmSaveToDisk> openDialog(Mode fun = Mode::File, QDate from = {}, QDate to = {})
     {
-        auto dialog = std::make_unique<frmSaveToDisk>(folder->strConn(), fun, from, to);
+        auto dialog = std::make_unique<frmSaveToDisk>(folder->strConn(), folder->path(), fun, from, to);
         dialog->show();
         return dialog;
     }

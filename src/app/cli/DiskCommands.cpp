@@ -30,7 +30,7 @@ int diskFile(CliContext& context, CliArgs& args)
     FileKeys::requireExisting(connection.db(), current ? FileKeys::Kind::Current : FileKeys::Kind::History, filenos);
     const DiskFileSource source = current ? DiskFileSource::Current : DiskFileSource::History;
     const FixedClock clock = context.clock();
-    const DiskFileKeeper keeper(connection.db(), context.strConn(), clock);
+    const DiskFileKeeper keeper(connection.db(), context.strConn(), context.folder, clock);
     const DiskFileResult result = DiskFileWriter(connection.db()).compose(source, filenos);
     if (const auto paid = keeper.paidBefore(result); paid && !again)
         throw Failure(DiskTexts::kAgainRefused.arg(*paid));

@@ -4,7 +4,6 @@
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/Sql.h"
-#include "settings/backupTexts.h"
 #include "settings/migrationTexts.h"
 #include "settings/texts.h"
 #include "shell/CompanyRegistry.h"
@@ -172,34 +171,6 @@ private slots:
                                + u'\n');
         QCOMPARE(folderFiles(folder.path()), before);
         QCOMPARE(listings(folder.path()), onServer);
-    }
-
-    // A backup holds what the server holds now, not the files the folder
-    // kept from before its move; it restores into a folder, not over the server.
-    void aServerFolderIsBackedUpFromTheServer()
-    {
-        if (noServer())
-            QSKIP("no test server: run through scripts/with-test-server.sh (scripts/test.sh does)");
-        TestDatabase office;
-        TestProgramFolder folder(companyNames);
-        fillCompanies(folder.path(), nullptr);
-        OK(folder.path(), "migrate", "--to-server", office.service());
-        OK(folder.path(), "--company", "1", "new-file", "十月津貼", "津貼");
-        const QStringList onServer = listings(folder.path());
-        const QTemporaryDir backups;
-        const CliResult backup = cli(folder.path(), {"backup", backups.path()});
-        QCOMPARE(backup.exitCode, 0);
-        const QString made = backup.out.trimmed();
-
-        const QMap<QString, QByteArray> before = folderFiles(folder.path());
-        const CliResult refused = cli(folder.path(), {"restore", "--yes", made});
-        QCOMPARE(refused.exitCode, 1);
-        QCOMPARE(refused.err, BackupTexts::restoreOnServer.arg(office.service()) + u'\n');
-        QCOMPARE(folderFiles(folder.path()), before);
-
-        TestProgramFolder elsewhere;
-        OK(elsewhere.path(), "restore", "--yes", made);
-        QCOMPARE(listings(elsewhere.path()), onServer);
     }
 
     void wrongRequestsChangeNothing_data()

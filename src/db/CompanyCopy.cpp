@@ -19,25 +19,26 @@ CopiedTable figuresOf(const QSqlDatabase& db, const Schema::CompanyTable& table)
     for (const QString& column : table.sums)
         statement += QStringLiteral(", CAST(coalesce(sum(%1), 0) AS BIGINT)").arg(column);
     QSqlQuery query = Sql::exec(db, statement + QStringLiteral(" FROM ") + table.name);
-    CopiedTable figures{table.name};
-    if (query.next()) {
-        figures.rows = query.value(0).toLongLong();
-        for (int i = 0; i < table.sums.size(); ++i)
-            figures.sums << query.value(i + 1).toLongLong();
-    }
+    const bool read = query.next();
+    CopiedTable figures{table.name, read ? query.value(0).toLongLong() : 0};
+    for (int i = 0; i < table.sums.size(); ++i)
+        figures.totals << ColumnTotal{table.sums.at(i), read ? query.value(i + 1).toLongLong() : 0};
     return figures;
 }
 
 CopiedTable emptyTable(const Schema::CompanyTable& table)
 {
-    return {table.name, 0, QList<qint64>(table.sums.size(), 0)};
+    CopiedTable empty{table.name};
+    for (const QString& column : table.sums)
+        empty.totals << ColumnTotal{column};
+    return empty;
 }
 
-QString describe(const CopiedTable& figures, const Schema::CompanyTable& table)
+QString describe(const CopiedTable& figures)
 {
     QStringList parts{CopyTexts::rows.arg(figures.rows)};
-    for (int i = 0; i < table.sums.size(); ++i)
-        parts << CopyTexts::total.arg(table.sums.at(i)).arg(figures.sums.value(i));
+    for (const ColumnTotal& total : figures.totals)
+        parts << CopyTexts::total.arg(total.column).arg(total.total);
     return parts.join(QStringLiteral("、"));
 }
 
@@ -105,7 +106,7 @@ QList<CopiedTable> CompanyCopy::copy(const QSqlDatabase& source, const QSqlDatab
     for (const auto& [table, wanted] : expected) {
         const CopiedTable found = figuresOf(target, table);
         if (found != wanted)
-            throw Failure(CopyTexts::figuresDiffer.arg(table.name, describe(wanted, table), describe(found, table)));
+            throw Failure(CopyTexts::figuresDiffer.arg(table.name, describe(wanted), describe(found)));
         copied << wanted;
     }
     return copied;

@@ -8,12 +8,20 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// One table of a company as a copy read it: its rows and the totals of its
-// whole-number columns (Schema's sums for it, in that order).
+// The total of a whole-number column.
+struct ColumnTotal {
+    QString column;
+    qint64 total = 0;
+
+    bool operator==(const ColumnTotal&) const = default;
+};
+
+// One table of a company as a copy read it: its rows and the totals of the
+// columns Schema sums for it.
 struct CopiedTable {
     QString name;
     qint64 rows = 0;
-    QList<qint64> sums{};
+    QList<ColumnTotal> totals{};
 
     bool operator==(const CopiedTable&) const = default;
 };

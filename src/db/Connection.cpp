@@ -68,9 +68,14 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
         QSqlDatabase::removeDatabase(m_name);
         throw Failure(QStringLiteral("無法開啟資料庫 %1：%2").arg(what, reason));
     }
-    if (office)
-        return;
     try {
+        if (server) {
+            // The server's notices ("already exists, skipping") would reach
+            // the batch tool's stderr through libpq; warnings still do.
+            Sql::exec(m_db, QStringLiteral("SET client_min_messages TO warning"));
+        }
+        if (office)
+            return;
         if (driver == u"QSQLITE") {
             Sql::exec(m_db, QStringLiteral("PRAGMA journal_mode=DELETE"));
             Sql::exec(m_db, QStringLiteral("PRAGMA synchronous=FULL"));
@@ -85,9 +90,9 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
-        if (failure.message().contains(parts.database))
+        if (failure.message().contains(what))
             throw;
-        throw Failure(QStringLiteral("無法開啟資料庫 %1：%2").arg(parts.database, failure.message()));
+        throw Failure(QStringLiteral("無法開啟資料庫 %1：%2").arg(what, failure.message()));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "output/BandedReport.h"
 
-#include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -89,29 +89,61 @@ private:
     bool m_pageEmpty = true;
 };
 
-// Paints one control: its text measured once for the fit, then drawn.
-void paintControl(QPainter& painter, const ReportControl& control)
+// The font a control's text is set in: its size in twips, as the painter
+// counts.
+QFont inTwips(const QFont& font)
 {
-    if (control.rule) {
-        painter.setPen(QPen(Qt::black, ruleWidth));
-        painter.drawLine(control.box.topLeft(), QPoint(control.box.left() + control.box.width(), control.box.top()));
-        return;
-    }
-    painter.setPen(Qt::black);
-    BandedReport::fit(control).draw(painter, control.box, control.alignment | Qt::AlignTop);
+    QFont twips = font;
+    twips.setPixelSize(qRound(font.pointSizeF() * twipsPerPoint));
+    return twips;
 }
+
+// Paints controls one after another. Each font is set up once per report:
+// a font made anew for every control would be looked up anew every time.
+class ControlPainter {
+public:
+    explicit ControlPainter(QPainter& painter) : m_painter(painter) {}
+
+    // Each text is measured once for the fit, then drawn.
+    void paint(const ReportControl& control)
+    {
+        if (control.rule) {
+            m_painter.setPen(QPen(Qt::black, ruleWidth));
+            m_painter.drawLine(control.box.topLeft(),
+                               QPoint(control.box.left() + control.box.width(), control.box.top()));
+            return;
+        }
+        m_painter.setPen(Qt::black);
+        BandedReport::fit(control, twipsFont(control.font), m_painter.device())
+            .draw(m_painter, control.box, control.alignment | Qt::AlignTop);
+    }
+
+private:
+    const QFont& twipsFont(const QFont& font)
+    {
+        auto found = m_fonts.constFind(font);
+        if (found == m_fonts.cend())
+            found = m_fonts.insert(font, inTwips(font));
+        return *found;
+    }
+
+    QPainter& m_painter;
+    QHash<QFont, QFont> m_fonts;
+};
 
 } // namespace
 
 SpacedText BandedReport::fit(const ReportControl& control)
 {
+    return fit(control, inTwips(control.font), nullptr);
+}
+
+SpacedText BandedReport::fit(const ReportControl& control, const QFont& twipsFont, QPaintDevice* device)
+{
     // No character is lost and no column runs into the next.
-    // The painter counts in twips, so the font's size is given in twips too.
-    QFont font = control.font;
-    font.setPixelSize(qRound(control.font.pointSizeF() * twipsPerPoint));
     // Neighbouring boxes nearly touch: half a character more keeps a
     // heading's last character clearly apart from the next one's first.
-    return SpacedText(control.text, font, control.box.width(), font.pixelSize() / 2.0);
+    return SpacedText(control.text, twipsFont, control.box.width(), twipsFont.pixelSize() / 2.0, device);
 }
 
 const ReportControl* ReportPage::find(const QString& name) const
@@ -150,12 +182,13 @@ int BandedReport::render(QPagedPaintDevice& device) const
     device.setPageLayout(pageLayout());
     QPainter painter(&device);
     painter.scale(qreal(device.logicalDpiX()) / twipsPerInch, qreal(device.logicalDpiY()) / twipsPerInch);
+    ControlPainter controls(painter);
     bool first = true;
     return forEachPage(pageHeight(), [&](const ReportPage& page) {
         if (!std::exchange(first, false))
             device.newPage();
         for (const ReportControl& control : page.controls)
-            paintControl(painter, control);
+            controls.paint(control);
     });
 }
 

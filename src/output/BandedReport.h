@@ -10,6 +10,7 @@
 #include <functional>
 
 class QPagedPaintDevice;
+class QPaintDevice;
 
 // One control of a report band: a text in a box, or a horizontal rule along
 // the box's top edge. Boxes are in twips from the band's top-left corner.
@@ -70,6 +71,9 @@ public:
     // How a control's text is set: in its font, sized in twips, with its
     // blanks narrowed where the text is wider than its box.
     static SpacedText fit(const ReportControl& control);
+    // The same with the control's font already sized in twips, shaped for
+    // the device it is painted on.
+    static SpacedText fit(const ReportControl& control, const QFont& twipsFont, QPaintDevice* device);
 
     // A font as the report names it; sizes are in points.
     static QFont font(const QStringList& families, qreal points);

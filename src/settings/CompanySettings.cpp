@@ -37,15 +37,15 @@ QString unencodableCharacters(const QString& text)
     return found;
 }
 
-QList<ProfileValue> valuesOf(int index, const CompanyDetails& details)
+} // namespace
+
+QList<ProfileValue> CompanySettings::registryValues(int index, const CompanyDetails& details)
 {
     return {CompanyRegistry::companyValue(index, nameKey, details.name),
             CompanyRegistry::companyValue(index, addrKey, details.addr),
             CompanyRegistry::companyValue(index, telKey, details.tel),
             CompanyRegistry::companyValue(index, memoKey, details.memo)};
 }
-
-} // namespace
 
 CompanySettings::CompanySettings(QString programFolder)
     : m_folder(std::move(programFolder)), m_registry(m_folder)
@@ -146,7 +146,7 @@ void CompanySettings::setDetails(int index, const CompanyDetails& details)
     const FolderLock lock(m_folder);
     const QStringList changed = changedKeys(this->details(index), details);
     if (changed.isEmpty() || !QFileInfo::exists(databasePath(index))) {
-        m_registry.write(valuesOf(index, details));
+        m_registry.write(registryValues(index, details));
         return;
     }
     // The settings live in the registry, so the company's own record holds
@@ -157,7 +157,7 @@ void CompanySettings::setDetails(int index, const CompanyDetails& details)
     const qint64 row = AuditTrail(connection.db()).recordAlone(
         {AuditAction::SettingsChanged, QString::number(index), changed.join(u',')});
     try {
-        m_registry.write(valuesOf(index, details));
+        m_registry.write(registryValues(index, details));
     } catch (const Failure&) {
         AuditTrail(connection.db()).withdraw(row);
         throw;
@@ -186,7 +186,7 @@ int CompanySettings::add(const std::optional<CompanyDetails>& details)
 
     QList<ProfileValue> values;
     if (details)
-        values = valuesOf(index, *details);
+        values = registryValues(index, *details);
     values << CompanyRegistry::countValue(index + 1);
     FileChange change(m_folder);
     change.add(DatabaseCopy::stage(templatePath, databasePath(index)),
@@ -218,11 +218,11 @@ void CompanySettings::remove(int index, std::optional<int> openCompany)
     for (int k = index + 1; k < companies; ++k) {
         change.add(DatabaseCopy::stage(databasePath(k), databasePath(k - 1)),
                    {DatabaseCopy::journalOf(databasePath(k - 1))});
-        values << valuesOf(k - 1, details(k));
+        values << registryValues(k - 1, details(k));
     }
     // Emptied outright: a section left beyond the count may still hold
     // something, which must not come back as the last company.
-    values << valuesOf(companies - 1, {}) << CompanyRegistry::countValue(companies - 1);
+    values << registryValues(companies - 1, {}) << CompanyRegistry::countValue(companies - 1);
     change.add(StagedFile::write(m_registry.path(), m_registry.contentWith(values)));
     change.commit();
 }

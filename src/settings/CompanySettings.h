@@ -41,6 +41,8 @@ public:
     static std::optional<Refusal> check(const CompanyDetails& details);
 
     CompanyDetails details(int index) const;
+    // The registry's four values of company index in a folder.
+    static QList<ProfileValue> registryValues(int index, const CompanyDetails& details);
     QList<CompanyDetails> all() const;  // index 0 to count - 1
     // Refuses text the registry's code page cannot hold before writing anything.
     void setDetails(int index, const CompanyDetails& details);

@@ -74,9 +74,7 @@ bool CompanyList::setUp(const CompanyDetails& first)
     Schema::addCompanyList(m_db);
     if (count() > 0)
         return false;
-    const QString schema = unusedSchema(QStringLiteral("ravarivo0"));
-    Schema::addServerCompany(m_db, schema);
-    insert(0, first, schema);
+    add(first, QStringLiteral("ravarivo0"));
     return true;
 }
 
@@ -91,10 +89,10 @@ void CompanyList::setDetails(int index, const CompanyDetails& details)
         throw Failure(SettingsTexts::noSuchCompany.arg(index).arg(count()));
 }
 
-int CompanyList::add(const CompanyDetails& details)
+int CompanyList::add(const CompanyDetails& details, const QString& wantedSchema)
 {
     const int index = count();
-    const QString schema = unusedSchema({});
+    const QString schema = unusedSchema(wantedSchema);
     Schema::addServerCompany(m_db, schema);
     insert(index, details, schema);
     return index;

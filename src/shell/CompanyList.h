@@ -38,8 +38,9 @@ public:
     bool setUp(const CompanyDetails& first);
     // Refuses an index with no company.
     void setDetails(int index, const CompanyDetails& details);
-    // A new company after the last, in a schema of its own; its index.
-    int add(const CompanyDetails& details);
+    // A new company after the last, in a schema of its own (named
+    // wantedSchema when no schema has that name yet); its index.
+    int add(const CompanyDetails& details, const QString& wantedSchema = {});
     // Drops the company's schema and row; every later company moves one
     // number down. Refused while another clerk has the company open.
     void remove(int index);

@@ -69,7 +69,7 @@ private slots:
             staged.file.putInPlace();
             const auto mfile = std::find_if(staged.tables.begin(), staged.tables.end(),
                                             [](const CopiedTable& t) { return t.name == u"mfile"; });
-            QCOMPARE(*mfile, (CopiedTable{"mfile", 2, {9999999999LL}}));
+            QCOMPARE(*mfile, (CopiedTable{"mfile", 2, {{"mf_amt", 9999999999LL}}}));
         }
         // hfile_summary among them: built on the way by the copy's triggers.
         QCOMPARE(folder.databaseContent("copy.mdb"), folder.databaseContent("ravarivo0.mdb"));

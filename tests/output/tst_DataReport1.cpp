@@ -160,6 +160,37 @@ private slots:
         QCOMPARE(QFontInfo(page.find(u"Label1"_s)->font).family(), u"AR PL UKai TW"_s);
     }
 
+    // A text is shaped once for the PDF it is painted on; it must measure
+    // as the font does on the screen, blanks at either end included, or the
+    // fit (and so where the characters stand) would change.
+    void textsShapedForThePdfMeasureAsTheFont_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << u"E000123"_s;
+        QTest::newRow("Chinese") << u"很長很長很長很長很長的摘要說明文字"_s;
+        QTest::newRow("blanks inside") << u"姓              名"_s;
+        QTest::newRow("blanks at both ends") << u" 前後空白 "_s;
+        QTest::newRow("only blanks") << u"   "_s;
+        QTest::newRow("empty") << QString();
+    }
+
+    void textsShapedForThePdfMeasureAsTheFont()
+    {
+        QFETCH(QString, text);
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&pdf);
+        ReportControl control{u"Text5"_s, QRect(0, 0, 100000, 285), text,
+                              BandedReport::font({u"新細明體"_s}, 12), Qt::AlignLeft, false};
+        const SpacedText onScreen = BandedReport::fit(control);
+        QFont twips = control.font;
+        twips.setPixelSize(240);
+        const SpacedText forPdf = BandedReport::fit(control, twips, &writer);
+        QCOMPARE(forPdf.width(), QFontMetricsF(twips).horizontalAdvance(text));
+        QCOMPARE(forPdf.width(), onScreen.width());
+        QCOMPARE(forPdf.blank(), onScreen.blank());
+    }
+
     // An all-zero file gives a register without lines; it still paints.
     void emptyRegisterRenders()
     {

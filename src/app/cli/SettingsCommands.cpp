@@ -2,6 +2,7 @@
 
 #include "platform/ProfileFile.h"
 #include "settings/CompanySettings.h"
+#include "settings/StoreMigration.h"
 
 // Values are given and printed in the registry's one-line form (\n for a
 // line break, \\ for a backslash), so each key stays on one line.
@@ -82,6 +83,30 @@ int removeCompany(CliContext& context, CliArgs& args)
     return 0;
 }
 
+// What was copied and verified, one line per table of each company.
+int migrate(CliContext& context, CliArgs& args)
+{
+    const auto server = args.option(QStringLiteral("--to-server"));
+    const bool toFolder = args.flag(QStringLiteral("--to-folder"));
+    args.finish();
+    if (server.has_value() == toFolder)
+        throw UsageError(QStringLiteral("give one of --to-server SERVICE and --to-folder"));
+    const StoreMigration migration(context.folder);
+    const QList<MovedCompany> moved = server ? migration.toServer(*server) : migration.toFolder();
+    CliTable table = context.table({QStringLiteral("company"), QStringLiteral("name"), QStringLiteral("table"),
+                                    QStringLiteral("rows"), QStringLiteral("totals")});
+    for (const MovedCompany& company : moved) {
+        for (const CopiedTable& copied : company.tables) {
+            QStringList totals;
+            for (const ColumnTotal& total : copied.totals)
+                totals << total.column + u'=' + QString::number(total.total);
+            table.row({company.index, company.name, copied.name, copied.rows, totals.join(u' ')});
+        }
+    }
+    table.finish();
+    return 0;
+}
+
 } // namespace
 
 void addSettingsCommands(CliCommandList& commands)
@@ -91,5 +116,7 @@ void addSettingsCommands(CliCommandList& commands)
                            QStringLiteral("set-company N [--name NAME] [--addr ADDR] [--tel TEL] [--memo MEMO]"),
                            setCompany}
              << CliCommand{QStringLiteral("add-company"), QStringLiteral("add-company [--name NAME]"), addCompany}
-             << CliCommand{QStringLiteral("remove-company"), QStringLiteral("remove-company N"), removeCompany};
+             << CliCommand{QStringLiteral("remove-company"), QStringLiteral("remove-company N"), removeCompany}
+             << CliCommand{QStringLiteral("migrate"), QStringLiteral("migrate --to-server SERVICE | migrate --to-folder"),
+                           migrate};
 }

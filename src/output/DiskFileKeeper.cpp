@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
+#include "db/TransactionGuard.h"
 #include "output/diskTexts.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
@@ -108,7 +109,7 @@ void checkCopy(const QString& path, const QByteArray& content)
 } // namespace
 
 DiskFileKeeper::DiskFileKeeper(const QSqlDatabase& db, const QString& strConn, const Clock& clock)
-    : m_log(db), m_databaseFile(ConnectionString::parse(strConn).database),
+    : m_db(db), m_log(db), m_databaseFile(ConnectionString::parse(strConn).database),
       m_copies(SentCopies::ofConnection(strConn)), m_clock(clock)
 {
 }
@@ -141,12 +142,19 @@ QString DiskFileKeeper::digestOf(const QByteArray& content) const
 void DiskFileKeeper::write(DiskFileSource source, const QStringList& filenos, const QString& target,
                            const DiskFileResult& result) const
 {
+    QSqlDatabase db = m_db;
     if (!m_log.isAvailable()) {
+        TransactionGuard transaction(db);
+        DiskFileWriter(db).holdAsPlanned(source, filenos, result);
         WholeFile::write(target, result.content);
+        transaction.commit();
         return;
     }
     const QString folder = QFileInfo(m_databaseFile).absolutePath();
+    // The folder before the company, as every change of the folder takes them.
     const FolderLock lock(folder);
+    TransactionGuard transaction(db);
+    DiskFileWriter(db).holdAsPlanned(source, filenos, result);
     DiskFileLogEntry entry{m_clock.now(), source, filenos, target, result.records, result.total,
                            digestOf(result.content), QString(), sentRecordsOf(result.content)};
     FileChange change(folder);
@@ -159,11 +167,13 @@ void DiskFileKeeper::write(DiskFileSource source, const QStringList& filenos, co
         change.add(std::move(copy));
     }
     change.setRecord(toJson(entry, QFileInfo(m_databaseFile).fileName()));
-    change.commit([this, &entry, &result](const QJsonObject&) {
+    // The files stay held until their record is in.
+    change.commit([this, &entry, &result, &transaction](const QJsonObject&) {
         if (!entry.copy.isEmpty())
             checkCopy(entry.copy, result.content);
         try {
-            m_log.add(entry);
+            m_log.record(entry);
+            transaction.commit();
         } catch (const Failure& failure) {
             throw Failure(DiskTexts::kNotRecorded.arg(failure.message()));
         }

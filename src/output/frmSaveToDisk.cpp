@@ -66,10 +66,10 @@ void showCurrentAsToolTip(QListWidget* list)
 
 } // namespace
 
-frmSaveToDisk::frmSaveToDisk(const QString& strConn, QString programFolder, Mode fun, const QDate& sDate,
+frmSaveToDisk::frmSaveToDisk(const QString& strConn, const QString& programFolder, Mode fun, const QDate& sDate,
                              const QDate& eDate, QWidget* parent)
-    : QDialog(parent), conn(std::make_unique<Connection>(strConn)), m_programFolder(std::move(programFolder)),
-      m_fun(fun), m_sDate(sDate), m_eDate(eDate)
+    : QDialog(parent), conn(std::make_unique<Connection>(strConn)), m_programFolder(programFolder), m_fun(fun),
+      m_sDate(sDate), m_eDate(eDate)
 {
     buildControls();
     connectHandlers();

@@ -23,12 +23,12 @@ class frmSaveToDisk : public QDialog {
     Q_OBJECT
 
 public:
-    // For the company strConn opens, of the program folder programFolder
-    // (where the bank file's record plan and kept copy go). fun is the main
-    // window's mode: file mode lists the current files, history mode the
-    // files cut off from sDate to eDate (the last query).
-    frmSaveToDisk(const QString& strConn, QString programFolder, Mode fun, const QDate& sDate, const QDate& eDate,
-                  QWidget* parent = nullptr);
+    // fun is the main window's mode: file mode lists the current files,
+    // history mode the files cut off from sDate to eDate (the last query).
+    // No bank file is written over a file of programFolder; the plan of a
+    // write and the kept copy go there, on a server too.
+    frmSaveToDisk(const QString& strConn, const QString& programFolder, Mode fun, const QDate& sDate,
+                  const QDate& eDate, QWidget* parent = nullptr);
     ~frmSaveToDisk() override;
 
     void FillOutputLists();

@@ -1,4 +1,5 @@
 #include "DiskFixture.h"
+#include "db/ConnectionString.h"
 #include "ScriptedPrompts.h"
 
 #include "db/Connection.h"
@@ -382,6 +383,7 @@ private slots:
         const QByteArray firstBytes = fileBytes(target());
         const QList<DiskFileLogEntry> firstLog = logOf(*folder);
         QCOMPARE(firstLog.size(), 1);
+        QCOMPARE(QFileInfo(firstLog.at(0).copy).path(), keptCopiesFolder(*folder));
         QCOMPARE(sha256(fileBytes(firstLog.at(0).copy)), sha256(firstBytes));
         const QString again =
             DiskTexts::kSameBytes.arg(firstLog.at(0).written.toString(u"yyyy/M/d"_qs)) + DiskTexts::kAskAgain;
@@ -406,8 +408,8 @@ private slots:
         const QList<DiskFileLogEntry> log = logOf(*folder);
         QCOMPARE(log.size(), 2);
         QCOMPARE(log.at(0).sha256, sha256(firstBytes));
-        QCOMPARE(fileBytes(log.at(0).copy), firstBytes);
         QCOMPARE(log.at(0).target, target());
+        QCOMPARE(fileBytes(log.at(0).copy), firstBytes);
     }
 
     // A bank file that cannot be created leaves no record and no copy.
@@ -441,7 +443,7 @@ private slots:
             QCOMPARE(seen, titles);
             QCOMPARE(fileBytes(target()), diskLine("1234567890", "0000000100", AnsiText::encode(u"一月"_qs)));
         }
-        QCOMPARE(filesIn(folder->file(u"sent/0"_qs)), QStringList());
+        QCOMPARE(filesIn(keptCopiesFolder(*folder)), QStringList());
     }
 
     // A bank file without its record would lose the question before paying
@@ -460,7 +462,7 @@ private slots:
         QCOMPARE(prompts->shown.constLast().title, SharedTexts::errorTitle);
         QCOMPARE(fileBytes(target()), QByteArray("old\r\n"));
         QCOMPARE(filesIn(out->path()), QStringList{u"salary"_qs});
-        QCOMPARE(filesIn(folder->file(u"sent/0"_qs)), QStringList());
+        QCOMPARE(filesIn(keptCopiesFolder(*folder)), QStringList());
     }
 
     // The bank file never goes over one of the program's own files nor over
@@ -635,7 +637,7 @@ private slots:
     void saveCommandReportsADatabaseThatCannotBeOpened()
     {
         frmMain w(folder->path());
-        w.strConn = folder->strConn(7);
+        w.strConn = ConnectionString::forCompany(folder->path(), u"ravarivo7.mdb"_qs, folder->service());
         w.fun = Mode::File;
         w.tbr_ButtonClick(u"save"_qs);
         QCOMPARE(prompts->shown.size(), 1);

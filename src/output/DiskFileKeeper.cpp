@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
+#include "db/TransactionGuard.h"
 #include "output/diskTexts.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
@@ -86,7 +87,7 @@ void checkCopy(const DiskFileLogEntry& entry)
 } // namespace
 
 DiskFileKeeper::DiskFileKeeper(const QSqlDatabase& db, const QString& strConn, const Clock& clock)
-    : m_log(db), m_databaseFile(ConnectionString::parse(strConn).database),
+    : m_db(db), m_log(db), m_databaseFile(ConnectionString::parse(strConn).database),
       m_copies(SentCopies::ofConnection(strConn)), m_clock(clock)
 {
 }
@@ -110,12 +111,19 @@ std::optional<QString> DiskFileKeeper::paidBefore(const DiskFileResult& result) 
 void DiskFileKeeper::write(DiskFileSource source, const QStringList& filenos, const QString& target,
                            const DiskFileResult& result) const
 {
+    QSqlDatabase db = m_db;
     if (!m_log.isAvailable()) {
+        TransactionGuard transaction(db);
+        DiskFileWriter(db).holdAsPlanned(source, filenos, result);
         WholeFile::write(target, result.content);
+        transaction.commit();
         return;
     }
     const QString folder = QFileInfo(m_databaseFile).absolutePath();
+    // The folder before the company, as every change of the folder takes them.
     const FolderLock lock(folder);
+    TransactionGuard transaction(db);
+    DiskFileWriter(db).holdAsPlanned(source, filenos, result);
     DiskFileLogEntry entry{m_clock.now(), source, filenos, target, result.records, result.total,
                            sha256(result.content), QString(), sentRecordsOf(result.content)};
     FileChange change(folder);
@@ -128,11 +136,13 @@ void DiskFileKeeper::write(DiskFileSource source, const QStringList& filenos, co
         change.add(std::move(copy));
     }
     change.setRecord(toJson(entry, QFileInfo(m_databaseFile).fileName()));
-    change.commit([this, &entry](const QJsonObject&) {
+    // The files stay held until their record is in.
+    change.commit([this, &entry, &transaction](const QJsonObject&) {
         if (!entry.copy.isEmpty())
             checkCopy(entry);
         try {
-            m_log.add(entry);
+            m_log.record(entry);
+            transaction.commit();
         } catch (const Failure& failure) {
             throw Failure(DiskTexts::kNotRecorded.arg(failure.message()));
         }

@@ -27,7 +27,10 @@ public:
 
     // Puts the bank file result holds at target, with its record and kept
     // copy. Throws Failure when any of them cannot be written; then the
-    // target is the old file and nothing is recorded or kept.
+    // target is the old file and nothing is recorded or kept. The chosen
+    // files are held from before the bytes are read again to the record:
+    // a Collision when another clerk changed them since result was composed,
+    // RowsInUse on a server while another cuts one off or writes it.
     void write(DiskFileSource source, const QStringList& filenos, const QString& target,
                const DiskFileResult& result) const;
 
@@ -36,6 +39,7 @@ public:
     static void finishRecord(const QString& programFolder, const QJsonObject& record);
 
 private:
+    QSqlDatabase m_db;
     DiskFileLog m_log;
     QString m_databaseFile;  // full path
     std::optional<SentCopies> m_copies;

@@ -79,6 +79,13 @@ void DiskFileLog::add(const DiskFileLogEntry& entry) const
 {
     QSqlDatabase db = m_db;
     TransactionGuard transaction(db);
+    record(entry);
+    transaction.commit();
+}
+
+void DiskFileLog::record(const DiskFileLogEntry& entry) const
+{
+    QSqlDatabase db = m_db;
     // The number is taken in the same statement, so two writers never share one.
     const QString written = entry.written.toString(Qt::ISODateWithMs);
     const bool added =
@@ -106,7 +113,6 @@ void DiskFileLog::add(const DiskFileLogEntry& entry) const
     FileStateStore(db).markWritten(entry.source == DiskFileSource::History ? FileSource::History
                                                                             : FileSource::Current,
                                    entry.filenos, entry.written.date());
-    transaction.commit();
 }
 
 QList<DiskFileLogEntry> DiskFileLog::newestFirst() const

@@ -48,6 +48,8 @@ public:
     // transaction, unless the same write is recorded already, so a change
     // finished again at a start-up records it once.
     void add(const DiskFileLogEntry& entry) const;
+    // The same inside the caller's transaction.
+    void record(const DiskFileLogEntry& entry) const;
     QList<DiskFileLogEntry> newestFirst() const;
     // When a file of exactly these bytes was last written, if ever.
     std::optional<QDateTime> lastWriteOf(const QString& sha256) const;

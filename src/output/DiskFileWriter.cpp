@@ -1,5 +1,7 @@
 #include "output/DiskFileWriter.h"
 
+#include "db/Engine.h"
+#include "db/EngineFailure.h"
 #include "db/Sql.h"
 #include "output/diskTexts.h"
 #include "platform/Failure.h"
@@ -91,6 +93,21 @@ DiskFileResult DiskFileWriter::compose(DiskFileSource source, const QStringList&
     }
     result.bytes = result.content.size();
     return result;
+}
+
+void DiskFileWriter::holdAsPlanned(DiskFileSource source, const QStringList& filenos,
+                                   const DiskFileResult& planned) const
+{
+    if (filenos.isEmpty())
+        throw Failure(DiskTexts::kNoFileSelected);
+    Sql::exec(m_db,
+              Engine::lockingRows(m_db, source == DiskFileSource::Current
+                                            ? QStringLiteral("select mf_seqno from mfile where mf_fileno in %1")
+                                            : QStringLiteral("select hf_seqno from hfile where hf_fileno in %1"))
+                  .arg(placeholders(filenos.size())),
+              keyValues(filenos));
+    if (compose(source, filenos).content != planned.content)
+        throw Collision();
 }
 
 DiskFileResult DiskFileWriter::write(DiskFileSource source, const QStringList& filenos, const QString& path) const

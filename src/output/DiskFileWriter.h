@@ -36,6 +36,13 @@ public:
     // the file. Refusals as write.
     DiskFileResult compose(DiskFileSource source, const QStringList& filenos) const;
 
+    // Inside the caller's transaction: holds the chosen files against other
+    // clerks until it ends (on a server RowsInUse at once while another
+    // clerk cuts one off or writes it), then throws Collision unless they
+    // still give the bytes of planned: what the clerk was asked about is
+    // what goes to the bank.
+    void holdAsPlanned(DiskFileSource source, const QStringList& filenos, const DiskFileResult& planned) const;
+
 private:
     QList<DiskRecord> records(DiskFileSource source, const QStringList& filenos) const;
     QList<DiskEntry> currentEntries(const QStringList& filenos) const;

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
+#include "db/EngineFailure.h"
 #include "output/DiskFileKeeper.h"
 #include "output/DiskFileListStore.h"
 #include "output/diskTexts.h"
@@ -233,10 +234,20 @@ bool frmSaveToDisk::WriteDiskFile()
         return false;
     if (QFileInfo(path).isFile() && !prompts.ask(DiskTexts::kOverwrite, SharedTexts::questionTitle))
         return false;
-    return reportingFailure([&] {
+    try {
         keeper().write(source(), keys, path, result);
-        m_lastResult = result;
-    });
+    } catch (const Collision& collision) {
+        // Another clerk changed a chosen file since its totals were shown:
+        // they are shown anew and nothing is written.
+        ShowTotals();
+        prompts.tell(collision.message(), SharedTexts::warningTitle);
+        return false;
+    } catch (const Failure& failure) {
+        reportFailure(failure);
+        return false;
+    }
+    m_lastResult = result;
+    return true;
 }
 
 void frmSaveToDisk::lstCurrent_Click()

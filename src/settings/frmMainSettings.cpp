@@ -16,7 +16,13 @@
 
 void frmMain::ShowSettings()
 {
-    const auto open = CompanyRegistry::companyOfDatabase(DBName);
+    // On a server another clerk may have moved the window's company since it was opened.
+    const CompanyRegistry registry(programFolder());
+    std::optional<int> open = CompanyRegistry::companyOfDatabase(DBName);
+    if (registry.onServer() && !reportingFailure([&] { open = registry.companyOf(strConn); }))
+        return;
+    if (open)
+        DBName = CompanyRegistry::databaseFileName(*open);
     frmConfig dialog(programFolder(), open, this);
     Prompts::instance().run(dialog);
     if (dialog.restoreFrom())
@@ -27,6 +33,12 @@ void frmMain::ShowSettings()
 
 void frmMain::followOpenCompany(int index)
 {
+    // On a server the company keeps its schema, and the window its
+    // connection: only its number moved.
+    if (CompanyRegistry(programFolder()).onServer()) {
+        DBName = CompanyRegistry::databaseFileName(index);
+        return;
+    }
     closeCompany();
     DBName = CompanyRegistry::databaseFileName(index);
     // On a server the company's schema is looked up there, which may fail as the opening may.

@@ -160,6 +160,19 @@ QString CompanyRegistry::strConn(const QString& dbName) const
     });
 }
 
+std::optional<int> CompanyRegistry::companyOf(const QString& strConn) const
+{
+    const QString database = ConnectionString::parse(strConn).database;
+    return onList(server(), [&](CompanyList& list, QSqlDatabase&) -> std::optional<int> {
+        const QList<ListedCompany> companies = list.all();
+        for (int i = 0; i < companies.size(); ++i) {
+            if (companies.at(i).schema == database)
+                return i;
+        }
+        return std::nullopt;
+    });
+}
+
 std::optional<int> CompanyRegistry::companyOfDatabase(const QString& fileName)
 {
     static const QRegularExpression pattern(QStringLiteral("^ravarivo(\\d+)\\.mdb$"),

@@ -49,6 +49,9 @@ public:
     static std::optional<qint16> toInt16(const QString& text);
     // The company index named by a database file name ("ravarivo3.mdb" -> 3).
     static std::optional<int> companyOfDatabase(const QString& fileName);
+    // On a server: the index the company a connection string opens has now,
+    // found by its schema, as another clerk's removal may have moved it.
+    std::optional<int> companyOf(const QString& strConn) const;
     static QString sectionOf(int index);
     static QString databaseFileName(int index);
     static QString fileName();

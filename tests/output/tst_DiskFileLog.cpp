@@ -3,6 +3,7 @@
 
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
+#include "db/EngineFailure.h"
 #include "db/Sql.h"
 #include "output/DiskFileKeeper.h"
 #include "output/diskTexts.h"
@@ -42,6 +43,24 @@ QMap<QString, QByteArray> databaseBytes(const TestProgramFolder& folder)
 DiskFileResult resultOf(int records, qint64 total, const QByteArray& bytes)
 {
     return DiskFileResult{records, total, bytes.size(), bytes};
+}
+
+// A file of the company that gives these records (account, amount; no
+// memo): a write checks that the chosen files still give what it writes.
+void addFile(const TestProgramFolder& folder, DiskFileSource source, const QString& fileno,
+             const QList<std::pair<QString, qint64>>& records)
+{
+    for (int i = 0; i < records.size(); ++i) {
+        const QString seqno = QString::number(i + 1).rightJustified(5, u'0');
+        const QString id = fileno + seqno;
+        if (source == DiskFileSource::Current) {
+            folder.addEmployee(id, u"名"_qs, records.at(i).first);
+            folder.addEntry(fileno, seqno, id, records.at(i).second, QString());
+        } else {
+            folder.addHistory({{u"2009-10-20"_qs, fileno, seqno, id, u"名"_qs, records.at(i).first,
+                                records.at(i).second, QString(), u"d"_qs}});
+        }
+    }
 }
 
 } // namespace
@@ -96,6 +115,8 @@ private slots:
         QVERIFY(!keeper.paidBefore(resultOf(1, 36500, first)));
 
         const QTemporaryDir a, b;
+        for (const QString& fileno : {u"0910200001"_qs, u"0910200002"_qs})
+            addFile(folder, DiskFileSource::Current, fileno, {{u"1234567893"_qs, 36500}});
         keeper.write(DiskFileSource::Current, {u"0910200001"_qs}, a.filePath(u"salary"_qs), resultOf(1, 36500, first));
         keeper.write(DiskFileSource::Current, {u"0910200002"_qs, u"0910200001"_qs}, b.filePath(u"salary"_qs),
                      resultOf(2, 73000, second));
@@ -133,6 +154,8 @@ private slots:
         const QByteArray paid = diskLine("1234567893", "0000036500", "");
         const QByteArray other = diskLine("2222222222", "0000001000", "");
         const QTemporaryDir out;
+        addFile(folder, DiskFileSource::Current, u"0910200001"_qs, {{u"1234567893"_qs, 36500}, {u"1234567893"_qs, 36500}});
+        addFile(folder, DiskFileSource::History, u"0910270001"_qs, {{u"2222222222"_qs, 1000}});
         keeper.write(DiskFileSource::Current, {u"0910200001"_qs}, out.filePath(u"a"_qs), resultOf(2, 73000, paid + paid));
 
         const auto finding = [&](const Clock& at, const QByteArray& bytes) {
@@ -163,6 +186,7 @@ private slots:
         const DiskFileKeeper keeper(connection.db(), folder.strConn(), Clock::system());
         const QByteArray bytes = diskLine("1234567893", "0000036500", "");
         const QTemporaryDir out;
+        addFile(folder, DiskFileSource::History, u"0910200001"_qs, {{u"1234567893"_qs, 36500}});
         keeper.write(DiskFileSource::History, {u"0910200001"_qs}, out.filePath(u"salary"_qs), resultOf(1, 36500, bytes));
         QCOMPARE(fileBytes(out.filePath(u"salary"_qs)), bytes);
         QVERIFY(!keeper.paidBefore(resultOf(1, 36500, bytes)));
@@ -182,6 +206,7 @@ private slots:
         const QTemporaryDir out;
         const QString target = out.filePath(u"salary"_qs);
         writeBytes(target, "old");
+        addFile(folder, DiskFileSource::Current, u"0910200001"_qs, {{u"1234567893"_qs, 36500}});
         QVERIFY_THROWS_EXCEPTION(Failure, keeper.write(DiskFileSource::Current, {u"0910200001"_qs}, target,
                                                        resultOf(1, 36500, bytes)));
         QCOMPARE(filesIn(folder.file(u"sent/0"_qs)), QStringList());
@@ -189,6 +214,36 @@ private slots:
         QCOMPARE(fileBytes(target), QByteArray("old"));
         QCOMPARE(filesIn(out.path()), QStringList({u"salary"_qs}));
         QVERIFY(!QFileInfo::exists(folder.file(FileChange::planFileName())));
+    }
+
+    // Another clerk's change between the totals the clerk was shown (and
+    // asked about) and the write: nothing is written, kept or recorded.
+    void aFileChangedSinceItWasComposedIsNotWritten_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("amount") << u"UPDATE mfile SET mf_amt = 36501"_qs;
+        QTest::newRow("account") << u"UPDATE employee SET em_acno = '1234567894'"_qs;
+        QTest::newRow("cut off") << u"DELETE FROM mfile"_qs;
+    }
+
+    void aFileChangedSinceItWasComposedIsNotWritten()
+    {
+        QFETCH(QString, change);
+        TestProgramFolder folder;
+        addFile(folder, DiskFileSource::Current, u"0910200001"_qs, {{u"1234567893"_qs, 36500}});
+        Connection connection(folder.strConn());
+        const DiskFileKeeper keeper(connection.db(), folder.strConn(), Clock::system());
+        const DiskFileResult planned = DiskFileWriter(connection.db()).compose(DiskFileSource::Current, {u"0910200001"_qs});
+        QCOMPARE(planned.records, 1);
+        folder.exec(change);
+        const QTemporaryDir out;
+        const QString target = out.filePath(u"salary"_qs);
+        writeBytes(target, "old");
+        QVERIFY_THROWS_EXCEPTION(Collision, keeper.write(DiskFileSource::Current, {u"0910200001"_qs}, target, planned));
+        QCOMPARE(fileBytes(target), QByteArray("old"));
+        QCOMPARE(filesIn(out.path()), QStringList({u"salary"_qs}));
+        QVERIFY(DiskFileLog(connection.db()).newestFirst().isEmpty());
+        QCOMPARE(filesIn(folder.file(u"sent/0"_qs)), QStringList());
     }
 };
 

@@ -217,10 +217,11 @@ private slots:
     }
 
     // The settings dialog on a server folder: a removal before the main
-    // window's company moves the window with it, on the same schema.
+    // window's company moves the window with it, on the same schema, also
+    // when another clerk's removal had moved it already.
     void theDialogRemovesAndTheWindowFollowsItsCompany()
     {
-        ServerFolder folder({"甲", "乙", "丙"});
+        ServerFolder folder({"甲", "乙", "丙", "丁"});
         ScriptedPrompts prompts;
         prompts.askAnswers = {true, true};
         prompts.dialogHandlers << [](QDialog& shownDialog) {
@@ -238,13 +239,14 @@ private slots:
         startMainWindow(main);
         const QString opened = main.strConn;
         QCOMPARE(opened, folder.strConn(2));
+        QCOMPARE(runCli(folder.path(), {"remove-company", "0"}).exitCode, 0);  // another clerk
 
         main.ShowSettings();
 
         QCOMPARE(prompts.texts(), (QStringList{SettingsTexts::confirmRemove, SettingsTexts::confirmAdd}));
-        QCOMPARE(main.DBName, CompanyRegistry::databaseFileName(1));
+        QCOMPARE(folder.listing(), (QStringList{"0\t丙\t丙", "1\t丁\t丁", "2\t\t"}));
+        QCOMPARE(main.DBName, CompanyRegistry::databaseFileName(0));
         QCOMPARE(main.strConn, opened);
-        QCOMPARE(folder.listing(), (QStringList{"0\t乙\t乙", "1\t丙\t丙", "2\t\t"}));
         main.tbr_ButtonClick(QStringLiteral("employee"));
         QCOMPARE(main.DataGrid1->model()->rowCount(), 1);
         QCOMPARE(main.DataGrid1->model()->index(0, 1).data().toString(), QStringLiteral("丙"));

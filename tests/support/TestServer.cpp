@@ -40,17 +40,19 @@ public:
         return file;
     }
 
-    void add(const QString& service)
+    // changed: "key=value" settings in place of the base service's; the
+    // database is the service's own name unless they name one.
+    void add(const QString& service, const QStringList& changed = {})
     {
         const QMutexLocker lock(&m_mutex);
-        m_services << service;
+        m_services.insert(service, changed);
         write();
     }
 
     void remove(const QString& service)
     {
         const QMutexLocker lock(&m_mutex);
-        m_services.removeAll(service);
+        m_services.remove(service);
         write();
     }
 
@@ -83,9 +85,16 @@ private:
     void write()
     {
         QString text = m_base + u'\n';
-        for (const QString& service : m_services)
-            text += u'[' + service + QStringLiteral("]\n") + m_settings.join(u'\n') + QStringLiteral("\ndbname=")
-                + service + u'\n';
+        for (auto service = m_services.cbegin(); service != m_services.cend(); ++service) {
+            QStringList settings = m_settings;
+            settings << QStringLiteral("dbname=") + service.key();
+            for (const QString& setting : service.value()) {
+                const QString key = setting.section(u'=', 0, 0).trimmed();
+                settings.removeIf([&](const QString& s) { return s.section(u'=', 0, 0).trimmed() == key; });
+                settings << setting;
+            }
+            text += u'[' + service.key() + QStringLiteral("]\n") + settings.join(u'\n') + u'\n';
+        }
         // Whole, so that a program connecting meanwhile never reads half of it.
         QSaveFile file(m_path);
         if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
@@ -95,7 +104,7 @@ private:
     QMutex m_mutex;
     QString m_base;
     QStringList m_settings;
-    QStringList m_services;
+    QMap<QString, QStringList> m_services;
     QTemporaryDir m_dir;
     QString m_path;
 };
@@ -120,8 +129,18 @@ TestDatabase::TestDatabase() : m_service(QStringLiteral("ravarivo_t") + QUuid::c
     ServiceFile::instance().add(m_service);
 }
 
+QString TestDatabase::variant(const QString& suffix, const QStringList& changed)
+{
+    const QString name = m_service + u'_' + suffix;
+    ServiceFile::instance().add(name, QStringList{QStringLiteral("dbname=") + m_service} + changed);
+    m_variants << name;
+    return name;
+}
+
 TestDatabase::~TestDatabase()
 {
+    for (const QString& variant : std::as_const(m_variants))
+        ServiceFile::instance().remove(variant);
     ServiceFile::instance().remove(m_service);
     onBaseDatabase([&](QSqlDatabase& db) {
         Sql::exec(db, QStringLiteral("DROP DATABASE ") + m_service + QStringLiteral(" WITH (FORCE)"));

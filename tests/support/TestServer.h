@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The PostgreSQL server the store tests run on when RAVARIVO_TEST_ENGINE is
 // "server": the base libpq service in RAVARIVO_TEST_SERVER, which
@@ -24,7 +25,13 @@ public:
     TestDatabase& operator=(const TestDatabase&) = delete;
 
     const QString& service() const { return m_service; }
+    // One more service for this database, named service() + "_" + suffix:
+    // the base service's settings with these "key=value" ones in place of
+    // theirs (another host, user or password file: a login that fails).
+    // It goes with the database.
+    QString variant(const QString& suffix, const QStringList& changed);
 
 private:
     QString m_service;
+    QStringList m_variants;
 };

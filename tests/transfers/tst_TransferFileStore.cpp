@@ -1,15 +1,22 @@
 #include "FailureOf.h"
+#include "FileBytes.h"
 #include "TransferFixture.h"
 #include "db/EngineFailure.h"
+#include "db/Sql.h"
 #include "db/TransactionGuard.h"
 #include "db/texts.h"
+#include "output/DiskFileKeeper.h"
+#include "output/DiskFileWriter.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "transfers/FileEntryStore.h"
 #include "transfers/TransferFileStore.h"
 #include "transfers/texts.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <thread>
 
@@ -365,6 +372,62 @@ private slots:
         QCOMPARE(f.rows("SELECT mf_seqno, mf_amt FROM mfile"), QStringList{"00001|0"});
         QCOMPARE(TransferFileStore(second.db(), clock).cutOff(fileno, other.entries(fileno)).outcome,
                  CutOffResult::Outcome::RemovedWithoutHistory);
+    }
+
+    // A bank file being written holds its files until its record is in:
+    // on a server another clerk's cut-off or change of them is refused
+    // meanwhile, and a file held by a cut-off is refused to a bank file.
+    // (On SQLite the writer's write lock makes the others wait instead.)
+    void aBankFileBeingWrittenHoldsItsFiles()
+    {
+        TransferFixture f;
+        if (!f.folder.onServer())
+            QSKIP("row holds are the server's");
+        f.folder.addEmployee("E01", "甲", "1234567893");
+        const FixedClock clock = on("2009-10-20");
+        QTemporaryDir out;  // the bank file, and where a server company's keeper plans
+        QDir::setCurrent(out.path());
+        Connection writing(f.folder.strConn()), other(f.folder.strConn()), test(f.folder.strConn());
+        const QString fileno = TransferFileStore(writing.db(), clock).createFile("十月", "薪資");
+        FileEntryStore(writing.db()).setEntry(fileno, "00001", 36500, std::nullopt);
+        const DiskFileResult planned = DiskFileWriter(writing.db()).compose(DiskFileSource::Current, {fileno});
+        const QString target = out.filePath("salary");
+        const auto write = [&] {
+            DiskFileKeeper(writing.db(), f.folder.strConn(), clock)
+                .write(DiskFileSource::Current, {fileno}, target, planned);
+        };
+        {
+            TransactionGuard cuttingOff(other.db());
+            FileEntryStore(other.db()).lockEntries(fileno);
+            QCOMPARE(failureOf(write), DbTexts::rowsInUse);
+        }
+        QVERIFY(!QFileInfo::exists(target));
+
+        // The writer stops at its record until the test lets it go on.
+        Sql::exec(test.db(), "SELECT pg_advisory_lock(4242)");
+        Sql::exec(test.db(), "CREATE FUNCTION wait_for_test() RETURNS trigger AS $$ BEGIN "
+                             "PERFORM pg_advisory_lock_shared(4242); PERFORM pg_advisory_unlock_shared(4242); "
+                             "RETURN NEW; END $$ LANGUAGE plpgsql");
+        Sql::exec(test.db(), "CREATE TRIGGER wait_for_test BEFORE INSERT ON diskfile_log "
+                             "FOR EACH ROW EXECUTE FUNCTION wait_for_test()");
+        QString writerFailure = "not run";
+        std::thread writer([&] { writerFailure = failureOf(write); });
+        QTRY_VERIFY_WITH_TIMEOUT(Sql::scalar(test.db(), "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
+                                                        "AND objid = 4242 AND NOT granted")
+                                         .toLongLong()
+                                     == 1,
+                                 20000);
+        QCOMPARE(failureOf([&] { TransferFileStore(other.db(), clock).cutOff(fileno); }), DbTexts::rowsInUse);
+        QCOMPARE(failureOf([&] { FileEntryStore(other.db()).setEntry(fileno, "00001", 1, std::nullopt); }),
+                 DbTexts::rowsInUse);
+        Sql::exec(test.db(), "SELECT pg_advisory_unlock(4242)");
+        writer.join();
+        QCOMPARE(writerFailure, QString());
+        QCOMPARE(fileBytes(target), planned.content);
+        QCOMPARE(f.rows("SELECT dl_filenos FROM diskfile_log"), QStringList{fileno});
+        QCOMPARE(f.rows("SELECT mf_amt FROM mfile"), QStringList{"36500"});
+        // Finished, the file is free again.
+        QCOMPARE(TransferFileStore(other.db(), clock).cutOff(fileno).outcome, CutOffResult::Outcome::Closed);
     }
 
     void failedCutOffChangesNothing_data()

@@ -1,4 +1,5 @@
-// Two clerks with the same file open in two windows on one company: what
+// Two clerks with the same file open in two windows on one company (a
+// folder, or a company on the server): what
 // one changes or removes is never overwritten or cut off by the other's
 // older view; that one is told, nothing changes, and the grid shows what is
 // stored now.
@@ -134,6 +135,9 @@ private slots:
         QFETCH(QStringList, stored);
         QFETCH(QStringList, secondSees);
         TwoClerks f;
+        // Both windows on the one company, on the engine the test runs on.
+        QCOMPARE(f.a->w.strConn, f.b->w.strConn);
+        QCOMPARE(f.a->w.strConn.startsWith(u"DRIVER=QPSQL;"), f.folder.onServer());
         Clerk& second = deleteFirst ? *f.a : *f.b;
         if (deleteFirst) {
             f.b->deleteEntry("E02");

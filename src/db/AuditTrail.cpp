@@ -1,5 +1,7 @@
 #include "db/AuditTrail.h"
 
+#include "db/Engine.h"
+
 #include "db/TransactionGuard.h"
 #include "db/auditTexts.h"
 #include "platform/Clock.h"
@@ -72,14 +74,16 @@ AuditTrail::AuditTrail(const QSqlDatabase& db, const Clock& clock) : m_db(db), m
 
 bool AuditTrail::isAvailable() const
 {
-    return m_db.tables().contains(kTable, Qt::CaseInsensitive);
+    return Engine::hasTable(m_db, kTable);
 }
 
 void AuditTrail::record(const AuditChange& change)
 {
     if (!isAvailable())
         return;
-    // The number is taken in the same statement, so two writers never share one.
+    // The number is taken in the same statement, the series held (a server's
+    // transactions do not see each other's rows), so two writers never share one.
+    Engine::lockSeries(m_db, kTable);
     Sql::exec(m_db,
               QStringLiteral("INSERT INTO audit (au_id, au_time, au_user, au_action, au_key, au_detail, au_old_amt, "
                              "au_new_amt) SELECT (SELECT coalesce(max(au_id), 0) + 1 FROM audit), ?, ?, ?, ?, ?, ?, ?"),

@@ -16,19 +16,44 @@ namespace {
 struct LaterTable {
     QString name;
     QStringList statements;
-    bool sqliteOnly = false;  // written for SQLite alone; a server reads without it
+    QStringList serverStatements{};  // where the server needs other DDL (its triggers); empty: the same
     QStringList sums{};       // its whole-number columns that a copy must keep to the unit
     bool derived = false;     // kept by triggers from other tables, never written itself
+
+    const QStringList& statementsOn(const QSqlDatabase& db) const
+    {
+        return Engine::isServer(db) && !serverStatements.isEmpty() ? serverStatements : statements;
+    }
 };
+
+// A row trigger on the server: its body in a function of its own, run after
+// each row changed (TG_OP names the change). One left from a table that
+// was dropped is replaced.
+QStringList serverTrigger(const QString& name, const QString& changes, const QString& table, const QString& body)
+{
+    return {
+        QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, table),
+        QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
+                       "$$BEGIN %2 RETURN NULL; END$$")
+            .arg(name, body),
+        QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()").arg(name, changes, table),
+    };
+}
 
 // One row per closed file (date, number and description, as history groups
 // them) with the sum and count of its entries: the file dialog and the
 // history summary read these few rows instead of grouping every entry.
 // Triggers keep it in step with hfile inside each writer's own transaction.
-QStringList historySummaryStatements()
+QStringList historySummaryStatements(bool server)
 {
-    const QString sameFile = QStringLiteral("hs_date IS %1.hf_date AND hs_fileno IS %1.hf_fileno "
-                                            "AND hs_description IS %1.hf_description");
+    // NULL matches NULL: SQLite's IS; the server's file number is compared
+    // so that its index finds the row.
+    const QString sameFile = server
+        ? QStringLiteral("(hs_fileno = %1.hf_fileno OR (hs_fileno IS NULL AND %1.hf_fileno IS NULL)) "
+                         "AND hs_date IS NOT DISTINCT FROM %1.hf_date "
+                         "AND hs_description IS NOT DISTINCT FROM %1.hf_description")
+        : QStringLiteral("hs_date IS %1.hf_date AND hs_fileno IS %1.hf_fileno "
+                         "AND hs_description IS %1.hf_description");
     const QString added = QStringLiteral(
         "INSERT INTO hfile_summary SELECT NEW.hf_date, NEW.hf_fileno, NEW.hf_description, 0, 0 "
         "WHERE NOT EXISTS (SELECT 1 FROM hfile_summary WHERE %1); "
@@ -38,28 +63,40 @@ QStringList historySummaryStatements()
         "UPDATE hfile_summary SET hs_amt = hs_amt - coalesce(OLD.hf_amt, 0), hs_entries = hs_entries - 1 "
         "WHERE %1; "
         "DELETE FROM hfile_summary WHERE hs_entries = 0 AND %1;").arg(sameFile.arg(QStringLiteral("OLD")));
-    // Triggers left from a summary table that was dropped would write into
-    // nothing; the new table gets its own.
-    return {
-        QStringLiteral("DROP TRIGGER IF EXISTS hfile_summary_insert"),
-        QStringLiteral("DROP TRIGGER IF EXISTS hfile_summary_delete"),
-        QStringLiteral("DROP TRIGGER IF EXISTS hfile_summary_update"),
+    QStringList table{
         QStringLiteral("CREATE TABLE hfile_summary (hs_date TEXT, hs_fileno TEXT, hs_description TEXT, "
                        "hs_amt INTEGER NOT NULL, hs_entries INTEGER NOT NULL)"),
         QStringLiteral("CREATE INDEX hfile_summary_file ON hfile_summary (hs_date, hs_fileno, hs_description)"),
         QStringLiteral("INSERT INTO hfile_summary SELECT hf_date, hf_fileno, hf_description, "
                        "coalesce(sum(hf_amt), 0), count(*) FROM hfile GROUP BY hf_date, hf_fileno, hf_description"),
-        QStringLiteral("CREATE TRIGGER hfile_summary_insert AFTER INSERT ON hfile BEGIN %1 END").arg(added),
-        QStringLiteral("CREATE TRIGGER hfile_summary_delete AFTER DELETE ON hfile BEGIN %1 END").arg(removed),
-        QStringLiteral("CREATE TRIGGER hfile_summary_update AFTER UPDATE ON hfile BEGIN %1 %2 END")
-            .arg(removed, added),
     };
+    if (server)
+        return table << QStringLiteral("CREATE INDEX hfile_summary_fileno ON hfile_summary (hs_fileno)")
+                     << serverTrigger(QStringLiteral("hfile_summary_change"), QStringLiteral("INSERT OR UPDATE OR DELETE"),
+                                      QStringLiteral("hfile"),
+                                      QStringLiteral("IF TG_OP <> 'INSERT' THEN %1 END IF; "
+                                                     "IF TG_OP <> 'DELETE' THEN %2 END IF;")
+                                          .arg(removed, added));
+    // Triggers left from a summary table that was dropped would write into
+    // nothing; the new table gets its own.
+    return QStringList{
+               QStringLiteral("DROP TRIGGER IF EXISTS hfile_summary_insert"),
+               QStringLiteral("DROP TRIGGER IF EXISTS hfile_summary_delete"),
+               QStringLiteral("DROP TRIGGER IF EXISTS hfile_summary_update"),
+           }
+        + table
+        + QStringList{
+            QStringLiteral("CREATE TRIGGER hfile_summary_insert AFTER INSERT ON hfile BEGIN %1 END").arg(added),
+            QStringLiteral("CREATE TRIGGER hfile_summary_delete AFTER DELETE ON hfile BEGIN %1 END").arg(removed),
+            QStringLiteral("CREATE TRIGGER hfile_summary_update AFTER UPDATE ON hfile BEGIN %1 %2 END")
+                .arg(removed, added),
+        };
 }
 
 // A file's state against the bank (see FileStateStore): the triggers mark a
 // written file modified inside the statement that changes it, and forget the
 // state of a file whose last entry goes.
-QStringList fileStateStatements()
+QStringList fileStateStatements(bool server)
 {
     const QString changed = QStringLiteral(
         "UPDATE file_state SET fs_stage = 'modified' "
@@ -68,6 +105,20 @@ QStringList fileStateStatements()
     const QString forgotten = QStringLiteral(
         "DELETE FROM file_state WHERE fs_source = '%1' AND fs_fileno = OLD.%2_fileno "
         "AND NOT EXISTS (SELECT 1 FROM %3 WHERE %2_fileno = OLD.%2_fileno);");
+    const QString forgottenCurrent = forgotten.arg(QStringLiteral("current"), QStringLiteral("mf"), QStringLiteral("mfile"));
+    const QString forgottenHistory = forgotten.arg(QStringLiteral("history"), QStringLiteral("hf"), QStringLiteral("hfile"));
+    const QString table = QStringLiteral("CREATE TABLE file_state (fs_source TEXT NOT NULL, fs_fileno TEXT NOT NULL, "
+                                         "fs_stage TEXT NOT NULL, fs_written TEXT, PRIMARY KEY (fs_source, fs_fileno))");
+    if (server)
+        return QStringList{table}
+            + serverTrigger(QStringLiteral("file_state_current"), QStringLiteral("INSERT OR UPDATE OR DELETE"),
+                            QStringLiteral("mfile"),
+                            QStringLiteral("IF TG_OP <> 'INSERT' THEN %1 END IF; IF TG_OP <> 'DELETE' THEN %2 END IF; "
+                                           "IF TG_OP = 'DELETE' THEN %3 END IF;")
+                                .arg(changed.arg(QStringLiteral("OLD")), changed.arg(QStringLiteral("NEW")),
+                                     forgottenCurrent))
+            + serverTrigger(QStringLiteral("file_state_history_delete"), QStringLiteral("DELETE"),
+                            QStringLiteral("hfile"), forgottenHistory);
     // Triggers left from a state table that was dropped would fail every
     // change of a file; the new table gets its own.
     return {
@@ -75,17 +126,15 @@ QStringList fileStateStatements()
         QStringLiteral("DROP TRIGGER IF EXISTS file_state_update"),
         QStringLiteral("DROP TRIGGER IF EXISTS file_state_delete"),
         QStringLiteral("DROP TRIGGER IF EXISTS file_state_history_delete"),
-        QStringLiteral("CREATE TABLE file_state (fs_source TEXT NOT NULL, fs_fileno TEXT NOT NULL, "
-                       "fs_stage TEXT NOT NULL, fs_written TEXT, PRIMARY KEY (fs_source, fs_fileno))"),
+        table,
         QStringLiteral("CREATE TRIGGER file_state_insert AFTER INSERT ON mfile BEGIN %1 END")
             .arg(changed.arg(QStringLiteral("NEW"))),
         QStringLiteral("CREATE TRIGGER file_state_update AFTER UPDATE ON mfile BEGIN %1 %2 END")
             .arg(changed.arg(QStringLiteral("OLD")), changed.arg(QStringLiteral("NEW"))),
         QStringLiteral("CREATE TRIGGER file_state_delete AFTER DELETE ON mfile BEGIN %1 %2 END")
-            .arg(changed.arg(QStringLiteral("OLD")),
-                 forgotten.arg(QStringLiteral("current"), QStringLiteral("mf"), QStringLiteral("mfile"))),
+            .arg(changed.arg(QStringLiteral("OLD")), forgottenCurrent),
         QStringLiteral("CREATE TRIGGER file_state_history_delete AFTER DELETE ON hfile BEGIN %1 END")
-            .arg(forgotten.arg(QStringLiteral("history"), QStringLiteral("hf"), QStringLiteral("hfile"))),
+            .arg(forgottenHistory),
     };
 }
 
@@ -96,25 +145,25 @@ const QList<LaterTable>& laterTables()
          {QStringLiteral("CREATE TABLE diskfile_log (dl_id INTEGER NOT NULL PRIMARY KEY, dl_written TEXT, "
                          "dl_mode TEXT, dl_filenos TEXT, dl_target TEXT, dl_records INTEGER, dl_total INTEGER, "
                          "dl_sha256 TEXT, dl_copy TEXT)")},
-         false,
+         {},
          {QStringLiteral("dl_id"), QStringLiteral("dl_records"), QStringLiteral("dl_total")}},
-        {QStringLiteral("hfile_summary"), historySummaryStatements(), true,
+        {QStringLiteral("hfile_summary"), historySummaryStatements(false), historySummaryStatements(true),
          {QStringLiteral("hs_amt"), QStringLiteral("hs_entries")}, true},
         // The account and amount of every record a bank file sent, so a
         // second payment of the same money is seen whatever the file numbers.
         {QStringLiteral("diskfile_record"),
          {QStringLiteral("CREATE TABLE diskfile_record (dr_log INTEGER NOT NULL, dr_acno TEXT, dr_amt INTEGER)"),
           QStringLiteral("CREATE INDEX diskfile_record_log ON diskfile_record (dr_log)")},
-         false,
+         {},
          {QStringLiteral("dr_log"), QStringLiteral("dr_amt")}},
-        {QStringLiteral("file_state"), fileStateStatements(), true},
+        {QStringLiteral("file_state"), fileStateStatements(false), fileStateStatements(true)},
         // Who changed what: one row per change, in the change's own transaction.
         {QStringLiteral("audit"),
          {QStringLiteral("CREATE TABLE audit (au_id INTEGER NOT NULL PRIMARY KEY, au_time TEXT NOT NULL, "
                          "au_user TEXT, au_action TEXT NOT NULL, au_key TEXT, au_detail TEXT, "
                          "au_old_amt INTEGER, au_new_amt INTEGER)"),
           QStringLiteral("CREATE INDEX audit_time ON audit (au_time)")},
-         false,
+         {},
          {QStringLiteral("au_id"), QStringLiteral("au_old_amt"), QStringLiteral("au_new_amt")}},
     };
     return tables;
@@ -164,28 +213,11 @@ bool hasTable(const QSqlDatabase& db, const QString& table)
     return Engine::hasTable(db, table);
 }
 
-// The company tables, the later ones and the unique keys, as this engine
-// writes them; the server goes without what only SQLite can hold.
-QStringList statementsFor(const QSqlDatabase& db)
-{
-    QStringList all;
-    const QStringList base = Schema::statements();
-    for (const QString& statement : base) {
-        const bool skipped = std::any_of(laterTables().begin(), laterTables().end(), [&](const LaterTable& t) {
-            return Engine::isServer(db) && t.sqliteOnly && t.statements.contains(statement);
-        });
-        if (!skipped)
-            all << Engine::tableDefinition(db, statement);
-    }
-    return all;
-}
-
-} // namespace
-
-QStringList Schema::statements()
+// The tables of the first company files.
+QStringList baseStatements()
 {
     // employee's columns stay in this order: the import inserts by position.
-    QStringList all{
+    return {
         QStringLiteral("CREATE TABLE employee (em_id TEXT NOT NULL PRIMARY KEY, em_name TEXT, em_acno TEXT)"),
         QStringLiteral("CREATE TABLE mfile (mf_seqno TEXT, mf_id TEXT, mf_amt INTEGER, mf_memo TEXT, "
                        "mf_fileno TEXT, mf_description TEXT)"),
@@ -194,6 +226,31 @@ QStringList Schema::statements()
         QStringLiteral("CREATE INDEX hfile_fileno ON hfile (hf_fileno)"),
         QStringLiteral("CREATE INDEX hfile_date ON hfile (hf_date)"),
     };
+}
+
+// The company tables, the later ones and the unique keys, as this engine
+// writes them: the server with its own triggers and 64-bit whole numbers.
+QStringList statementsFor(const QSqlDatabase& db)
+{
+    if (!Engine::isServer(db))
+        return Schema::statements();
+    QStringList all;
+    for (const QString& statement : baseStatements())
+        all << Engine::tableDefinition(db, statement);
+    for (const LaterTable& table : laterTables()) {
+        for (const QString& statement : table.statementsOn(db))
+            all << Engine::tableDefinition(db, statement);
+    }
+    for (const UniqueKey& key : uniqueKeys())
+        all << key.statement();
+    return all;
+}
+
+} // namespace
+
+QStringList Schema::statements()
+{
+    QStringList all = baseStatements();
     for (const LaterTable& table : laterTables())
         all += table.statements;
     for (const UniqueKey& key : uniqueKeys())
@@ -246,15 +303,15 @@ QStringList Schema::addLaterTables(QSqlDatabase& db)
 {
     QList<LaterTable> missing;
     for (const LaterTable& table : laterTables()) {
-        if (!(table.sqliteOnly && Engine::isServer(db)) && !hasTable(db, table.name))
+        if (!hasTable(db, table.name))
             missing << table;
     }
     QStringList added;
     if (!missing.isEmpty()) {
         TransactionGuard transaction(db);
         for (const LaterTable& table : missing) {
-            for (const QString& statement : table.statements)
-                Sql::exec(db, statement);
+            for (const QString& statement : table.statementsOn(db))
+                Sql::exec(db, Engine::tableDefinition(db, statement));
             added << table.name;
         }
         transaction.commit();

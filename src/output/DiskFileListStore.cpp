@@ -7,8 +7,10 @@
 
 QList<ListedFile> DiskFileListStore::currentFiles() const
 {
-    QSqlQuery query = Sql::exec(
-        m_db, QStringLiteral("select mf_fileno,mf_description from mfile group by mf_fileno,mf_description"));
+    // In number order on both engines: a server's grouping keeps none.
+    QSqlQuery query = Sql::exec(m_db, QStringLiteral("select mf_fileno,mf_description from mfile "
+                                                     "group by mf_fileno,mf_description "
+                                                     "order by mf_fileno,coalesce(mf_description,'')"));
     QList<ListedFile> files;
     while (query.next())
         files << ListedFile{query.value(1).toString(), query.value(0).toString()};
@@ -21,7 +23,7 @@ QList<ListedFile> DiskFileListStore::historyFiles(const QDate& from, const QDate
                                 QStringLiteral("select hf_date,hf_fileno,hf_description from hfile "
                                                "where hf_date>=? and hf_date<=? "
                                                "group by hf_date,hf_fileno,hf_description "
-                                               "order by hf_date,hf_fileno desc"),
+                                               "order by hf_date,hf_fileno desc,coalesce(hf_description,'')"),
                                 {HistoryDate::isoText(from), HistoryDate::isoText(to)});
     QList<ListedFile> files;
     while (query.next()) {

@@ -42,11 +42,6 @@ QList<DiskFileLogEntry> readEntries(QSqlQuery& query)
     return entries;
 }
 
-bool hasTable(const QSqlDatabase& db, const QString& table)
-{
-    return db.tables().contains(table, Qt::CaseInsensitive);
-}
-
 } // namespace
 
 QList<SentRecord> sentRecordsOf(const QByteArray& content)
@@ -86,7 +81,10 @@ void DiskFileLog::add(const DiskFileLogEntry& entry) const
 void DiskFileLog::record(const DiskFileLogEntry& entry) const
 {
     QSqlDatabase db = m_db;
-    // The number is taken in the same statement, so two writers never share one.
+    // The number is taken in the same statement, the record's series held
+    // (a server's transactions do not see each other's rows), so two writers
+    // never share one.
+    Engine::lockSeries(db, kTable);
     const QString written = entry.written.toString(Qt::ISODateWithMs);
     const bool added =
         Sql::exec(db,
@@ -104,7 +102,7 @@ void DiskFileLog::record(const DiskFileLogEntry& entry) const
         return;
     AuditTrail(db).record(
         {AuditAction::BankFileWritten, entry.filenos.join(kFilenoSeparator), entry.target, std::nullopt, entry.total});
-    if (hasTable(db, kRecordTable)) {
+    if (Engine::hasTable(db, kRecordTable)) {
         const QVariant id = Sql::scalar(db, QStringLiteral("select max(dl_id) from diskfile_log"));
         Sql::Statement record(db, QStringLiteral("insert into diskfile_record (dr_log,dr_acno,dr_amt) values (?,?,?)"));
         for (const SentRecord& sent : entry.sent)
@@ -135,7 +133,7 @@ std::optional<QDateTime> DiskFileLog::lastWriteOf(const QString& sha256) const
 SentBefore DiskFileLog::sentSince(const QList<SentRecord>& records, const QDateTime& since) const
 {
     SentBefore before;
-    if (!hasTable(m_db, kRecordTable))
+    if (!Engine::hasTable(m_db, kRecordTable))
         return before;
     using Key = std::pair<QString, qint64>;
     std::map<Key, int> wanted;

@@ -145,7 +145,14 @@ bool frmConfig::saveAndShowSelected()
     const auto refusal = CompanySettings::check(shownCompany());
     if (refusal)
         Prompts::instance().tell(refusal->text, refusal->title);
-    if (refusal || !reportingFailure([&] { m_settings.setDetails(currTab - 1, shownCompany()); })) {
+    // The selected company is read before it counts as shown: boxes still
+    // holding the one before must never be saved as the selected one (a
+    // server that stops answering fails the read).
+    CompanyDetails selected;
+    if (refusal || !reportingFailure([&] {
+            m_settings.setDetails(currTab - 1, shownCompany());
+            selected = m_settings.details(TS1->currentIndex());
+        })) {
         if (refusal)
             boxOf(refusal->field)->setFocus();
         const qint16 state = editState;
@@ -155,7 +162,7 @@ bool frmConfig::saveAndShowSelected()
         return false;
     }
     currTab = TS1->currentIndex() + 1;
-    showCompany(m_settings.details(currTab - 1));
+    showCompany(selected);
     return true;
 }
 

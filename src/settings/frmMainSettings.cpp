@@ -23,12 +23,15 @@ void frmMain::ShowSettings()
         return;
     if (open)
         DBName = CompanyRegistry::databaseFileName(*open);
-    frmConfig dialog(programFolder(), open, this);
-    Prompts::instance().run(dialog);
-    if (dialog.restoreFrom())
-        RestoreBackup(*dialog.restoreFrom());
-    else if (open && dialog.openCompany() && *dialog.openCompany() != *open)
-        followOpenCompany(*dialog.openCompany());
+    // Loading the companies from a server can fail.
+    std::optional<frmConfig> dialog;
+    if (!reportingFailure([&] { dialog.emplace(programFolder(), open, this); }))
+        return;
+    Prompts::instance().run(*dialog);
+    if (dialog->restoreFrom())
+        RestoreBackup(*dialog->restoreFrom());
+    else if (open && dialog->openCompany() && *dialog->openCompany() != *open)
+        followOpenCompany(*dialog->openCompany());
 }
 
 void frmMain::followOpenCompany(int index)

@@ -1,5 +1,7 @@
 #include "transfers/FileStateStore.h"
 
+#include "db/Engine.h"
+
 #include "db/Sql.h"
 #include "rules/HistoryDate.h"
 #include "transfers/texts.h"
@@ -56,7 +58,7 @@ QString FileState::key() const
 
 bool FileStateStore::isAvailable() const
 {
-    return m_db.tables().contains(kTable, Qt::CaseInsensitive);
+    return Engine::hasTable(m_db, kTable);
 }
 
 FileState FileStateStore::of(FileSource source, const QString& fileno) const

@@ -101,6 +101,8 @@ private slots:
     void employeeModeWithoutItsDatabaseSaysWhy()
     {
         TestProgramFolder folder;
+        if (folder.onServer())
+            QSKIP("a company file removed from the folder: SQLite only");
         ScriptedPrompts prompts;
         frmMain w(folder.path());
         startMainWindow(w);

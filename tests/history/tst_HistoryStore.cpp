@@ -195,7 +195,7 @@ private slots:
             folder->exec(change);
         QSqlDatabase& db = connection->db();
         QCOMPARE(rows(db, "select hs_date,hs_fileno,hs_description,hs_amt,hs_entries from hfile_summary order by 1,2,3"),
-                 rows(db, "select hf_date,hf_fileno,hf_description,coalesce(sum(hf_amt),0),count(*) from hfile "
+                 rows(db, "select hf_date,hf_fileno,hf_description,CAST(coalesce(sum(hf_amt),0) AS BIGINT),count(*) from hfile "
                           "group by 1,2,3 order by 1,2,3"));
         const QStringList summaries = everySummary(db);
         const QList<TransferFileItem> files = TransferFileStore(db, Clock::system()).historyFiles();

@@ -18,6 +18,7 @@
 #include "shell/frmMain.h"
 
 #include <QProcess>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -214,6 +215,29 @@ private slots:
         QCOMPARE(indexes, (QSet<QString>{"1", "2", "3", "4", "5", "6"}));
         QCOMPARE(folder.schemas().size(), 7);
         QCOMPARE(runCli(folder.path(), {"companies"}).out.count(u'\n'), 7);
+    }
+
+    // A server that stops answering while the dialog is open: the clerk is
+    // told, the shown company stays shown, and the window's settings
+    // command tells the same.
+    void aServerThatStopsAnsweringIsTold()
+    {
+        ServerFolder folder({"甲", "乙"});
+        frmConfig dialog(folder.path(), std::nullopt);
+        dialog.show();
+        QTemporaryDir nowhere;
+        CompanyRegistry(folder.path()).write("var", "server", folder.office.variant("stopped", {"host=" + nowhere.path()}));
+        ScriptedPrompts prompts;
+        QTest::mouseClick(dialog.TS1, Qt::LeftButton, {}, dialog.TS1->tabRect(1).center());
+        QCOMPARE(prompts.shown.size(), 1);
+        QVERIFY2(prompts.shown.at(0).text.contains(nowhere.path()), qPrintable(prompts.shown.at(0).text));
+        QCOMPARE(dialog.TS1->currentIndex(), 0);
+        QCOMPARE(dialog.txtcpname->text(), QStringLiteral("甲"));
+
+        frmMain main(folder.path());
+        main.ShowSettings();
+        QCOMPARE(prompts.shown.size(), 2);
+        QCOMPARE(prompts.shown.at(1).text, prompts.shown.at(0).text);
     }
 
     // The settings dialog on a server folder: a removal before the main

@@ -215,6 +215,8 @@ private slots:
     void cutOffIsBackedUpFirst()
     {
         FileModeFixture f;
+        if (f.folder.onServer())
+            QSKIP("backups copy the folder's company files: SQLite only");
         f.open("0910200001");
         f.prompts.askAnswers << true;
         f.w.tbr_ButtonClick("stop");

@@ -214,6 +214,8 @@ private slots:
     void lockHeldPastTheBusyTimeChangesNothingAndSaysSo()
     {
         TransferFixture f;
+        if (f.folder.onServer())
+            QSKIP("the company file's lock and busy time: SQLite only");
         f.folder.addEmployee("E01", "甲", "1111111111");
         LockHolder other(f.folder.databasePath(), 8000);
         const CliResult result = runCli(f.folder.path(), {"new-file", "十月", "薪資"});

@@ -187,9 +187,14 @@ void frmConfig::cmdAdd_Click()
     int index = 0;
     if (!reportingFailure([&] { index = m_settings.add(); }))
         return;
+    // On a server another clerk may have added companies meanwhile: the
+    // tabs then show them too before the new one is selected.
+    if (index != TS1->count() && !reportingFailure([&] { LoadCompanies(); }))
+        return;
     editState = 1;
     ClearCompanyFields();
-    addCompanyTab(index, QString());
+    if (index == TS1->count())
+        addCompanyTab(index, QString());
     TS1->setCurrentIndex(index);
     currTab = index + 1;
     editState = 3;

@@ -217,6 +217,30 @@ private slots:
         QCOMPARE(runCli(folder.path(), {"companies"}).out.count(u'\n'), 7);
     }
 
+    // Another clerk adds a company while the dialog is open: an add in the
+    // dialog shows that one too and selects its own.
+    void anAddAfterAnotherClerksShowsBoth()
+    {
+        ServerFolder folder({"甲", "乙"});
+        ScriptedPrompts prompts;
+        prompts.askAnswers = {true};
+        frmConfig dialog(folder.path(), std::nullopt);
+        dialog.show();
+        QCOMPARE(runCli(folder.path(), {"add-company", "--name", "丙"}).exitCode, 0);
+
+        QTest::mouseClick(dialog.cmdAdd, Qt::LeftButton);
+        QStringList captions;
+        for (int i = 0; i < dialog.TS1->count(); ++i)
+            captions << dialog.TS1->tabText(i);
+        QCOMPARE(captions, (QStringList{"甲", "乙", "丙", ""}));
+        QCOMPARE(dialog.TS1->currentIndex(), 3);
+        QCOMPARE(dialog.currTab, 4);
+        dialog.txtcpname->setText("丁");
+        QCOMPARE(dialog.TS1->tabText(3), QStringLiteral("丁"));
+        QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+        QCOMPARE(runCli(folder.path(), {"companies"}).out, QStringLiteral("0\t甲\n1\t乙\n2\t丙\n3\t丁\n"));
+    }
+
     // A server that stops answering while the dialog is open: the clerk is
     // told, the shown company stays shown, and the window's settings
     // command tells the same.

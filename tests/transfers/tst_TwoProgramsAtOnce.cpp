@@ -138,7 +138,9 @@ private slots:
         f.folder.addHistory({{"2009-10-19", "0910190001", "00001", "E01", "甲", "1111111111", 100, "m", "九月"},
                              {"2009-10-19", "0910190001", "00002", "E02", "乙", "2222222222", 200, "m", "九月"},
                              {"2009-10-19", "0910190001", "00003", "E03", "丙", "3333333333", 300, "m", "九月"}});
-        constexpr int clerks = 4, newFiles = 8, copies = 6, cutOffs = 5;
+        // An office's server takes more clerks at once than a folder on a desk.
+        const int clerks = f.folder.onServer() ? 8 : 4;
+        constexpr int newFiles = 25, copies = 10, cutOffs = 10;
         std::vector<ClerkRun> runs(clerks);
         std::vector<std::thread> threads;
         for (int i = 0; i < clerks; ++i)
@@ -169,9 +171,12 @@ private slots:
         QCOMPARE(QSet<QString>(history.begin(), history.end()).size(), history.size());
         QCOMPARE(f.rows("SELECT DISTINCT hf_fileno FROM hfile WHERE hf_date = '2009-10-20' ORDER BY hf_fileno"),
                  history);
-        // Every history file holds one copy's three entries, none more.
+        // Every history file holds one copy's three entries, none more, and
+        // the day's history holds every copy that was cut off.
         QCOMPARE(f.rows("SELECT DISTINCT count(*) || '|' || sum(hf_amt) FROM hfile GROUP BY hf_fileno"),
                  QStringList{"3|600"});
+        QCOMPARE(f.rows("SELECT count(*) || '|' || sum(hf_amt) FROM hfile WHERE hf_date = '2009-10-20'"),
+                 QStringList{QString("%1|%2").arg(clerks * cutOffs * 3).arg(clerks * cutOffs * 600)});
     }
 
     void windowCreatesAFileWhileTheBatchToolCutsAnotherOff()

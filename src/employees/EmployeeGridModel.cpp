@@ -1,6 +1,7 @@
 #include "employees/EmployeeGridModel.h"
 
 #include "db/Connection.h"
+#include "db/EngineFailure.h"
 #include "employees/EmployeeStore.h"
 #include "employees/texts.h"
 #include "platform/Failure.h"
@@ -89,7 +90,10 @@ bool EmployeeGridModel::setData(const QModelIndex& index, const QVariant& value,
     Employee& e = m_rows[index.row()];
     QString name;
     try {
-        name = EmployeeStore(m_connection->db()).setName(e.id, value.toString());
+        name = EmployeeStore(m_connection->db()).setName(e, value.toString());
+    } catch (const Collision& collision) {
+        emit collided(collision.message());
+        return false;
     } catch (const Failure& failure) {
         emit writeFailed(failure.message(), SharedTexts::errorTitle);
         return false;

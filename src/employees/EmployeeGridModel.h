@@ -12,7 +12,9 @@ class Connection;
 // The employee list of the main grid, on a connection of its own. Only the
 // name is editable, and only where the column set-up leaves it unlocked; a
 // committed edit is written at once; a refused statement is reported by
-// writeFailed() and the name stays. The grid adds and deletes no rows.
+// writeFailed() and the name stays. An employee another clerk changed or
+// removed since the list was read is not written: collided() tells, and
+// the window reads the list anew. The grid adds and deletes no rows.
 class EmployeeGridModel : public QAbstractTableModel, public CheckedCells {
     Q_OBJECT
 
@@ -36,6 +38,7 @@ public:
 
 signals:
     void writeFailed(const QString& text, const QString& title);
+    void collided(const QString& text);
 
 private:
     struct Column {

@@ -1,6 +1,8 @@
 #include "employees/EmployeeStore.h"
 
 #include "db/AuditTrail.h"
+#include "db/Engine.h"
+#include "db/EngineFailure.h"
 #include "db/FixQuotes.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
@@ -9,6 +11,8 @@
 #include "platform/Failure.h"
 #include "platform/FieldLimits.h"
 #include "platform/SharedTexts.h"
+
+#include <QSqlQuery>
 
 namespace {
 // By position: the import's lines carry the columns in table order.
@@ -73,16 +77,19 @@ std::optional<Refusal> EmployeeStore::add(const QString& id, const QString& name
     return std::nullopt;
 }
 
-QString EmployeeStore::setName(const QString& id, const QString& name)
+QString EmployeeStore::setName(const Employee& shown, const QString& name)
 {
     if (!FieldLimits::fitsOneLine(name))
         throw Failure(FieldLimits::lineBreakRefused.arg(EmployeeTexts::nameField));
     const QString stored = FixQuotes(name);
     TransactionGuard transaction(m_db);
-    if (Sql::exec(m_db, QStringLiteral("UPDATE employee SET em_name = ? WHERE em_id = ?"), {stored, id})
-            .numRowsAffected()
-        > 0)
-        AuditTrail(m_db).record({AuditAction::EmployeeChanged, id, stored});
+    QSqlQuery now = Sql::exec(
+        m_db, Engine::lockingRows(m_db, QStringLiteral("SELECT em_id, em_name, em_acno FROM employee WHERE em_id = ?")),
+        {shown.id});
+    if (!now.next() || Employee{now.value(0).toString(), now.value(1).toString(), now.value(2).toString()} != shown)
+        throw Collision();
+    Sql::exec(m_db, QStringLiteral("UPDATE employee SET em_name = ? WHERE em_id = ?"), {stored, shown.id});
+    AuditTrail(m_db).record({AuditAction::EmployeeChanged, shown.id, stored});
     transaction.commit();
     return stored;
 }

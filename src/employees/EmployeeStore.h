@@ -24,8 +24,11 @@ public:
     // name are stored through FixQuotes, the account number as typed.
     std::optional<Refusal> add(const QString& id, const QString& name, const QString& acno);
 
-    // A new name from the grid, stored through FixQuotes; the name as stored.
-    QString setName(const QString& id, const QString& name);
+    // A new name from the grid for the employee as the grid shows him,
+    // stored through FixQuotes; the name as stored. A Collision when the
+    // stored employee is no longer that (another clerk changed or removed
+    // him), and nothing changes.
+    QString setName(const Employee& shown, const QString& name);
 
     // Replaces the whole list in one transaction: on any failure the previous
     // list stays.

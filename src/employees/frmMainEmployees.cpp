@@ -65,6 +65,14 @@ void frmMain::createEmployeeModel()
     // Told once the grid has finished with its editor.
     connect(m_employeeModel, &EmployeeGridModel::writeFailed, this, &frmMain::tellGridFailure,
             Qt::QueuedConnection);
+    // Another clerk's change: the list as stored now, then the clerk is told.
+    connect(
+        m_employeeModel, &EmployeeGridModel::collided, this,
+        [this](const QString& text) {
+            m_employeeModel->requery();
+            Prompts::instance().tell(text, SharedTexts::warningTitle);
+        },
+        Qt::QueuedConnection);
 }
 
 void frmMain::SetEmployeeColumns()

@@ -9,6 +9,7 @@
 #include "TestProgramFolder.h"
 
 #include "db/Connection.h"
+#include "db/texts.h"
 #include "employees/EmployeeStore.h"
 #include "platform/FieldLimits.h"
 #include "platform/SharedTexts.h"
@@ -128,6 +129,41 @@ private slots:
         QVERIFY(!model->removeRows(0, 1));
         QCOMPARE(stored(folder), QList<Employee>({{"1", u"O\u2019Neil"_qs, "1234567893"}}));
         QCOMPARE(model->index(0, 1).data().toString(), u"O\u2019Neil"_qs);
+    }
+
+    // Another clerk's change of the employee since the list was read: the
+    // name typed over it is not written, the list shows what is stored now.
+    void nameOfAnEmployeeChangedMeanwhileIsRefused_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("names");  // the grid's names afterwards
+        QTest::newRow("renamed") << "UPDATE employee SET em_name = '李' WHERE em_id = '1'" << QStringList{"李", "陳"};
+        QTest::newRow("account") << "UPDATE employee SET em_acno = '1234567890' WHERE em_id = '1'"
+                                 << QStringList{"王", "陳"};
+        QTest::newRow("removed") << "DELETE FROM employee WHERE em_id = '1'" << QStringList{"陳"};
+    }
+
+    void nameOfAnEmployeeChangedMeanwhileIsRefused()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, names);
+        TestProgramFolder folder;
+        folder.addEmployee(QStringLiteral("1"), QStringLiteral("王"), QStringLiteral("1234567893"));
+        folder.addEmployee(QStringLiteral("2"), QStringLiteral("陳"), QStringLiteral("1234567893"));
+        ScriptedPrompts prompts;
+        frmMain w(folder.path());
+        startMainWindow(w);
+        w.tbr_ButtonClick(QStringLiteral("employee"));
+        const QList<Employee> before = stored(folder);
+        folder.exec(change);
+        const QList<Employee> changed = stored(folder);
+        QAbstractItemModel* model = w.DataGrid1->model();
+        QVERIFY(!model->setData(model->index(0, 1), QStringLiteral("張")));
+        QCoreApplication::processEvents();
+        QCOMPARE(prompts.texts(), QStringList{DbTexts::changedMeanwhile});
+        QCOMPARE(stored(folder), changed);
+        QCOMPARE(gridColumn(w.DataGrid1, 1), names);
+        QVERIFY(changed != before);
     }
 
     void addRefusals_data()

@@ -2,6 +2,7 @@
 #include "ScriptedPrompts.h"
 
 #include "db/Connection.h"
+#include "db/texts.h"
 #include "output/DiskFileKeeper.h"
 #include "output/diskTexts.h"
 #include "output/frmSaveToDisk.h"
@@ -21,6 +22,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utility>
 
 namespace {
 
@@ -40,7 +42,14 @@ public:
         presets << preset;
         return ScriptedPrompts::input(prompt, title, preset);
     }
+    bool ask(const QString& text, const QString& title) override
+    {
+        if (whileAsked)
+            std::exchange(whileAsked, {})();
+        return ScriptedPrompts::ask(text, title);
+    }
     QStringList presets;
+    std::function<void()> whileAsked;  // what another clerk does while the next question is open
 };
 
 QStringList shownAsText(const QList<ScriptedPrompts::Shown>& shown)
@@ -568,6 +577,28 @@ private slots:
 
     // In file mode the grid is read again first, and an amount still being
     // typed into it reaches the database and the bank file.
+    // Another clerk changes the file while the clerk is asked whether to
+    // overwrite: nothing is written, the totals are shown anew, the clerk is
+    // told and can write again.
+    void aFileChangedWhileAskedIsNotWritten()
+    {
+        addFiles(1);
+        writeBytes(target(), "old");
+        prompts->askAnswers << true;
+        prompts->whileAsked = [this] { folder->exec(u"UPDATE mfile SET mf_amt = 150"_qs); };
+        auto dialog = writeFirstFile();
+        QCOMPARE(prompts->shown.constLast().text, DbTexts::changedMeanwhile);
+        QCOMPARE(fileBytes(target()), QByteArray("old"));
+        QVERIFY(logOf(*folder).isEmpty());
+        QCOMPARE(dialog->lblTotals->text(), totals(1, 150));
+        QVERIFY(dialog->isVisible());
+
+        prompts->askAnswers << true;
+        prompts->inputAnswers << u"salary"_qs;
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        QCOMPARE(fileBytes(target()).mid(10, 10), QByteArray("0000000150"));
+    }
+
     void saveCommandInFileModeRereadsTheGrid()
     {
         addFiles(1);

@@ -272,11 +272,7 @@ private slots:
         ServerFolder folder({"甲", "乙", "丙", "丁"});
         ScriptedPrompts prompts;
         prompts.askAnswers = {true, true};
-        prompts.dialogHandlers << [](QDialog& shownDialog) {
-            auto& chooser = dynamic_cast<frmGetDB&>(shownDialog);
-            chooser.Option1.at(2)->setChecked(true);
-            QTest::mouseClick(chooser.cmdOK, Qt::LeftButton);
-        };
+        prompts.dialogHandlers << choosingCompany(2);
         prompts.dialogHandlers << [](QDialog& shownDialog) {
             auto& dialog = dynamic_cast<frmConfig&>(shownDialog);
             QTest::mouseClick(dialog.cmdDel, Qt::LeftButton);  // the first company

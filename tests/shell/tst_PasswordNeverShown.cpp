@@ -106,16 +106,9 @@ private slots:
 
         // The window: a start-up choosing the second company (whose schema
         // is gone), then the first with the employees and the settings.
-        const auto choose = [](int index) {
-            return [index](QDialog& shownDialog) {
-                auto& chooser = dynamic_cast<frmGetDB&>(shownDialog);
-                chooser.Option1.at(index)->setChecked(true);
-                QTest::mouseClick(chooser.cmdOK, Qt::LeftButton);
-            };
-        };
-        seen << windowRun(folder.path(), [&](ScriptedPrompts& prompts) { prompts.dialogHandlers << choose(1); });
+        seen << windowRun(folder.path(), [&](ScriptedPrompts& prompts) { prompts.dialogHandlers << choosingCompany(1); });
         seen << windowRun(folder.path(), [&](ScriptedPrompts& prompts) {
-            prompts.dialogHandlers << choose(0) << [](QDialog& dialog) {
+            prompts.dialogHandlers << choosingCompany(0) << [](QDialog& dialog) {
                 QTest::mouseClick(dynamic_cast<frmConfig&>(dialog).cmdOK, Qt::LeftButton);
             };
         });

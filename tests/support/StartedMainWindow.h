@@ -2,7 +2,14 @@
 
 #include "StartedMainWindow.h"
 #include "platform/Clock.h"
+#include "shell/frmGetDB.h"
 #include "shell/frmMain.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
 
 // Runs the main window's start-up on a test folder without waiting for the
 // splash, and shows it.
@@ -18,4 +25,15 @@ inline void startMainWindow(frmMain& window, const Clock& clock)
 {
     window.setClock(clock);
     startMainWindow(window);
+}
+
+// A dialog handler of ScriptedPrompts: the clerk picks company index in the
+// start-up chooser and presses OK.
+inline std::function<void(QDialog&)> choosingCompany(int index)
+{
+    return [index](QDialog& shownDialog) {
+        auto& chooser = dynamic_cast<frmGetDB&>(shownDialog);
+        chooser.Option1.at(index)->setChecked(true);
+        QTest::mouseClick(chooser.cmdOK, Qt::LeftButton);
+    };
 }

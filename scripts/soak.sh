@@ -124,6 +124,12 @@ invariants() {
           echo "record without its copy: $copy"
       done
   done
+  # Each record carries its records paid, one per line of the bank file.
+  for db in "$p"/ravarivo*.mdb; do
+    sqlite3 "$db" "SELECT dl_id FROM diskfile_log WHERE dl_records <>
+                   (SELECT count(*) FROM diskfile_record WHERE dr_log = dl_id)" 2>/dev/null |
+      while read -r id; do echo "$(basename "$db"): record $id without its records paid"; done
+  done
   local last
   last=$(for db in "$p"/ravarivo*.mdb; do
            sqlite3 "$db" "SELECT dl_written || ' ' || dl_sha256 FROM diskfile_log WHERE dl_target = '$WORK/out/salary'" 2>/dev/null

@@ -111,9 +111,11 @@ void AuditTrail::withdraw(qint64 row) noexcept
 }
 
 int AuditTrail::runRecorded(QSqlDatabase& db, const QString& statement, const QVariantList& values,
-                            AuditChange change)
+                            AuditChange change, const std::function<void()>& checkFirst)
 {
     TransactionGuard transaction(db);
+    if (checkFirst)
+        checkFirst();
     const int touched = Sql::exec(db, statement, values).numRowsAffected();
     if (touched > 0) {
         change.detail = QString::number(touched);

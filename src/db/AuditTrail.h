@@ -76,9 +76,10 @@ public:
     void withdraw(qint64 row) noexcept;
     // One statement in a transaction of its own, recorded as change with the
     // number of rows it touched as the detail; a statement that touched none
-    // records nothing. The number of rows.
+    // records nothing. checkFirst runs in the same transaction before the
+    // statement and may refuse it by throwing. The number of rows.
     static int runRecorded(QSqlDatabase& db, const QString& statement, const QVariantList& values,
-                           AuditChange change);
+                           AuditChange change, const std::function<void()>& checkFirst = {});
 
     // Oldest first; a date left out leaves that end of the range open.
     void forEachRow(const std::optional<QDate>& from, const std::optional<QDate>& to,

@@ -26,17 +26,22 @@ struct LaterTable {
     }
 };
 
-// A row trigger on the server: its body in a function of its own, run after
-// each row changed (TG_OP names the change). One left from a table that
-// was dropped is replaced.
-QStringList serverTrigger(const QString& name, const QString& changes, const QString& table, const QString& body)
+// A trigger on the server, once per statement: its body in a function of
+// its own, the statement's rows in old_rows and new_rows. One left from a
+// table that was dropped is replaced. (Once per row, a cut-off of thousands
+// of entries would look each file up again for every one of them.)
+QStringList serverTrigger(const QString& name, const QString& change, const QString& table, const QString& body)
 {
+    const QString rows = change == u"INSERT" ? QStringLiteral("NEW TABLE AS new_rows")
+        : change == u"DELETE"                ? QStringLiteral("OLD TABLE AS old_rows")
+                                             : QStringLiteral("OLD TABLE AS old_rows NEW TABLE AS new_rows");
     return {
         QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, table),
         QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
                        "$$BEGIN %2 RETURN NULL; END$$")
             .arg(name, body),
-        QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()").arg(name, changes, table),
+        QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 REFERENCING %4 FOR EACH STATEMENT EXECUTE FUNCTION %1()")
+            .arg(name, change, table, rows),
     };
 }
 
@@ -46,14 +51,37 @@ QStringList serverTrigger(const QString& name, const QString& changes, const QSt
 // Triggers keep it in step with hfile inside each writer's own transaction.
 QStringList historySummaryStatements(bool server)
 {
-    // NULL matches NULL: SQLite's IS; the server's file number is compared
-    // so that its index finds the row.
-    const QString sameFile = server
-        ? QStringLiteral("(hs_fileno = %1.hf_fileno OR (hs_fileno IS NULL AND %1.hf_fileno IS NULL)) "
-                         "AND hs_date IS NOT DISTINCT FROM %1.hf_date "
-                         "AND hs_description IS NOT DISTINCT FROM %1.hf_description")
-        : QStringLiteral("hs_date IS %1.hf_date AND hs_fileno IS %1.hf_fileno "
-                         "AND hs_description IS %1.hf_description");
+    const QStringList table{
+        QStringLiteral("CREATE TABLE hfile_summary (hs_date TEXT, hs_fileno TEXT, hs_description TEXT, "
+                       "hs_amt INTEGER NOT NULL, hs_entries INTEGER NOT NULL)"),
+        QStringLiteral("CREATE INDEX hfile_summary_file ON hfile_summary (hs_date, hs_fileno, hs_description)"),
+        QStringLiteral("INSERT INTO hfile_summary SELECT hf_date, hf_fileno, hf_description, "
+                       "coalesce(sum(hf_amt), 0), count(*) FROM hfile GROUP BY hf_date, hf_fileno, hf_description"),
+    };
+    if (server) {
+        // The statement's entries grouped by file; NULL matches NULL.
+        const QString files = QStringLiteral(
+            "(SELECT hf_date, hf_fileno, hf_description, coalesce(sum(hf_amt), 0) AS amt, count(*) AS entries "
+            "FROM %1 GROUP BY hf_date, hf_fileno, hf_description) f");
+        const QString sameFile = QStringLiteral("hs_date IS NOT DISTINCT FROM f.hf_date "
+                                                "AND hs_fileno IS NOT DISTINCT FROM f.hf_fileno "
+                                                "AND hs_description IS NOT DISTINCT FROM f.hf_description");
+        const QString added = QStringLiteral(
+            "INSERT INTO hfile_summary SELECT f.hf_date, f.hf_fileno, f.hf_description, 0, 0 FROM %1 "
+            "WHERE NOT EXISTS (SELECT 1 FROM hfile_summary WHERE %2); "
+            "UPDATE hfile_summary SET hs_amt = hs_amt + f.amt, hs_entries = hs_entries + f.entries FROM %1 "
+            "WHERE %2;").arg(files.arg(QStringLiteral("new_rows")), sameFile);
+        const QString removed = QStringLiteral(
+            "UPDATE hfile_summary SET hs_amt = hs_amt - f.amt, hs_entries = hs_entries - f.entries FROM %1 "
+            "WHERE %2; "
+            "DELETE FROM hfile_summary WHERE hs_entries = 0;").arg(files.arg(QStringLiteral("old_rows")), sameFile);
+        const QString hfile = QStringLiteral("hfile");
+        return table + serverTrigger(QStringLiteral("hfile_summary_insert"), QStringLiteral("INSERT"), hfile, added)
+            + serverTrigger(QStringLiteral("hfile_summary_delete"), QStringLiteral("DELETE"), hfile, removed)
+            + serverTrigger(QStringLiteral("hfile_summary_update"), QStringLiteral("UPDATE"), hfile, removed + added);
+    }
+    const QString sameFile = QStringLiteral("hs_date IS %1.hf_date AND hs_fileno IS %1.hf_fileno "
+                                            "AND hs_description IS %1.hf_description");
     const QString added = QStringLiteral(
         "INSERT INTO hfile_summary SELECT NEW.hf_date, NEW.hf_fileno, NEW.hf_description, 0, 0 "
         "WHERE NOT EXISTS (SELECT 1 FROM hfile_summary WHERE %1); "
@@ -63,20 +91,6 @@ QStringList historySummaryStatements(bool server)
         "UPDATE hfile_summary SET hs_amt = hs_amt - coalesce(OLD.hf_amt, 0), hs_entries = hs_entries - 1 "
         "WHERE %1; "
         "DELETE FROM hfile_summary WHERE hs_entries = 0 AND %1;").arg(sameFile.arg(QStringLiteral("OLD")));
-    QStringList table{
-        QStringLiteral("CREATE TABLE hfile_summary (hs_date TEXT, hs_fileno TEXT, hs_description TEXT, "
-                       "hs_amt INTEGER NOT NULL, hs_entries INTEGER NOT NULL)"),
-        QStringLiteral("CREATE INDEX hfile_summary_file ON hfile_summary (hs_date, hs_fileno, hs_description)"),
-        QStringLiteral("INSERT INTO hfile_summary SELECT hf_date, hf_fileno, hf_description, "
-                       "coalesce(sum(hf_amt), 0), count(*) FROM hfile GROUP BY hf_date, hf_fileno, hf_description"),
-    };
-    if (server)
-        return table << QStringLiteral("CREATE INDEX hfile_summary_fileno ON hfile_summary (hs_fileno)")
-                     << serverTrigger(QStringLiteral("hfile_summary_change"), QStringLiteral("INSERT OR UPDATE OR DELETE"),
-                                      QStringLiteral("hfile"),
-                                      QStringLiteral("IF TG_OP <> 'INSERT' THEN %1 END IF; "
-                                                     "IF TG_OP <> 'DELETE' THEN %2 END IF;")
-                                          .arg(removed, added));
     // Triggers left from a summary table that was dropped would write into
     // nothing; the new table gets its own.
     return QStringList{
@@ -98,27 +112,36 @@ QStringList historySummaryStatements(bool server)
 // state of a file whose last entry goes.
 QStringList fileStateStatements(bool server)
 {
-    const QString changed = QStringLiteral(
-        "UPDATE file_state SET fs_stage = 'modified' "
-        "WHERE fs_source = 'current' AND fs_fileno = %1.mf_fileno AND fs_stage = 'written';");
-    // The last entry gone is the file gone: a number drawn again starts as a draft.
-    const QString forgotten = QStringLiteral(
-        "DELETE FROM file_state WHERE fs_source = '%1' AND fs_fileno = OLD.%2_fileno "
-        "AND NOT EXISTS (SELECT 1 FROM %3 WHERE %2_fileno = OLD.%2_fileno);");
-    const QString forgottenCurrent = forgotten.arg(QStringLiteral("current"), QStringLiteral("mf"), QStringLiteral("mfile"));
-    const QString forgottenHistory = forgotten.arg(QStringLiteral("history"), QStringLiteral("hf"), QStringLiteral("hfile"));
     const QString table = QStringLiteral("CREATE TABLE file_state (fs_source TEXT NOT NULL, fs_fileno TEXT NOT NULL, "
                                          "fs_stage TEXT NOT NULL, fs_written TEXT, PRIMARY KEY (fs_source, fs_fileno))");
-    if (server)
+    // %1: the changed rows; on the server the statement's, on SQLite one row's.
+    const QString changed = server
+        ? QStringLiteral("UPDATE file_state SET fs_stage = 'modified' WHERE fs_source = 'current' "
+                         "AND fs_stage = 'written' AND fs_fileno IN (SELECT mf_fileno FROM %1);")
+        : QStringLiteral("UPDATE file_state SET fs_stage = 'modified' "
+                         "WHERE fs_source = 'current' AND fs_fileno = %1.mf_fileno AND fs_stage = 'written';");
+    // The last entry gone is the file gone: a number drawn again starts as a draft.
+    const QString forgotten = server
+        ? QStringLiteral("DELETE FROM file_state WHERE fs_source = '%1' "
+                         "AND fs_fileno IN (SELECT %2_fileno FROM old_rows) "
+                         "AND NOT EXISTS (SELECT 1 FROM %3 WHERE %2_fileno = file_state.fs_fileno);")
+        : QStringLiteral("DELETE FROM file_state WHERE fs_source = '%1' AND fs_fileno = OLD.%2_fileno "
+                         "AND NOT EXISTS (SELECT 1 FROM %3 WHERE %2_fileno = OLD.%2_fileno);");
+    const QString forgottenCurrent = forgotten.arg(QStringLiteral("current"), QStringLiteral("mf"), QStringLiteral("mfile"));
+    const QString forgottenHistory = forgotten.arg(QStringLiteral("history"), QStringLiteral("hf"), QStringLiteral("hfile"));
+    const QString oldRows = server ? QStringLiteral("old_rows") : QStringLiteral("OLD");
+    const QString newRows = server ? QStringLiteral("new_rows") : QStringLiteral("NEW");
+    if (server) {
+        const QString mfile = QStringLiteral("mfile");
         return QStringList{table}
-            + serverTrigger(QStringLiteral("file_state_current"), QStringLiteral("INSERT OR UPDATE OR DELETE"),
-                            QStringLiteral("mfile"),
-                            QStringLiteral("IF TG_OP <> 'INSERT' THEN %1 END IF; IF TG_OP <> 'DELETE' THEN %2 END IF; "
-                                           "IF TG_OP = 'DELETE' THEN %3 END IF;")
-                                .arg(changed.arg(QStringLiteral("OLD")), changed.arg(QStringLiteral("NEW")),
-                                     forgottenCurrent))
+            + serverTrigger(QStringLiteral("file_state_insert"), QStringLiteral("INSERT"), mfile, changed.arg(newRows))
+            + serverTrigger(QStringLiteral("file_state_update"), QStringLiteral("UPDATE"), mfile,
+                            changed.arg(oldRows) + changed.arg(newRows))
+            + serverTrigger(QStringLiteral("file_state_delete"), QStringLiteral("DELETE"), mfile,
+                            changed.arg(oldRows) + forgottenCurrent)
             + serverTrigger(QStringLiteral("file_state_history_delete"), QStringLiteral("DELETE"),
                             QStringLiteral("hfile"), forgottenHistory);
+    }
     // Triggers left from a state table that was dropped would fail every
     // change of a file; the new table gets its own.
     return {
@@ -127,12 +150,11 @@ QStringList fileStateStatements(bool server)
         QStringLiteral("DROP TRIGGER IF EXISTS file_state_delete"),
         QStringLiteral("DROP TRIGGER IF EXISTS file_state_history_delete"),
         table,
-        QStringLiteral("CREATE TRIGGER file_state_insert AFTER INSERT ON mfile BEGIN %1 END")
-            .arg(changed.arg(QStringLiteral("NEW"))),
+        QStringLiteral("CREATE TRIGGER file_state_insert AFTER INSERT ON mfile BEGIN %1 END").arg(changed.arg(newRows)),
         QStringLiteral("CREATE TRIGGER file_state_update AFTER UPDATE ON mfile BEGIN %1 %2 END")
-            .arg(changed.arg(QStringLiteral("OLD")), changed.arg(QStringLiteral("NEW"))),
+            .arg(changed.arg(oldRows), changed.arg(newRows)),
         QStringLiteral("CREATE TRIGGER file_state_delete AFTER DELETE ON mfile BEGIN %1 %2 END")
-            .arg(changed.arg(QStringLiteral("OLD")), forgottenCurrent),
+            .arg(changed.arg(oldRows), forgottenCurrent),
         QStringLiteral("CREATE TRIGGER file_state_history_delete AFTER DELETE ON hfile BEGIN %1 END")
             .arg(forgottenHistory),
     };

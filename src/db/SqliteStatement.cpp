@@ -43,6 +43,8 @@ bool SqliteStatement::bindsPlainly(const QVariantList& values)
 bool SqliteStatement::start(const QVariantList& values)
 {
     sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    m_bound.resize(values.size());
     m_done = false;
     for (int i = 0; i < values.size(); ++i) {
         const QVariant& value = values.at(i);
@@ -52,8 +54,16 @@ bool SqliteStatement::start(const QVariantList& values)
             code = sqlite3_bind_null(m_statement, i + 1);
         } else if (value.typeId() == QMetaType::QString) {
             const QString* text = static_cast<const QString*>(value.constData());
-            code = sqlite3_bind_text16(m_statement, i + 1, text->utf16(), int(text->size() * sizeof(QChar)),
-                                       SQLITE_TRANSIENT);
+            // Handed over in the database's own UTF-8, which Qt makes faster
+            // than SQLite; a lone surrogate goes as the driver sends it.
+            if (text->isValidUtf16()) {
+                m_bound[i] = text->toUtf8();
+                code = sqlite3_bind_text(m_statement, i + 1, m_bound.at(i).constData(), int(m_bound.at(i).size()),
+                                         SQLITE_STATIC);
+            } else {
+                code = sqlite3_bind_text16(m_statement, i + 1, text->utf16(), int(text->size() * sizeof(QChar)),
+                                           SQLITE_TRANSIENT);
+            }
         } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::Bool) {
             code = sqlite3_bind_int(m_statement, i + 1, value.toInt());
         } else if (value.typeId() == QMetaType::Double) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -38,6 +40,7 @@ private:
 
     sqlite3* m_connection;
     sqlite3_stmt* m_statement = nullptr;
+    QList<QByteArray> m_bound;  // the texts bound, kept until the next run
     bool m_done = false;  // stepping on would start the statement again
     QString m_text;
 };

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QStringTokenizer>
 #include <algorithm>
 
 namespace {
@@ -67,14 +68,19 @@ QByteArray EmployeeListFile::format(const QList<Employee>& employees)
 
 QList<ListedEmployee> EmployeeListFile::parseLines(const QString& text)
 {
+    // Views of the text, so only the fields are copied out of it.
     QList<ListRecord> records;
-    const QStringList lines = text.split(u'\n');
-    for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines.at(i);
+    int number = 0;
+    for (QStringView line : QStringTokenizer(text, u'\n')) {
+        ++number;
         if (line.endsWith(u'\r'))
             line.chop(1);
-        if (!line.trimmed().isEmpty())
-            records << ListRecord{i + 1, line.split(u'\t')};
+        if (line.trimmed().isEmpty())
+            continue;
+        QStringList fields;
+        for (const QStringView field : QStringTokenizer(line, u'\t'))
+            fields << field.toString();
+        records << ListRecord{number, fields};
     }
     return listed(records, u'\t');
 }
@@ -109,30 +115,29 @@ QList<ListedEmployee> EmployeeListFile::read(const QString& path, ListFormat for
 QList<ListedEmployee> EmployeeListFile::parse(const QByteArray& bytes)
 {
     refuseUtf8(bytes);
-    QList<QByteArray> raw = bytes.split('\n');  // no Big5 byte pair holds LF or CR
-    for (QByteArray& line : raw) {
-        if (line.endsWith('\r'))
-            line.chop(1);
+    // A clean list (no NUL, every CR ending its line) is decoded whole:
+    // that is exactly its lines decoded one by one.
+    if (!bytes.contains('\0') && bytes.count('\r') == bytes.count("\r\n")) {
+        if (const auto whole = AnsiText::decodeExact(QByteArray(bytes).replace("\r\n", "\n")))
+            return parseLines(*whole);
     }
-    // The whole list in one decoding: when it is clean, it is exactly its
-    // lines decoded one by one. A list with a fault is read line by line, so
-    // the first fault is named with its line.
-    const auto whole = AnsiText::decodeExact(raw.join('\n'));
+    // Otherwise line by line, so the first fault is named with its line.
+    QList<QByteArray> raw = bytes.split('\n');  // no Big5 byte pair holds LF or CR
     QStringList lines;
     for (int i = 0; i < raw.size(); ++i) {
-        const QByteArray& line = raw.at(i);
+        QByteArray& line = raw[i];
+        if (line.endsWith('\r'))
+            line.chop(1);
         if (line.contains('\0'))
             throw Failure(EmployeeTexts::listHasNul.arg(i + 1));
         if (line.contains('\r'))
             throw Failure(EmployeeTexts::listHasLoneCr.arg(i + 1));
-        if (whole)
-            continue;
         const auto text = AnsiText::decodeExact(line);
         if (!text)
             throw Failure(EmployeeTexts::listNotBig5.arg(i + 1));
         lines << *text;
     }
-    return parseLines(whole ? *whole : lines.join(u'\n'));
+    return parseLines(lines.join(u'\n'));
 }
 
 QList<ListedEmployee> EmployeeListFile::parse(const QByteArray& bytes, ListFormat format)

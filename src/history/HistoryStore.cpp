@@ -82,16 +82,29 @@ void HistoryStore::forEachEntry(const QString& fileno, EntryOrder order,
     }
 }
 
+// The rows a deletion removes, held first: a bank file being written of
+// them is not waited for.
+std::function<void()> HistoryStore::holding(const QString& condition, const QVariantList& values) const
+{
+    return [this, condition, values] {
+        Sql::exec(m_db, Engine::lockingRows(m_db, QStringLiteral("select hf_seqno from hfile where ") + condition),
+                  values);
+    };
+}
+
 int HistoryStore::deleteFile(const QString& fileno)
 {
-    return AuditTrail::runRecorded(m_db, QStringLiteral("delete from hfile where hf_fileno=?"), {fileno},
-                                   {AuditAction::HistoryDeleted, fileno});
+    const QString condition = QStringLiteral("hf_fileno=?");
+    return AuditTrail::runRecorded(m_db, QStringLiteral("delete from hfile where ") + condition, {fileno},
+                                   {AuditAction::HistoryDeleted, fileno}, holding(condition, {fileno}));
 }
 
 int HistoryStore::deleteRange(const QDate& from, const QDate& to)
 {
-    return AuditTrail::runRecorded(m_db, QStringLiteral("delete from hfile where hf_date>=? and hf_date<=?"),
-                                   rangeValues(from, to),
+    const QString condition = QStringLiteral("hf_date>=? and hf_date<=?");
+    const QVariantList values = rangeValues(from, to);
+    return AuditTrail::runRecorded(m_db, QStringLiteral("delete from hfile where ") + condition, values,
                                    {AuditAction::HistoryDeleted, HistoryDate::shortText(from) + QStringLiteral(" ～ ")
-                                                                     + HistoryDate::shortText(to)});
+                                                                     + HistoryDate::shortText(to)},
+                                   holding(condition, values));
 }

@@ -45,10 +45,12 @@ public:
     bool hasFile(const QString& fileno) const;
 
     // Each removes whole files in one transaction and returns the number of
-    // entries removed.
+    // entries removed; on a server RowsInUse while another clerk writes a
+    // bank file of one of them.
     int deleteFile(const QString& fileno);
     int deleteRange(const QDate& from, const QDate& to);
 
 private:
+    std::function<void()> holding(const QString& condition, const QVariantList& values) const;
     QSqlDatabase& m_db;
 };

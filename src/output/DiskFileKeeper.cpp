@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <functional>
 
 namespace {
 
@@ -46,9 +47,11 @@ QString sha256(const QByteArray& bytes)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
+// The plan's record. Its records paid travel in it only when no copy is
+// kept: a kept copy gives them back, once its digest is checked.
 QJsonObject toJson(const DiskFileLogEntry& entry, const QString& databaseName)
 {
-    return {{u"written"_qs, entry.written.toString(Qt::ISODateWithMs)},
+    QJsonObject record{{u"written"_qs, entry.written.toString(Qt::ISODateWithMs)},
             {u"mode"_qs, DiskFileLog::modeText(entry.source)},
             {u"filenos"_qs, QJsonArray::fromStringList(entry.filenos)},
             {u"target"_qs, entry.target},
@@ -56,8 +59,10 @@ QJsonObject toJson(const DiskFileLogEntry& entry, const QString& databaseName)
             {u"total"_qs, QString::number(entry.total)},
             {u"sha256"_qs, entry.sha256},
             {u"copy"_qs, entry.copy},
-            {kSentKey, toJson(entry.sent)},
             {kDatabaseKey, databaseName}};
+    if (entry.copy.isEmpty())
+        record.insert(kSentKey, toJson(entry.sent));
+    return record;
 }
 
 DiskFileLogEntry entryOf(const QJsonObject& record)
@@ -76,12 +81,29 @@ DiskFileLogEntry entryOf(const QJsonObject& record)
             sentOf(record.value(kSentKey).toArray())};
 }
 
-// The kept copy must hold what the record says went to the bank.
-void checkCopy(const DiskFileLogEntry& entry)
+// The kept copy must hold what the record says went to the bank: the bytes
+// themselves while they are at hand, else the bytes of the recorded digest.
+void checkCopy(const QString& path, const std::function<bool(const QByteArray&)>& holdsTheBytes)
 {
-    QFile copy(entry.copy);
-    if (!copy.open(QIODevice::ReadOnly) || sha256(copy.readAll()) != entry.sha256)
-        throw Failure(DiskTexts::kCopyNotKept.arg(entry.copy, DiskTexts::kCopyDiffers));
+    QFile copy(path);
+    if (!copy.open(QIODevice::ReadOnly) || !holdsTheBytes(copy.readAll()))
+        throw Failure(DiskTexts::kCopyNotKept.arg(path, DiskTexts::kCopyDiffers));
+}
+
+// The kept copy's bytes, checked against the recorded digest.
+QByteArray keptBytes(const DiskFileLogEntry& entry)
+{
+    QByteArray kept;
+    checkCopy(entry.copy, [&](const QByteArray& bytes) {
+        kept = bytes;
+        return sha256(bytes) == entry.sha256;
+    });
+    return kept;
+}
+
+void checkCopy(const QString& path, const QByteArray& content)
+{
+    checkCopy(path, [&content](const QByteArray& bytes) { return bytes == content; });
 }
 
 } // namespace
@@ -96,7 +118,7 @@ std::optional<QString> DiskFileKeeper::paidBefore(const DiskFileResult& result) 
 {
     if (!m_log.isAvailable())
         return std::nullopt;
-    if (const auto written = m_log.lastWriteOf(sha256(result.content)))
+    if (const auto written = m_log.lastWriteOf(digestOf(result.content)))
         return DiskTexts::kSameBytes.arg(HistoryDate::shortText(written->date()));
     const QDateTime since(m_clock.today().addDays(-kPaidDays), QTime(0, 0));
     const SentBefore before = m_log.sentSince(sentRecordsOf(result.content), since);
@@ -106,6 +128,15 @@ std::optional<QString> DiskFileKeeper::paidBefore(const DiskFileResult& result) 
     for (const QDate& day : before.days)
         days << HistoryDate::shortText(day);
     return DiskTexts::kSharedRecords.arg(before.records).arg(days.join(u'、'));
+}
+
+QString DiskFileKeeper::digestOf(const QByteArray& content) const
+{
+    if (m_digest.isEmpty() || content != m_digested) {
+        m_digest = sha256(content);
+        m_digested = content;
+    }
+    return m_digest;
 }
 
 void DiskFileKeeper::write(DiskFileSource source, const QStringList& filenos, const QString& target,
@@ -125,21 +156,21 @@ void DiskFileKeeper::write(DiskFileSource source, const QStringList& filenos, co
     TransactionGuard transaction(db);
     DiskFileWriter(db).holdAsPlanned(source, filenos, result);
     DiskFileLogEntry entry{m_clock.now(), source, filenos, target, result.records, result.total,
-                           sha256(result.content), QString(), sentRecordsOf(result.content)};
+                           digestOf(result.content), QString(), sentRecordsOf(result.content)};
     FileChange change(folder);
     change.stageOutside(QFileInfo(target).absolutePath());
     change.add(StagedFile::write(target, result.content));
     if (m_copies) {
         entry.copy = m_copies->pathFor(entry.written, target);
         StagedFile copy = StagedFile::write(entry.copy, result.content);
-        checkCopy(DiskFileLogEntry{entry.written, source, filenos, target, 0, 0, entry.sha256, copy.path(), {}});
+        checkCopy(copy.path(), result.content);
         change.add(std::move(copy));
     }
     change.setRecord(toJson(entry, QFileInfo(m_databaseFile).fileName()));
     // The files stay held until their record is in.
-    change.commit([this, &entry, &transaction](const QJsonObject&) {
+    change.commit([this, &entry, &result, &transaction](const QJsonObject&) {
         if (!entry.copy.isEmpty())
-            checkCopy(entry);
+            checkCopy(entry.copy, result.content);
         try {
             m_log.record(entry);
             transaction.commit();
@@ -151,9 +182,9 @@ void DiskFileKeeper::write(DiskFileSource source, const QStringList& filenos, co
 
 void DiskFileKeeper::finishRecord(const QString& programFolder, const QJsonObject& record)
 {
-    const DiskFileLogEntry entry = entryOf(record);
+    DiskFileLogEntry entry = entryOf(record);
     if (!entry.copy.isEmpty())
-        checkCopy(entry);
+        entry.sent = sentRecordsOf(keptBytes(entry));
     Connection connection(ConnectionString::build(programFolder, record.value(kDatabaseKey).toString()));
     DiskFileLog(connection.db()).add(entry);
 }

@@ -39,9 +39,15 @@ public:
     static void finishRecord(const QString& programFolder, const QJsonObject& record);
 
 private:
+    // SHA-256 of the bytes, lower-case hex. Asking about and then writing
+    // the same bytes hashes them once.
+    QString digestOf(const QByteArray& content) const;
+
     QSqlDatabase m_db;
     DiskFileLog m_log;
     QString m_databaseFile;  // full path
     std::optional<SentCopies> m_copies;
     const Clock& m_clock;
+    mutable QByteArray m_digested;
+    mutable QString m_digest;
 };

@@ -47,9 +47,11 @@ QList<DiskFileLogEntry> readEntries(QSqlQuery& query)
 QList<SentRecord> sentRecordsOf(const QByteArray& content)
 {
     QList<SentRecord> records;
+    records.reserve(content.size() / DiskRecord::kLineBytes);
     for (qsizetype at = 0; at + DiskRecord::kLineBytes <= content.size(); at += DiskRecord::kLineBytes) {
-        records << SentRecord{QString::fromLatin1(content.mid(at, kAccountBytes)).trimmed(),
-                              content.mid(at + kAccountBytes, kAmountBytes).toLongLong()};
+        const QByteArrayView line = QByteArrayView(content).sliced(at, DiskRecord::kLineBytes);
+        records << SentRecord{QString::fromLatin1(line.first(kAccountBytes)).trimmed(),
+                              line.sliced(kAccountBytes, kAmountBytes).toLongLong()};
     }
     return records;
 }

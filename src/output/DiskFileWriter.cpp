@@ -7,7 +7,6 @@
 #include "platform/Failure.h"
 #include "platform/WholeFile.h"
 
-#include <QSqlError>
 #include <QVariantList>
 
 namespace {
@@ -33,15 +32,10 @@ QVariantList keyValues(const QStringList& filenos)
 // Columns: file number, employee number, amount, memo, account.
 QList<DiskEntry> readEntries(const QSqlDatabase& db, const QString& statement, const QStringList& filenos)
 {
-    QSqlQuery query = Sql::exec(db, statement, keyValues(filenos));
+    Sql::Rows rows(db, statement, keyValues(filenos));
     QList<DiskEntry> entries;
-    while (query.next()) {
-        entries << DiskEntry{query.value(0).toString(), query.value(1).toString(), query.value(4),
-                             query.value(2), query.value(3)};
-    }
-    // A read that stops on an error is not the end of the rows.
-    if (query.lastError().isValid())
-        throw Failure(query.lastError().text());
+    while (rows.next())
+        entries << DiskEntry{rows.text(0), rows.text(1), rows.value(4), rows.value(2), rows.value(3)};
     return entries;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Failure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -52,12 +53,43 @@ QByteArray accountField(const DiskEntry& entry)
     return padded(*bytes);
 }
 
+int widthOf(QChar c)
+{
+    return c.unicode() < 0x80 ? 1 : 2;
+}
+
+// The field cut from one encoding of the characters that can reach it (ten
+// at most), when they all encode, ASCII to one byte and every other to two:
+// then it is the field the character by character cut below gives.
+std::optional<QByteArray> memoInOnePass(const QString& memo)
+{
+    const QString head = memo.left(kFieldBytes);
+    if (std::any_of(head.begin(), head.end(), [](QChar c) { return c.isSurrogate(); }))
+        return std::nullopt;
+    const auto bytes = AnsiText::encodeExact(head);
+    qsizetype widths = 0;
+    for (const QChar c : head)
+        widths += widthOf(c);
+    if (!bytes || bytes->size() != widths)
+        return std::nullopt;
+    qsizetype used = 0;
+    for (const QChar c : head) {
+        if (used + widthOf(c) > kFieldBytes)
+            break;
+        used += widthOf(c);
+    }
+    return bytes->left(used);
+}
+
 // Cut after 10 bytes; a double-byte character that would be split leaves a
 // blank instead, so the field stays 10 bytes and no half character is sent.
 QByteArray memoField(const DiskEntry& entry)
 {
+    const QString memo = trimBlanks(entry.memo.toString());
+    if (const auto field = memoInOnePass(memo))
+        return padded(*field);
     QByteArray field;
-    for (const char32_t codePoint : trimBlanks(entry.memo.toString()).toUcs4()) {
+    for (const char32_t codePoint : memo.toUcs4()) {
         if (field.size() == kFieldBytes)
             break;
         const auto bytes = AnsiText::encodeExact(QString::fromUcs4(&codePoint, 1));

@@ -10,6 +10,6 @@ void frmMain::SaveToDiskCommand()
     if (fun == Mode::File && fileEntries)
         bindFileGrid();
     // In history mode the dialog offers the files of the last history query.
-    frmSaveToDisk dialog(strConn, fun, historyRange.start, historyRange.end, this);
+    frmSaveToDisk dialog(strConn, programFolder(), fun, historyRange.start, historyRange.end, this);
     Prompts::instance().run(dialog);
 }

@@ -1,7 +1,6 @@
 #include "output/frmSaveToDisk.h"
 
 #include "db/Connection.h"
-#include "db/ConnectionString.h"
 #include "db/EngineFailure.h"
 #include "output/DiskFileKeeper.h"
 #include "output/DiskFileListStore.h"
@@ -67,9 +66,10 @@ void showCurrentAsToolTip(QListWidget* list)
 
 } // namespace
 
-frmSaveToDisk::frmSaveToDisk(const QString& strConn, Mode fun, const QDate& sDate, const QDate& eDate,
-                             QWidget* parent)
-    : QDialog(parent), conn(std::make_unique<Connection>(strConn)), m_fun(fun), m_sDate(sDate), m_eDate(eDate)
+frmSaveToDisk::frmSaveToDisk(const QString& strConn, const QString& programFolder, Mode fun, const QDate& sDate,
+                             const QDate& eDate, QWidget* parent)
+    : QDialog(parent), conn(std::make_unique<Connection>(strConn)), m_programFolder(programFolder), m_fun(fun),
+      m_sDate(sDate), m_eDate(eDate)
 {
     buildControls();
     connectHandlers();
@@ -217,9 +217,7 @@ bool frmSaveToDisk::WriteDiskFile()
         return false;
     }
     const QString path = joinPath(folder, *name);
-    if (!reportingFailure([&] {
-            OutputTarget::check(path, QFileInfo(ConnectionString::parse(conn->strConn()).database).absolutePath());
-        }))
+    if (!reportingFailure([&] { OutputTarget::check(path, m_programFolder); }))
         return false;
     // Paying the same salaries twice matters more than a file replaced: that
     // question comes first.

@@ -25,8 +25,9 @@ class frmSaveToDisk : public QDialog {
 public:
     // fun is the main window's mode: file mode lists the current files,
     // history mode the files cut off from sDate to eDate (the last query).
-    frmSaveToDisk(const QString& strConn, Mode fun, const QDate& sDate, const QDate& eDate,
-                  QWidget* parent = nullptr);
+    // No bank file is written over a file of programFolder.
+    frmSaveToDisk(const QString& strConn, const QString& programFolder, Mode fun, const QDate& sDate,
+                  const QDate& eDate, QWidget* parent = nullptr);
     ~frmSaveToDisk() override;
 
     void FillOutputLists();
@@ -71,6 +72,7 @@ private:
     bool confirmAgain(const DiskFileResult& result) const;
 
     std::unique_ptr<Connection> conn;
+    QString m_programFolder;
     Mode m_fun;
     QDate m_sDate, m_eDate;
     std::optional<DiskFileResult> m_lastResult;

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +35,9 @@ QByteArray AnsiText::encode(const QString& text)
 
 std::optional<QByteArray> AnsiText::encodeExact(const QString& text)
 {
+    // ASCII is itself in CP950 (account numbers, most memos): no converter.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLatin1();
     QByteArray bytes = encoder().encode(text);
     // The encoder substitutes silently; a round trip shows what was lost.
     // (Its error flag outlives resetState, so the round trip alone decides.)

@@ -1,5 +1,6 @@
 #include "settings/Backups.h"
 
+#include "db/CompanyCopy.h"
 #include "db/DatabaseCopy.h"
 #include "platform/Failure.h"
 #include "platform/FileChange.h"
@@ -7,8 +8,10 @@
 #include "platform/JoinPath.h"
 #include "platform/WholeFile.h"
 #include "platform/fileTexts.h"
+#include "settings/CompanySettings.h"
 #include "settings/backupTexts.h"
 #include "shell/CompanyRegistry.h"
+#include "shell/ProgramFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -121,6 +124,25 @@ std::map<QString, QByteArray> verifiedFiles(const QString& backupFolder)
     return files;
 }
 
+// A folder on a server keeps its companies there: the backup holds each
+// one copied into a database file of its own and a registry that lists
+// them as a folder's does, naming no server, so that restored into a
+// folder it is a folder of its own.
+QByteArray copyServerCompanies(const QString& folder, const CompanyRegistry& registry, int count,
+                               const QString& building)
+{
+    const CompanySettings settings(folder);
+    const QString templatePath = joinPath(folder, ProgramFolder::templateFileName());
+    QList<ProfileValue> values{CompanyRegistry::countValue(count), {u"var"_qs, u"server"_qs, QString()}};
+    for (int i = 0; i < count; ++i) {
+        const QString dbName = CompanyRegistry::databaseFileName(i);
+        CompanySource source(registry.strConn(dbName));
+        CompanyCopy::toFile(source.db(), templatePath, joinPath(building, dbName)).file.putInPlace();
+        values << CompanySettings::registryValues(i, settings.details(i));
+    }
+    return registry.contentWith(values);
+}
+
 } // namespace
 
 Backups::Backups(QString programFolder, const Clock& clock) : m_folder(std::move(programFolder)), m_clock(clock) {}
@@ -159,17 +181,21 @@ QString Backups::makeLocked(BackupInfo::Kind kind, const QString& parent) const
     makeFolder(building);
     try {
         QJsonArray files;
-        const QByteArray registryBytes = contentOf(registry.path());
+        const bool onServer = registry.onServer();
+        const QByteArray registryBytes = onServer ? copyServerCompanies(m_folder, registry, *count, building)
+                                                  : contentOf(registry.path());
         WholeFile::write(joinPath(building, CompanyRegistry::fileName()), registryBytes);
         files.append(QJsonObject{{u"name"_qs, CompanyRegistry::fileName()}, {u"sha256"_qs, sha256(registryBytes)}});
         for (int i = 0; i < *count; ++i) {
             // A company whose file is gone has nothing to keep; the others
             // are still worth a backup.
             const QString source = joinPath(m_folder, CompanyRegistry::databaseFileName(i));
-            if (!QFileInfo(source).isFile())
-                continue;
             const QString copy = joinPath(building, CompanyRegistry::databaseFileName(i));
-            DatabaseCopy::copy(source, copy);
+            if (!onServer) {
+                if (!QFileInfo(source).isFile())
+                    continue;
+                DatabaseCopy::copy(source, copy);
+            }
             checkCopy(copy);
             files.append(QJsonObject{{u"name"_qs, CompanyRegistry::databaseFileName(i)},
                                      {u"sha256"_qs, sha256(contentOf(copy))}});
@@ -236,6 +262,9 @@ QList<BackupInfo> Backups::list(const QString& parent) const
 QString Backups::restore(const QString& backupFolder) const
 {
     read(backupFolder);
+    // Putting files back would not reach the companies on the server.
+    if (const CompanyRegistry registry(m_folder); registry.onServer())
+        throw Failure(BackupTexts::restoreOnServer.arg(registry.server()));
     // The backup's own bytes go back, checked against what it recorded: a
     // backup is no program's live database, and what is restored is then
     // exactly what was backed up.

@@ -24,6 +24,11 @@ struct BackupInfo {
 //
 // A program that holds a company open must close it before a restore: the
 // restored file replaces the one its connection reads.
+//
+// A folder whose companies live on a server is backed up through the copy
+// between stores: each company into a database file of the backup, with a
+// registry listing them as a folder's. Its restore is refused (the
+// server's own tools restore the server); the backup restores into a folder.
 class Backups {
 public:
     explicit Backups(QString programFolder, const Clock& clock = Clock::system());

@@ -216,10 +216,14 @@ std::optional<QString> TransferFileStore::copyNumberedFile(FileSource source, co
     return fileno;
 }
 
-int TransferFileStore::deleteFile(const QString& fileno)
+int TransferFileStore::deleteFile(const QString& fileno, const std::optional<QList<FileEntry>>& shown)
 {
     return AuditTrail::runRecorded(m_db, QStringLiteral("DELETE FROM mfile WHERE mf_fileno = ?"), {fileno},
-                                   {AuditAction::FileDeleted, fileno});
+                                   {AuditAction::FileDeleted, fileno}, [&] {
+                                       const QList<FileEntry> entries = FileEntryStore(m_db).lockEntries(fileno);
+                                       if (shown)
+                                           FileEntryStore::requireShown(entries, *shown);
+                                   });
 }
 
 CutOffResult TransferFileStore::cutOff(const QString& fileno, const std::optional<QList<FileEntry>>& shown)

@@ -72,7 +72,9 @@ public:
                                     const QString& description, const QString& memo = {});
 
     // Removes every entry of a current file; the number of entries removed.
-    int deleteFile(const QString& fileno);
+    // Given the entries a window shows, a Collision when the file is no
+    // longer those, and nothing is removed.
+    int deleteFile(const QString& fileno, const std::optional<QList<FileEntry>>& shown = std::nullopt);
 
     // Moves a current file into history: the entries with an amount are copied
     // under a new history number with the employees' names and account

@@ -302,7 +302,10 @@ void frmMain::cmdDelFile_Click()
 {
     if (!mayChangeFile() || !Prompts::instance().ask(DeleteFileSure, SharedTexts::warningTitle))
         return;
-    TransferFileStore(conn->db(), clock()).deleteFile(fileno);
+    // Entries another clerk added or changed meanwhile are not deleted unseen.
+    const auto shown = fileEntries ? std::optional(fileEntries->entries()) : std::nullopt;
+    if (!changedAsShown([&] { TransferFileStore(conn->db(), clock()).deleteFile(fileno, shown); }))
+        return;
     dropFileGrid();
     for (QWidget* label : std::initializer_list<QWidget*>{lbTotal, Label1, labFDesrc, label2, labFState})
         label->hide();

@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/Sql.h"
+#include "settings/backupTexts.h"
 #include "settings/migrationTexts.h"
 #include "settings/texts.h"
 #include "shell/CompanyRegistry.h"
@@ -89,6 +90,20 @@ QMap<QString, QByteArray> folderFiles(const QString& folder)
     return files;
 }
 
+// The three companies moved to an office's server of their own.
+struct MovedToServer {
+    TestDatabase office;
+    TestProgramFolder folder{companyNames};
+
+    MovedToServer()
+    {
+        fillCompanies(folder.path(), nullptr);
+        const CliResult run = cli(folder.path(), {"migrate", "--to-server", office.service()});
+        if (run.exitCode != 0)
+            qFatal("migrate --to-server: %s", qPrintable(run.err));
+    }
+};
+
 bool noServer()
 {
     return TestServer::service().isEmpty();
@@ -99,6 +114,41 @@ bool noServer()
 class tst_Migrate : public QObject {
     Q_OBJECT
 private slots:
+    void threeCompaniesMoveToTheServerAndBack()
+    {
+        if (noServer())
+            QSKIP("no test server: run through scripts/with-test-server.sh (scripts/test.sh does)");
+        TestDatabase office;
+        TestProgramFolder folder(companyNames);
+        const QTemporaryDir bankFiles;
+        fillCompanies(folder.path(), &bankFiles);
+        const QStringList onFolder = listings(folder.path());
+        const QMap<QString, QByteArray> before = folderFiles(folder.path());
+
+        const CliResult there = cli(folder.path(), {"migrate", "--to-server", office.service()});
+        QCOMPARE(there.err, QString());
+        QCOMPARE(there.exitCode, 0);
+        QVERIFY2(there.out.contains(QStringLiteral("2\t丙公司\thfile\t2\thf_amt=10000038499\n")), qPrintable(there.out));
+        QCOMPARE(CompanyRegistry(folder.path()).server(), office.service());
+        QCOMPARE(listings(folder.path()), onFolder);
+        // Nothing of the folder was removed or changed but the registry's server.
+        QMap<QString, QByteArray> after = folderFiles(folder.path());
+        QVERIFY(after.take("ravarivo.ini") != before.value("ravarivo.ini"));
+        QMap<QString, QByteArray> untouched = before;
+        untouched.remove("ravarivo.ini");
+        QCOMPARE(after, untouched);
+
+        // Work done on the server is what comes back.
+        OK(folder.path(), "--company", "1", "new-file", "十月津貼", "津貼");
+        const QStringList onServer = listings(folder.path());
+        QVERIFY(onServer != onFolder);
+        const CliResult back = cli(folder.path(), {"migrate", "--to-folder"});
+        QCOMPARE(back.err, QString());
+        QCOMPARE(back.exitCode, 0);
+        QCOMPARE(CompanyRegistry(folder.path()).server(), QString());
+        QCOMPARE(listings(folder.path()), onServer);
+    }
+
     void aServerHoldingCompaniesIsRefused()
     {
         if (noServer())
@@ -121,7 +171,8 @@ private slots:
         if (noServer())
             QSKIP("no test server: run through scripts/with-test-server.sh (scripts/test.sh does)");
         TestProgramFolder folder(companyNames);
-        fillCompanies(folder.path(), nullptr);
+        const QTemporaryDir bankFiles;
+        fillCompanies(folder.path(), &bankFiles);
         const QMap<QString, QByteArray> before = folderFiles(folder.path());
         const QStringList onFolder = listings(folder.path());
         // A server of this test's own, never the one the other tests share.
@@ -155,10 +206,9 @@ private slots:
     {
         if (noServer())
             QSKIP("no test server: run through scripts/with-test-server.sh (scripts/test.sh does)");
-        TestDatabase office;
-        TestProgramFolder folder(companyNames);
-        fillCompanies(folder.path(), nullptr);
-        OK(folder.path(), "migrate", "--to-server", office.service());
+        const MovedToServer moved;
+        const TestProgramFolder& folder = moved.folder;
+        const TestDatabase& office = moved.office;
         {
             Connection list(ConnectionString::forServer(office.service()));
             Sql::exec(list.db(), "UPDATE public.company_list SET cl_name = ? WHERE cl_index = 2", {"丙公司😀"});
@@ -171,6 +221,33 @@ private slots:
                                + u'\n');
         QCOMPARE(folderFiles(folder.path()), before);
         QCOMPARE(listings(folder.path()), onServer);
+    }
+
+    // A backup holds what the server holds now, not the files the folder
+    // kept from before its move; it restores into a folder, not over the server.
+    void aServerFolderIsBackedUpFromTheServer()
+    {
+        if (noServer())
+            QSKIP("no test server: run through scripts/with-test-server.sh (scripts/test.sh does)");
+        const MovedToServer moved;
+        const TestProgramFolder& folder = moved.folder;
+        const TestDatabase& office = moved.office;
+        OK(folder.path(), "--company", "1", "new-file", "十月津貼", "津貼");
+        const QStringList onServer = listings(folder.path());
+        const QTemporaryDir backups;
+        const CliResult backup = cli(folder.path(), {"backup", backups.path()});
+        QCOMPARE(backup.exitCode, 0);
+        const QString made = backup.out.trimmed();
+
+        const QMap<QString, QByteArray> before = folderFiles(folder.path());
+        const CliResult refused = cli(folder.path(), {"restore", "--yes", made});
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.err, BackupTexts::restoreOnServer.arg(office.service()) + u'\n');
+        QCOMPARE(folderFiles(folder.path()), before);
+
+        TestProgramFolder elsewhere;
+        OK(elsewhere.path(), "restore", "--yes", made);
+        QCOMPARE(listings(elsewhere.path()), onServer);
     }
 
     void wrongRequestsChangeNothing_data()

@@ -1,5 +1,6 @@
 #include "FailureOf.h"
 #include "TestProgramFolder.h"
+#include "TestServer.h"
 #include "db/CompanyCopy.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
@@ -155,6 +156,29 @@ private slots:
         Connection clerk(folder.strConn());
         Sql::exec(clerk.db(), "PRAGMA busy_timeout = 50");
         QVERIFY(!failureOf([&] { TransactionGuard writing(clerk.db()); }).isEmpty());
+    }
+
+    void roundTripThroughTheServer()
+    {
+        if (TestServer::service().isEmpty())
+            QSKIP("no test server: run through scripts/with-test-server.sh (scripts/test.sh does)");
+        TestProgramFolder folder;
+        fillEveryTable(folder);
+        const TestDatabase office;
+        {
+            CompanySource source(folder.strConn());
+            Connection server(ConnectionString::forServer(office.service()));
+            TransactionGuard writing(server.db());
+            const QList<CopiedTable> copied = CompanyCopy::toServer(source.db(), server.db(), "ravarivo0");
+            writing.commit();
+            QVERIFY(copied.contains(CopiedTable{"hfile", 3, {{"hf_amt", 10000003999LL}}}));
+        }
+        {
+            CompanySource source(ConnectionString::forSchema(office.service(), "ravarivo0"));
+            CompanyCopy::toFile(source.db(), folder.file(ProgramFolder::templateFileName()), folder.file("back.mdb"))
+                .file.putInPlace();
+        }
+        QCOMPARE(folder.databaseContent("back.mdb"), folder.databaseContent("ravarivo0.mdb"));
     }
 };
 

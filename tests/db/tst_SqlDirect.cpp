@@ -42,7 +42,8 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::newRow("null text") << QVariant(QString());
         QTest::newRow("empty text") << QVariant(QStringLiteral(""));
-        QTest::newRow("Chinese text") << QVariant(QStringLiteral("員工’s"));
+        QTest::newRow("Chinese text") << QVariant(QStringLiteral("員工’s 𠀀"));
+        QTest::newRow("lone surrogate") << QVariant(QString(QChar(0xD800)) + u'a');
         QTest::newRow("int") << QVariant(7);
         QTest::newRow("64-bit") << QVariant(qint64(9999999999));
         QTest::newRow("double") << QVariant(2.25);

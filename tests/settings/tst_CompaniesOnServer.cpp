@@ -143,6 +143,11 @@ private slots:
         QCOMPARE(runCli(folder.path(), {"company", "1"}).out,
                  QStringLiteral("name\t乙\naddr\t台中市\\n西區\ntel\t04-1\nmemo\t\n"));
         QCOMPARE(CompanySettings(folder.path()).details(1), (CompanyDetails{"乙", "台中市\n西區", "04-1", ""}));
+        // The company's own record holds who changed what.
+        Connection company(folder.strConn(1));
+        QCOMPARE(Sql::scalar(company.db(), "SELECT au_detail FROM audit WHERE au_action = 'settings-changed'")
+                     .toString(),
+                 QStringLiteral("addr,tel"));
     }
 
     // A change for a number that another clerk's removal has since given to

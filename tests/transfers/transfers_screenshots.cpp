@@ -75,6 +75,22 @@ int main(int argc, char* argv[])
     QTest::qWait(1200);
     save(window, "gridRefusalBackInCell");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    // Another clerk changed the amount meanwhile: the typed one is refused,
+    // the grid shows what is stored now behind the box.
+    folder.exec("UPDATE mfile SET mf_amt = 35000 WHERE mf_fileno = '0910200001' AND mf_seqno = '00001'");
+    QTimer::singleShot(800, [&] {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(argc > 1 ? argv[1] : ".").filePath("gridCollision.png"));
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Ok)->click();
+    });
+    window.DataGrid1->setCurrentIndex(cell);
+    window.DataGrid1->edit(cell);
+    editor = qobject_cast<QLineEdit*>(window.DataGrid1->indexWidget(cell));
+    editor->selectAll();
+    QTest::keyClicks(editor, "33000");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(1200);
     Prompts::install(&prompts);
 
     frmFileAdd files(&window, window.strConn, window.clock());

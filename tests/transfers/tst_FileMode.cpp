@@ -416,30 +416,42 @@ private slots:
     }
 
     // Another clerk's change since the grid read the file: history gets
-    // nothing, the file stays as the other clerk left it, and the grid shows
-    // what is stored now.
-    void cutOffOfAFileChangedMeanwhileCollides_data()
+    // nothing, nothing is deleted, the file stays as the other clerk left
+    // it, and the grid shows what is stored now.
+    void cutOffOrDeletionOfAFileChangedMeanwhileCollides_data()
     {
+        QTest::addColumn<bool>("cutOff");  // else the whole file is deleted
         QTest::addColumn<QString>("change");
         QTest::addColumn<QStringList>("left");  // the file's mf_seqno|mf_amt|mf_memo afterwards
-        QTest::newRow("removed") << "DELETE FROM mfile WHERE mf_fileno = '0910200001'" << QStringList();
-        QTest::newRow("amount") << "UPDATE mfile SET mf_amt = 300 WHERE mf_fileno = '0910200001' AND mf_seqno = '00003'"
-                                << QStringList{"00001|2500|m", "00002|100|m", "00003|300|m"};
-        QTest::newRow("memo") << "UPDATE mfile SET mf_memo = 'x' WHERE mf_fileno = '0910200001' AND mf_seqno = '00001'"
-                              << QStringList{"00001|2500|x", "00002|100|m", "00003|0|m"};
-        QTest::newRow("added") << "INSERT INTO mfile VALUES ('00004', 'E01', 5, 'm', '0910200001', '十月')"
-                               << QStringList{"00001|2500|m", "00002|100|m", "00003|0|m", "00004|5|m"};
+        for (const bool cutOff : {true, false}) {
+            const char* command = cutOff ? "cut off, " : "deleted, ";
+            QTest::addRow("%sremoved", command) << cutOff << "DELETE FROM mfile WHERE mf_fileno = '0910200001'"
+                                                << QStringList();
+            QTest::addRow("%samount", command)
+                << cutOff << "UPDATE mfile SET mf_amt = 300 WHERE mf_fileno = '0910200001' AND mf_seqno = '00003'"
+                << QStringList{"00001|2500|m", "00002|100|m", "00003|300|m"};
+            QTest::addRow("%smemo", command)
+                << cutOff << "UPDATE mfile SET mf_memo = 'x' WHERE mf_fileno = '0910200001' AND mf_seqno = '00001'"
+                << QStringList{"00001|2500|x", "00002|100|m", "00003|0|m"};
+            QTest::addRow("%sadded", command)
+                << cutOff << "INSERT INTO mfile VALUES ('00004', 'E01', 5, 'm', '0910200001', '十月')"
+                << QStringList{"00001|2500|m", "00002|100|m", "00003|0|m", "00004|5|m"};
+        }
     }
 
-    void cutOffOfAFileChangedMeanwhileCollides()
+    void cutOffOrDeletionOfAFileChangedMeanwhileCollides()
     {
+        QFETCH(bool, cutOff);
         QFETCH(QString, change);
         QFETCH(QStringList, left);
         FileModeFixture f;
         f.open("0910200001");
         f.folder.exec(change);
         f.prompts.askAnswers << true;
-        f.w.tbr_ButtonClick("stop");
+        if (cutOff)
+            f.w.tbr_ButtonClick("stop");
+        else
+            QTest::mouseClick(f.w.cmdDelFile, Qt::LeftButton);
         QCOMPARE(f.prompts.shown.constLast().text, DbTexts::changedMeanwhile);
         QVERIFY(f.prompts.dialogHandlers.isEmpty());
         QVERIFY(f.rows("SELECT * FROM hfile").isEmpty());

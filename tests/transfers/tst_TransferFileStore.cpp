@@ -5,6 +5,7 @@
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
 #include "db/texts.h"
+#include "history/HistoryStore.h"
 #include "output/DiskFileKeeper.h"
 #include "output/DiskFileWriter.h"
 #include "platform/Clock.h"
@@ -427,7 +428,20 @@ private slots:
         QCOMPARE(f.rows("SELECT dl_filenos FROM diskfile_log"), QStringList{fileno});
         QCOMPARE(f.rows("SELECT mf_amt FROM mfile"), QStringList{"36500"});
         // Finished, the file is free again.
-        QCOMPARE(TransferFileStore(other.db(), clock).cutOff(fileno).outcome, CutOffResult::Outcome::Closed);
+        const CutOffResult closed = TransferFileStore(other.db(), clock).cutOff(fileno);
+        QCOMPARE(closed.outcome, CutOffResult::Outcome::Closed);
+
+        // A history file held for its bank file is not deleted meanwhile.
+        {
+            TransactionGuard writingHistory(writing.db());
+            DiskFileWriter history(writing.db());
+            history.holdAsPlanned(DiskFileSource::History, {closed.historyNumber},
+                                  history.compose(DiskFileSource::History, {closed.historyNumber}));
+            QCOMPARE(failureOf([&] { HistoryStore(other.db()).deleteFile(closed.historyNumber); }), DbTexts::rowsInUse);
+            QCOMPARE(failureOf([&] { HistoryStore(other.db()).deleteRange(QDate(2009, 10, 1), QDate(2009, 10, 31)); }),
+                     DbTexts::rowsInUse);
+        }
+        QCOMPARE(HistoryStore(other.db()).deleteFile(closed.historyNumber), 1);
     }
 
     void failedCutOffChangesNothing_data()

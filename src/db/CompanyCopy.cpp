@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QSqlRecord>
+#include <optional>
 
 namespace {
 
@@ -42,6 +43,17 @@ QString describe(const CopiedTable& figures)
     return parts.join(QStringLiteral("、"));
 }
 
+// Rows per statement: one round trip and one firing of the target's
+// statement triggers for each batch, not for each row.
+constexpr int rowsPerStatement = 200;
+
+QString insertStatement(const QString& table, const QStringList& columns, int rows)
+{
+    const QString marks = u'(' + QStringList(columns.size(), QStringLiteral("?")).join(u',') + u')';
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+        .arg(table, columns.join(u','), QStringList(rows, marks).join(u','));
+}
+
 // The rows go in the source's own order, with the source's column names:
 // an older source may lack a column the target has, never the other way.
 void copyRows(const QSqlDatabase& source, const QSqlDatabase& target, const QString& table)
@@ -49,19 +61,22 @@ void copyRows(const QSqlDatabase& source, const QSqlDatabase& target, const QStr
     QSqlQuery rows = Sql::exec(source, QStringLiteral("SELECT * FROM ") + table);
     const QSqlRecord record = rows.record();
     QStringList columns;
-    QStringList marks;
-    for (int i = 0; i < record.count(); ++i) {
+    for (int i = 0; i < record.count(); ++i)
         columns << record.fieldName(i);
-        marks << QStringLiteral("?");
-    }
-    Sql::Statement insert(target, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(table, columns.join(u','), marks.join(u',')));
-    QVariantList values(record.count());
+    std::optional<Sql::Statement> batch;
+    QVariantList values;
     while (rows.next()) {
         for (int i = 0; i < record.count(); ++i)
-            values[i] = rows.value(i);
-        insert.exec(values);
+            values << rows.value(i);
+        if (values.size() < rowsPerStatement * columns.size())
+            continue;
+        if (!batch)
+            batch.emplace(target, insertStatement(table, columns, rowsPerStatement));
+        batch->exec(values);
+        values.clear();
     }
+    if (!values.isEmpty())
+        Sql::exec(target, insertStatement(table, columns, values.size() / columns.size()), values);
 }
 
 } // namespace

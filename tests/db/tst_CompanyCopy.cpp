@@ -34,6 +34,25 @@ void fillEveryTable(const TestProgramFolder& folder)
                 "NULL, 4000)");
 }
 
+// Company 0 of folder copied into a schema of a fresh server database and
+// from there back into the folder's file back; what went to the server.
+QList<CopiedTable> copyThroughServer(const TestProgramFolder& folder, const QString& back)
+{
+    const TestDatabase office;
+    QList<CopiedTable> copied;
+    {
+        CompanySource source(folder.strConn());
+        Connection server(ConnectionString::forServer(office.service()));
+        TransactionGuard writing(server.db());
+        copied = CompanyCopy::toServer(source.db(), server.db(), "ravarivo0");
+        writing.commit();
+    }
+    CompanySource source(ConnectionString::forSchema(office.service(), "ravarivo0"));
+    CompanyCopy::toFile(source.db(), folder.file(ProgramFolder::templateFileName()), folder.file(back))
+        .file.putInPlace();
+    return copied;
+}
+
 QStringList tableNamesOf(const QString& strConn)
 {
     Connection connection(strConn);
@@ -164,20 +183,29 @@ private slots:
             QSKIP("no test server: run through scripts/with-test-server.sh (scripts/test.sh does)");
         TestProgramFolder folder;
         fillEveryTable(folder);
-        const TestDatabase office;
+        QVERIFY(copyThroughServer(folder, "back.mdb").contains(CopiedTable{"hfile", 3, {{"hf_amt", 10000003999LL}}}));
+        QCOMPARE(folder.databaseContent("back.mdb"), folder.databaseContent("ravarivo0.mdb"));
+    }
+
+    // More rows than one statement takes, and a last statement of fewer.
+    void manyRowsGoInSeveralStatements()
+    {
+        TestProgramFolder folder;
+        folder.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 450) "
+                    "INSERT INTO hfile (hf_date, hf_fileno, hf_seqno, hf_amt) "
+                    "SELECT '2026-12-01', '2612010001', printf('%05d', i), i FROM n");
+        const CopiedTable hfile{"hfile", 450, {{"hf_amt", 101475}}};
         {
             CompanySource source(folder.strConn());
-            Connection server(ConnectionString::forServer(office.service()));
-            TransactionGuard writing(server.db());
-            const QList<CopiedTable> copied = CompanyCopy::toServer(source.db(), server.db(), "ravarivo0");
-            writing.commit();
-            QVERIFY(copied.contains(CopiedTable{"hfile", 3, {{"hf_amt", 10000003999LL}}}));
+            CompanyCopy::StagedCompany staged = CompanyCopy::toFile(
+                source.db(), folder.file(ProgramFolder::templateFileName()), folder.file("copy.mdb"));
+            QVERIFY(staged.tables.contains(hfile));
+            staged.file.putInPlace();
         }
-        {
-            CompanySource source(ConnectionString::forSchema(office.service(), "ravarivo0"));
-            CompanyCopy::toFile(source.db(), folder.file(ProgramFolder::templateFileName()), folder.file("back.mdb"))
-                .file.putInPlace();
-        }
+        QCOMPARE(folder.databaseContent("copy.mdb"), folder.databaseContent("ravarivo0.mdb"));
+        if (TestServer::service().isEmpty())
+            return;
+        QVERIFY(copyThroughServer(folder, "back.mdb").contains(hfile));
         QCOMPARE(folder.databaseContent("back.mdb"), folder.databaseContent("ravarivo0.mdb"));
     }
 };

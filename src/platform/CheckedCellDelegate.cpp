@@ -3,6 +3,7 @@
 #include "platform/Prompts.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -33,6 +34,31 @@ QWidget* CheckedCellDelegate::createEditor(QWidget* parent, const QStyleOptionVi
     if (editor)
         editor->setProperty(cellProperty, QVariant::fromValue(QPersistentModelIndex(index)));
     return editor;
+}
+
+QSize CheckedCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (index.data(Qt::SizeHintRole).isValid())
+        return QStyledItemDelegate::sizeHint(option, index);
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+    const auto measure = [&] {
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), cell.widget);
+    };
+    // Anything but a text (an icon, a check box) is measured every time.
+    if (cell.features & ~(QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::WrapText))
+        return measure();
+    const Measure in{cell.font, cell.displayAlignment, cell.direction, cell.features, cell.rect.size(), style};
+    // A few thousand texts are a file's worth; more are let go.
+    if (!(in == m_measure) || m_sizes.size() > 4096) {
+        m_measure = in;
+        m_sizes.clear();
+    }
+    auto found = m_sizes.constFind(cell.text);
+    if (found == m_sizes.cend())
+        found = m_sizes.insert(cell.text, measure());
+    return *found;
 }
 
 std::optional<Refusal> CheckedCellDelegate::refusalOf(QWidget* editor) const

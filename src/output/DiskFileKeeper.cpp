@@ -142,10 +142,32 @@ QString DiskFileKeeper::digestOf(const QByteArray& content) const
 void DiskFileKeeper::write(DiskFileSource source, const QStringList& filenos, const QString& target,
                            const DiskFileResult& result) const
 {
+    writeHeld(source, filenos, target, [&](const DiskFileWriter& writer) {
+        writer.holdAsPlanned(source, filenos, result);
+        return result;
+    });
+}
+
+DiskFileResult DiskFileKeeper::composeAndWrite(DiskFileSource source, const QStringList& filenos,
+                                               const QString& target,
+                                               const std::function<void(const DiskFileResult&)>& approve) const
+{
+    DiskFileResult written;
+    writeHeld(source, filenos, target, [&](const DiskFileWriter& writer) {
+        written = writer.holdAndCompose(source, filenos);
+        approve(written);
+        return written;
+    });
+    return written;
+}
+
+void DiskFileKeeper::writeHeld(DiskFileSource source, const QStringList& filenos, const QString& target,
+                               const std::function<DiskFileResult(const DiskFileWriter&)>& heldResult) const
+{
     QSqlDatabase db = m_db;
     if (!m_log.isAvailable()) {
         TransactionGuard transaction(db);
-        DiskFileWriter(db).holdAsPlanned(source, filenos, result);
+        const DiskFileResult result = heldResult(DiskFileWriter(db));
         WholeFile::write(target, result.content);
         transaction.commit();
         return;
@@ -154,7 +176,7 @@ void DiskFileKeeper::write(DiskFileSource source, const QStringList& filenos, co
     // The folder before the company, as every change of the folder takes them.
     const FolderLock lock(folder);
     TransactionGuard transaction(db);
-    DiskFileWriter(db).holdAsPlanned(source, filenos, result);
+    const DiskFileResult result = heldResult(DiskFileWriter(db));
     DiskFileLogEntry entry{m_clock.now(), source, filenos, target, result.records, result.total,
                            digestOf(result.content), QString(), sentRecordsOf(result.content)};
     FileChange change(folder);

@@ -4,6 +4,7 @@
 #include "output/SentCopies.h"
 
 #include <QJsonObject>
+#include <functional>
 #include <optional>
 
 class Clock;
@@ -33,6 +34,11 @@ public:
     // RowsInUse on a server while another cuts one off or writes it.
     void write(DiskFileSource source, const QStringList& filenos, const QString& target,
                const DiskFileResult& result) const;
+    // As write, for a caller that asks nobody in between (the batch tool):
+    // the files are held, their bank file composed once and handed to
+    // approve, which refuses it by throwing; then it is written as above.
+    DiskFileResult composeAndWrite(DiskFileSource source, const QStringList& filenos, const QString& target,
+                                   const std::function<void(const DiskFileResult&)>& approve) const;
 
     // The last step of a plan a kill left in programFolder: the record, once,
     // after the kept copy is found to hold the bytes it is recorded with.
@@ -42,6 +48,9 @@ private:
     // SHA-256 of the bytes, lower-case hex. Asking about and then writing
     // the same bytes hashes them once.
     QString digestOf(const QByteArray& content) const;
+    // Holds the files, takes the bytes from heldResult, and writes them.
+    void writeHeld(DiskFileSource source, const QStringList& filenos, const QString& target,
+                   const std::function<DiskFileResult(const DiskFileWriter&)>& heldResult) const;
 
     QSqlDatabase m_db;
     DiskFileLog m_log;

@@ -92,6 +92,12 @@ DiskFileResult DiskFileWriter::compose(DiskFileSource source, const QStringList&
 void DiskFileWriter::holdAsPlanned(DiskFileSource source, const QStringList& filenos,
                                    const DiskFileResult& planned) const
 {
+    if (holdAndCompose(source, filenos).content != planned.content)
+        throw Collision();
+}
+
+DiskFileResult DiskFileWriter::holdAndCompose(DiskFileSource source, const QStringList& filenos) const
+{
     if (filenos.isEmpty())
         throw Failure(DiskTexts::kNoFileSelected);
     Sql::exec(m_db,
@@ -100,8 +106,7 @@ void DiskFileWriter::holdAsPlanned(DiskFileSource source, const QStringList& fil
                                             : QStringLiteral("select hf_seqno from hfile where hf_fileno in %1"))
                   .arg(placeholders(filenos.size())),
               keyValues(filenos));
-    if (compose(source, filenos).content != planned.content)
-        throw Collision();
+    return compose(source, filenos);
 }
 
 DiskFileResult DiskFileWriter::write(DiskFileSource source, const QStringList& filenos, const QString& path) const

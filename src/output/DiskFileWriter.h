@@ -42,6 +42,9 @@ public:
     // still give the bytes of planned: what the clerk was asked about is
     // what goes to the bank.
     void holdAsPlanned(DiskFileSource source, const QStringList& filenos, const DiskFileResult& planned) const;
+    // Inside the caller's transaction: holds the chosen files as above and
+    // composes their bank file, which then stays what the files give.
+    DiskFileResult holdAndCompose(DiskFileSource source, const QStringList& filenos) const;
 
 private:
     QList<DiskRecord> records(DiskFileSource source, const QStringList& filenos) const;

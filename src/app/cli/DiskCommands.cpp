@@ -31,13 +31,14 @@ int diskFile(CliContext& context, CliArgs& args)
     const DiskFileSource source = current ? DiskFileSource::Current : DiskFileSource::History;
     const FixedClock clock = context.clock();
     const DiskFileKeeper keeper(connection.db(), context.strConn(), clock);
-    const DiskFileResult result = DiskFileWriter(connection.db()).compose(source, filenos);
-    if (const auto paid = keeper.paidBefore(result); paid && !again)
-        throw Failure(DiskTexts::kAgainRefused.arg(*paid));
-    // After the more important refusal, as the window asks.
-    if (target.isFile() && !overwrite)
-        throw Failure(DiskTexts::kOverwrite);
-    keeper.write(source, filenos, path, result);
+    // Composed once, with the files held: nobody is asked in between.
+    const DiskFileResult result = keeper.composeAndWrite(source, filenos, path, [&](const DiskFileResult& composed) {
+        if (const auto paid = keeper.paidBefore(composed); paid && !again)
+            throw Failure(DiskTexts::kAgainRefused.arg(*paid));
+        // After the more important refusal, as the window asks.
+        if (target.isFile() && !overwrite)
+            throw Failure(DiskTexts::kOverwrite);
+    });
     CliTable table = context.table({}, true);
     table.figure(QStringLiteral("records"), result.records);
     table.figure(QStringLiteral("total"), result.total);

@@ -1,5 +1,6 @@
 #include "db/EngineFailure.h"
 
+#include "db/Engine.h"
 #include "db/texts.h"
 
 #include <QSqlError>
@@ -29,4 +30,14 @@ EngineFailure::Kind EngineFailure::kindOf(const QString& statement)
 {
     const QString head = statement.trimmed().section(u' ', 0, 0).toUpper();
     return head == u"SELECT" || head == u"PRAGMA" ? Kind::Read : Kind::Write;
+}
+
+void EngineFailure::raise(const QSqlError& error, const QString& statement)
+{
+    if (Engine::isLockRefused(error))
+        throw RowsInUse();
+    const Failure failure = of(error, kindOf(statement));
+    if (Engine::isKeyClash(error))
+        throw KeyClash(failure.message());
+    throw failure;
 }

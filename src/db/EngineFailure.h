@@ -34,4 +34,7 @@ enum class Kind { Read, Write };
 Failure of(const QSqlError& error, Kind kind);
 // Reads for SELECT and PRAGMA, writes for everything else.
 Kind kindOf(const QString& statement);
+// Throws what the engine's refusal of the statement is: RowsInUse for a row
+// lock held elsewhere, KeyClash for a unique key, else the Failure of().
+[[noreturn]] void raise(const QSqlError& error, const QString& statement);
 }

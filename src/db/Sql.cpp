@@ -9,16 +9,9 @@
 
 namespace {
 
-// The engine's refusal as a Failure; a unique key's as a KeyClash, a row
-// lock held elsewhere as RowsInUse.
 [[noreturn]] void raise(const QSqlQuery& query)
 {
-    if (Engine::isLockRefused(query.lastError()))
-        throw RowsInUse();
-    const Failure failure = EngineFailure::of(query.lastError(), EngineFailure::kindOf(query.lastQuery()));
-    if (Engine::isKeyClash(query.lastError()))
-        throw KeyClash(failure.message());
-    throw failure;
+    EngineFailure::raise(query.lastError(), query.lastQuery());
 }
 
 void prepare(QSqlQuery& query, const QString& statement)

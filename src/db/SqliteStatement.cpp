@@ -1,6 +1,5 @@
 #include "db/SqliteStatement.h"
 
-#include "db/Engine.h"
 #include "db/EngineFailure.h"
 
 #include <QCoreApplication>
@@ -125,8 +124,5 @@ void SqliteStatement::raise(const char* driverText, int code) const
     const QSqlError error(QCoreApplication::translate("QSQLiteResult", driverText),
                           QString::fromUtf8(sqlite3_errmsg(m_connection)), QSqlError::StatementError,
                           QString::number(code));
-    const Failure failure = EngineFailure::of(error, EngineFailure::kindOf(m_text));
-    if (Engine::isKeyClash(error))
-        throw KeyClash(failure.message());
-    throw failure;
+    EngineFailure::raise(error, m_text);
 }

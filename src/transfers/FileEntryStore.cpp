@@ -171,17 +171,16 @@ QList<FileEntry> FileEntryStore::lockEntries(const QString& fileno, const std::o
     QVariantList values{fileno};
     if (seqno)
         values << *seqno;
-    QSqlQuery query = Sql::exec(
+    Sql::Rows rows(
         m_db,
         Engine::lockingRows(m_db, QStringLiteral("SELECT mf_seqno, mf_id, mf_amt, mf_memo, mf_fileno, mf_description "
                                                  "FROM mfile WHERE mf_fileno = ?%1 ORDER BY mf_seqno")
                                       .arg(seqno ? QStringLiteral(" AND mf_seqno = ?") : QString())),
         values);
     QList<FileEntry> entries;
-    while (query.next()) {
-        entries << FileEntry{query.value(0).toString(), query.value(1).toString(), QString(), QString(),
-                             nullableAmount(query.value(2)), query.value(3).toString(), query.value(4).toString(),
-                             query.value(5).toString()};
+    while (rows.next()) {
+        entries << FileEntry{rows.text(0), rows.text(1), QString(), QString(), nullableAmount(rows.value(2)),
+                             rows.text(3), rows.text(4), rows.text(5)};
     }
     return entries;
 }

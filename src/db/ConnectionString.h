@@ -13,6 +13,8 @@ struct ConnectionString {
     QString password;
     QString service;   // the libpq service of the server
 
+    bool onServer() const { return driver == u"QPSQL"; }
+
     // The company database dbName (e.g. "ravarivo2.mdb") of a program folder:
     // the file in the folder, or with a server named the schema of that name
     // ("ravarivo2") on the server.

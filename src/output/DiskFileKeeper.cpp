@@ -19,7 +19,10 @@
 
 namespace {
 
+// The company the record goes to: its database file's name in the program
+// folder, or with a server named its schema there.
 const QString kDatabaseKey = QStringLiteral("database");
+const QString kServerKey = QStringLiteral("server");
 const QString kSentKey = QStringLiteral("sent");
 // How far back a record paid counts as paid: a month's run and some slack.
 constexpr int kPaidDays = 40;
@@ -49,7 +52,7 @@ QString sha256(const QByteArray& bytes)
 
 // The plan's record. Its records paid travel in it only when no copy is
 // kept: a kept copy gives them back, once its digest is checked.
-QJsonObject toJson(const DiskFileLogEntry& entry, const QString& databaseName)
+QJsonObject toJson(const DiskFileLogEntry& entry, const ConnectionString& store)
 {
     QJsonObject record{{u"written"_qs, entry.written.toString(Qt::ISODateWithMs)},
             {u"mode"_qs, DiskFileLog::modeText(entry.source)},
@@ -58,11 +61,24 @@ QJsonObject toJson(const DiskFileLogEntry& entry, const QString& databaseName)
             {u"records"_qs, entry.records},
             {u"total"_qs, QString::number(entry.total)},
             {u"sha256"_qs, entry.sha256},
-            {u"copy"_qs, entry.copy},
-            {kDatabaseKey, databaseName}};
+            {u"copy"_qs, entry.copy}};
     if (entry.copy.isEmpty())
         record.insert(kSentKey, toJson(entry.sent));
+    if (store.onServer()) {
+        record.insert(kServerKey, store.service);
+        record.insert(kDatabaseKey, store.database);
+    } else {
+        record.insert(kDatabaseKey, QFileInfo(store.database).fileName());
+    }
     return record;
+}
+
+QString strConnOf(const QString& programFolder, const QJsonObject& record)
+{
+    const QString server = record.value(kServerKey).toString();
+    const QString database = record.value(kDatabaseKey).toString();
+    return server.isEmpty() ? ConnectionString::build(programFolder, database)
+                            : ConnectionString::forSchema(server, database);
 }
 
 DiskFileLogEntry entryOf(const QJsonObject& record)
@@ -108,9 +124,10 @@ void checkCopy(const QString& path, const QByteArray& content)
 
 } // namespace
 
-DiskFileKeeper::DiskFileKeeper(const QSqlDatabase& db, const QString& strConn, const Clock& clock)
-    : m_db(db), m_log(db), m_databaseFile(ConnectionString::parse(strConn).database),
-      m_copies(SentCopies::ofConnection(strConn)), m_clock(clock)
+DiskFileKeeper::DiskFileKeeper(const QSqlDatabase& db, const QString& strConn, QString programFolder,
+                               const Clock& clock)
+    : m_db(db), m_log(db), m_programFolder(std::move(programFolder)), m_store(ConnectionString::parse(strConn)),
+      m_copies(SentCopies::of(m_programFolder, strConn)), m_clock(clock)
 {
 }
 
@@ -172,7 +189,7 @@ void DiskFileKeeper::writeHeld(DiskFileSource source, const QStringList& filenos
         transaction.commit();
         return;
     }
-    const QString folder = QFileInfo(m_databaseFile).absolutePath();
+    const QString folder = QFileInfo(m_programFolder).absoluteFilePath();
     // The folder before the company, as every change of the folder takes them.
     const FolderLock lock(folder);
     TransactionGuard transaction(db);
@@ -188,7 +205,7 @@ void DiskFileKeeper::writeHeld(DiskFileSource source, const QStringList& filenos
         checkCopy(copy.path(), result.content);
         change.add(std::move(copy));
     }
-    change.setRecord(toJson(entry, QFileInfo(m_databaseFile).fileName()));
+    change.setRecord(toJson(entry, m_store));
     // The files stay held until their record is in.
     change.commit([this, &entry, &result, &transaction](const QJsonObject&) {
         if (!entry.copy.isEmpty())
@@ -207,6 +224,6 @@ void DiskFileKeeper::finishRecord(const QString& programFolder, const QJsonObjec
     DiskFileLogEntry entry = entryOf(record);
     if (!entry.copy.isEmpty())
         entry.sent = sentRecordsOf(keptBytes(entry));
-    Connection connection(ConnectionString::build(programFolder, record.value(kDatabaseKey).toString()));
+    Connection connection(strConnOf(programFolder, record));
     DiskFileLog(connection.db()).add(entry);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ConnectionString.h"
 #include "output/DiskFileLog.h"
 #include "output/SentCopies.h"
 
@@ -16,8 +17,10 @@ class Clock;
 // keeps nothing and is asked nothing; the bank file is written all the same.
 class DiskFileKeeper {
 public:
-    // For the company database strConn names, in its program folder.
-    DiskFileKeeper(const QSqlDatabase& db, const QString& strConn, const Clock& clock);
+    // For the company strConn opens (db), of the program folder
+    // programFolder: its plan, lock and kept copies go there, on a server
+    // too, where strConn names no folder.
+    DiskFileKeeper(const QSqlDatabase& db, const QString& strConn, QString programFolder, const Clock& clock);
 
     // What of this bank file went to the bank already, told as a finding
     // (the window adds its question, the batch tool its refusal): the same
@@ -41,7 +44,9 @@ public:
                                    const std::function<void(const DiskFileResult&)>& approve) const;
 
     // The last step of a plan a kill left in programFolder: the record, once,
-    // after the kept copy is found to hold the bytes it is recorded with.
+    // after the kept copy is found to hold the bytes it is recorded with,
+    // in the company the plan names (its file in the folder, or its schema
+    // on the server it names).
     static void finishRecord(const QString& programFolder, const QJsonObject& record);
 
 private:
@@ -54,7 +59,8 @@ private:
 
     QSqlDatabase m_db;
     DiskFileLog m_log;
-    QString m_databaseFile;  // full path
+    QString m_programFolder;
+    ConnectionString m_store;
     std::optional<SentCopies> m_copies;
     const Clock& m_clock;
     mutable QByteArray m_digested;

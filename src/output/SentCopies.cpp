@@ -9,18 +9,20 @@
 #include <QDir>
 #include <QFileInfo>
 
-std::optional<SentCopies> SentCopies::ofConnection(const QString& strConn)
+std::optional<SentCopies> SentCopies::of(const QString& programFolder, const QString& strConn)
 {
-    const QFileInfo database(ConnectionString::parse(strConn).database);
-    const auto company = CompanyRegistry::companyOfDatabase(database.fileName());
+    const ConnectionString store = ConnectionString::parse(strConn);
+    if (store.onServer())
+        return SentCopies(programFolder, store.database);
+    const auto company = CompanyRegistry::companyOfDatabase(QFileInfo(store.database).fileName());
     if (!company)
         return std::nullopt;
-    return SentCopies(database.path(), *company);
+    return SentCopies(programFolder, QString::number(*company));
 }
 
 QString SentCopies::folder() const
 {
-    return joinPath(joinPath(m_programFolder, QStringLiteral("sent")), QString::number(m_company));
+    return joinPath(joinPath(m_programFolder, QStringLiteral("sent")), m_company);
 }
 
 QString SentCopies::pathFor(const QDateTime& written, const QString& name) const

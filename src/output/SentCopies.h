@@ -6,15 +6,19 @@
 #include <optional>
 
 // The copies of the bank files as written, kept in the program folder under
-// sent/<company index>/<timestamp>-<name>: what went to the bank, byte for
-// byte, whatever later happens to the diskette.
+// sent/<company>/<timestamp>-<name>: what went to the bank, byte for byte,
+// whatever later happens to the diskette. <company> is the company's index
+// in a folder that keeps its companies, and its schema on a server: the
+// schema never changes, while another clerk's removal of a company moves
+// the numbers of the later ones.
 class SentCopies {
 public:
-    SentCopies(QString programFolder, int company) : m_programFolder(std::move(programFolder)), m_company(company) {}
+    SentCopies(QString programFolder, QString company)
+        : m_programFolder(std::move(programFolder)), m_company(std::move(company)) {}
 
-    // The copies of the company whose database strConn names; nothing when
-    // the file is not a company database of a program folder.
-    static std::optional<SentCopies> ofConnection(const QString& strConn);
+    // The copies, in programFolder, of the company strConn opens; nothing
+    // when strConn names a database file that is no company's.
+    static std::optional<SentCopies> of(const QString& programFolder, const QString& strConn);
 
     const QString& programFolder() const { return m_programFolder; }
     QString folder() const;
@@ -24,5 +28,5 @@ public:
 
 private:
     QString m_programFolder;
-    int m_company;
+    QString m_company;
 };

@@ -189,7 +189,7 @@ bool frmSaveToDisk::confirmAgain(const DiskFileResult& result) const
 
 DiskFileKeeper frmSaveToDisk::keeper() const
 {
-    return DiskFileKeeper(conn->db(), conn->strConn(), Clock::system());
+    return DiskFileKeeper(conn->db(), conn->strConn(), m_programFolder, Clock::system());
 }
 
 QStringList frmSaveToDisk::selectedKeys() const

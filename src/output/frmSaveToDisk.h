@@ -25,7 +25,8 @@ class frmSaveToDisk : public QDialog {
 public:
     // fun is the main window's mode: file mode lists the current files,
     // history mode the files cut off from sDate to eDate (the last query).
-    // No bank file is written over a file of programFolder.
+    // No bank file is written over a file of programFolder; the plan of a
+    // write and the kept copy go there, on a server too.
     frmSaveToDisk(const QString& strConn, const QString& programFolder, Mode fun, const QDate& sDate,
                   const QDate& eDate, QWidget* parent = nullptr);
     ~frmSaveToDisk() override;

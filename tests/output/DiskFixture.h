@@ -2,6 +2,7 @@
 
 #include "FileBytes.h"
 #include "TestProgramFolder.h"
+#include "db/ConnectionString.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -16,3 +17,12 @@ inline QByteArray diskLine(const QByteArray& account, const QByteArray& amount, 
         + QByteArray(15, ' ') + "\r\n";
 }
 
+
+// Where the folder keeps the copies of company's bank files: by its number,
+// on a server by its schema.
+inline QString keptCopiesFolder(const TestProgramFolder& folder, int company = 0)
+{
+    const QString name =
+        folder.onServer() ? ConnectionString::parse(folder.strConn(company)).database : QString::number(company);
+    return folder.file(QStringLiteral("sent/") + name);
+}

@@ -1,13 +1,87 @@
 #include "CliRunner.h"
 #include "DiskFixture.h"
 
+#include "db/Connection.h"
+#include "db/Sql.h"
 #include "output/diskTexts.h"
 #include "platform/AnsiText.h"
+#include "platform/FileChange.h"
+#include "platform/FolderLock.h"
+#include "platform/fileTexts.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// Whether some process holds the lock file at path.
+bool heldByAnother(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+// Holds a bank file's write at its record, the files already in place: on
+// a server a trigger waits for the test's lock; on SQLite the test's read
+// keeps the writer's commit waiting (for the connection's busy time).
+class RecordHold {
+public:
+    explicit RecordHold(const TestProgramFolder& folder) : m_connection(folder.strConn()), m_server(folder.onServer())
+    {
+        if (!m_server) {
+            Sql::exec(m_connection.db(), u"BEGIN"_qs);
+            Sql::scalar(m_connection.db(), u"SELECT count(*) FROM diskfile_log"_qs);
+            return;
+        }
+        Sql::exec(m_connection.db(), u"SELECT pg_advisory_lock(4242)"_qs);
+        Sql::exec(m_connection.db(), u"CREATE FUNCTION wait_for_test() RETURNS trigger AS $$ BEGIN "
+                                     "PERFORM pg_advisory_lock_shared(4242); PERFORM pg_advisory_unlock_shared(4242); "
+                                     "RETURN NEW; END $$ LANGUAGE plpgsql"_qs);
+        Sql::exec(m_connection.db(), u"CREATE TRIGGER wait_for_test BEFORE INSERT ON diskfile_log "
+                                     "FOR EACH ROW EXECUTE FUNCTION wait_for_test()"_qs);
+    }
+
+    // The writer has come to its record (on SQLite: its bank file is in place).
+    bool reached(const QString& target)
+    {
+        if (!m_server)
+            return QFileInfo::exists(target);
+        return Sql::scalar(m_connection.db(), u"SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
+                                              "AND objid = 4242 AND NOT granted"_qs)
+                   .toLongLong()
+            == 1;
+    }
+
+    // Lets go; on a server the trigger goes once the killed writer's
+    // transaction has ended.
+    void release()
+    {
+        if (!m_server) {
+            Sql::exec(m_connection.db(), u"ROLLBACK"_qs);
+            return;
+        }
+        Sql::exec(m_connection.db(), u"SELECT pg_advisory_unlock(4242)"_qs);
+        Sql::exec(m_connection.db(), u"DROP TRIGGER wait_for_test ON diskfile_log"_qs);
+        Sql::exec(m_connection.db(), u"DROP FUNCTION wait_for_test()"_qs);
+    }
+
+private:
+    Connection m_connection;
+    bool m_server;
+};
+
+} // namespace
 
 class tst_DiskCommands : public QObject {
     Q_OBJECT
@@ -115,9 +189,7 @@ private slots:
             QCOMPARE(fields(line).at(5),
                      QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
             QCOMPARE(fields(line).at(6), targets.at(line));
-            if (folder->onServer())
-                QEXPECT_FAIL("", "a server's company keeps no copy of its bank files yet", Abort);
-            QVERIFY(fields(line).at(7).startsWith(folder->file(u"sent/0/20091020-"_qs)));
+            QVERIFY(fields(line).at(7).startsWith(keptCopiesFolder(*folder) + u"/20091020-"_qs));
             QCOMPARE(fileBytes(fields(line).at(7)), bytes);
         }
     }
@@ -152,7 +224,53 @@ private slots:
         QCOMPARE(result.out, QString());
         QCOMPARE(fileBytes(target()), QByteArray("old\r\n"));
         QCOMPARE(filesIn(out->path()), QStringList{u"salary"_qs});
-        QCOMPARE(filesIn(folder->file(u"sent/0"_qs)), QStringList());
+        QCOMPARE(filesIn(keptCopiesFolder(*folder)), QStringList());
+    }
+
+    // The plan and the lock of a bank file being written are the program
+    // folder's, on a server too (nothing in the working folder); a kill at
+    // the record leaves the plan, and the next start finishes it in the
+    // company it was written for: the record, the bank file and its copy.
+    void aWriteKilledAtItsRecordIsFinishedAtTheNextStart()
+    {
+        const QTemporaryDir working;
+        const QString testFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(working.path()));
+        RecordHold hold(*folder);
+        QProcess writer;
+        writer.start(qEnvironmentVariable("RAVARIVO_CLI"),
+                     {u"--folder"_qs, folder->path(), u"--date"_qs, u"2009-10-20"_qs, u"disk-file"_qs,
+                      u"--current"_qs, u"0910200001"_qs, u"--out"_qs, target()});
+        QVERIFY(writer.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(hold.reached(target()) || writer.state() == QProcess::NotRunning, 20000);
+        QVERIFY2(writer.state() == QProcess::Running, writer.readAllStandardError().constData());
+        QVERIFY(FileChange::pending(folder->path()));
+        QVERIFY(heldByAnother(folder->file(FolderLock::fileName())));
+        QCOMPARE(QDir(working.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        writer.kill();
+        QVERIFY(writer.waitForFinished());
+        hold.release();
+        QVERIFY(QDir::setCurrent(testFolder));
+
+        const CliResult log = runCli(folder->path(), {u"disk-log"_qs});
+        QCOMPARE(log.err, QString());
+        const QStringList lines = log.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        const QStringList fields = lines.at(0).split(u'\t');
+        const QByteArray bytes = diskLine("1234567890", "0000036500", AnsiText::encode(u"十月薪資"_qs));
+        QCOMPARE(fileBytes(target()), bytes);
+        QCOMPARE(fields.mid(1, 4), QStringList({u"current"_qs, u"0910200001"_qs, u"1"_qs, u"36500"_qs}));
+        QCOMPARE(fields.at(5), QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+        QCOMPARE(fields.at(6), target());
+        QCOMPARE(QFileInfo(fields.at(7)).path(), keptCopiesFolder(*folder));
+        QCOMPARE(fileBytes(fields.at(7)), bytes);
+        QVERIFY(!FileChange::pending(folder->path()));
+        QCOMPARE(filesIn(out->path()), QStringList{u"salary"_qs});
+        QString runLog;
+        for (const QString& name : QDir(folder->path()).entryList({u"*.log"_qs}, QDir::Files))
+            runLog += AnsiText::decode(folder->readBytes(name));
+        QVERIFY2(runLog.contains(FileTexts::logChangeFinished), qPrintable(runLog));
     }
 
     void refusals_data()

@@ -118,7 +118,7 @@ private slots:
         TestProgramFolder folder;
         Connection connection(folder.strConn());
         const FixedClock clock(kMorning);
-        const DiskFileKeeper keeper(connection.db(), folder.strConn(), clock);
+        const DiskFileKeeper keeper(connection.db(), folder.strConn(), folder.path(), clock);
         const QByteArray first = diskLine("1234567893", "0000036500", "");
         const QByteArray second = first + first;
         QVERIFY(!keeper.paidBefore(resultOf(1, 36500, first)));
@@ -140,9 +140,7 @@ private slots:
         QCOMPARE(log.at(0).written, kMorning);
         QCOMPARE(log.at(0).source, DiskFileSource::Current);
         // Written in the same second, yet each has a copy of its own bytes.
-        if (folder.onServer())
-            QEXPECT_FAIL("", "a server's company keeps no copy of its bank files yet", Abort);
-        const QString sent = folder.file(u"sent/0"_qs);
+        const QString sent = keptCopiesFolder(folder);
         QCOMPARE(filesIn(sent), QStringList({u"20091020-093015-salary"_qs, u"20091020-093015.2-salary"_qs}));
         QCOMPARE(log.at(1).copy, sent + u"/20091020-093015-salary"_qs);
         for (const DiskFileLogEntry& entry : log)
@@ -161,7 +159,7 @@ private slots:
         TestProgramFolder folder;
         Connection connection(folder.strConn());
         const FixedClock clock(kMorning);
-        const DiskFileKeeper keeper(connection.db(), folder.strConn(), clock);
+        const DiskFileKeeper keeper(connection.db(), folder.strConn(), folder.path(), clock);
         const QByteArray paid = diskLine("1234567893", "0000036500", "");
         const QByteArray other = diskLine("2222222222", "0000001000", "");
         const QTemporaryDir out;
@@ -170,7 +168,7 @@ private slots:
         keeper.write(DiskFileSource::Current, {u"0910200001"_qs}, out.filePath(u"a"_qs), resultOf(2, 73000, paid + paid));
 
         const auto finding = [&](const Clock& at, const QByteArray& bytes) {
-            return DiskFileKeeper(connection.db(), folder.strConn(), at).paidBefore(resultOf(0, 0, bytes));
+            return DiskFileKeeper(connection.db(), folder.strConn(), folder.path(), at).paidBefore(resultOf(0, 0, bytes));
         };
         const FixedClock later(kMorning.addDays(40)), tooLate(kMorning.addDays(41));
         QCOMPARE(finding(clock, paid + paid), DiskTexts::kSameBytes.arg(u"2009/10/20"_qs));
@@ -183,7 +181,7 @@ private slots:
 
         // A second file written on another day names both days.
         const FixedClock nextWeek(kMorning.addDays(7));
-        DiskFileKeeper(connection.db(), folder.strConn(), nextWeek)
+        DiskFileKeeper(connection.db(), folder.strConn(), folder.path(), nextWeek)
             .write(DiskFileSource::History, {u"0910270001"_qs}, out.filePath(u"b"_qs), resultOf(1, 1000, other));
         QCOMPARE(finding(nextWeek, paid + other),
                  DiskTexts::kSharedRecords.arg(2).arg(u"2009/10/20、2009/10/27"_qs));
@@ -194,7 +192,7 @@ private slots:
         TestProgramFolder folder;
         folder.exec(u"DROP TABLE diskfile_log"_qs);
         Connection connection(folder.strConn());
-        const DiskFileKeeper keeper(connection.db(), folder.strConn(), Clock::system());
+        const DiskFileKeeper keeper(connection.db(), folder.strConn(), folder.path(), Clock::system());
         const QByteArray bytes = diskLine("1234567893", "0000036500", "");
         const QTemporaryDir out;
         addFile(folder, DiskFileSource::History, u"0910200001"_qs, {{u"1234567893"_qs, 36500}});
@@ -212,7 +210,7 @@ private slots:
         folder.exec(u"DROP TABLE diskfile_log"_qs);
         folder.exec(u"CREATE TABLE diskfile_log (dl_id INTEGER)"_qs);
         Connection connection(folder.strConn());
-        const DiskFileKeeper keeper(connection.db(), folder.strConn(), Clock::system());
+        const DiskFileKeeper keeper(connection.db(), folder.strConn(), folder.path(), Clock::system());
         const QByteArray bytes = diskLine("1234567893", "0000036500", "");
         const QTemporaryDir out;
         const QString target = out.filePath(u"salary"_qs);
@@ -220,7 +218,7 @@ private slots:
         addFile(folder, DiskFileSource::Current, u"0910200001"_qs, {{u"1234567893"_qs, 36500}});
         QVERIFY_THROWS_EXCEPTION(Failure, keeper.write(DiskFileSource::Current, {u"0910200001"_qs}, target,
                                                        resultOf(1, 36500, bytes)));
-        QCOMPARE(filesIn(folder.file(u"sent/0"_qs)), QStringList());
+        QCOMPARE(filesIn(keptCopiesFolder(folder)), QStringList());
         // The bank file without its record is no bank file: the old one stays.
         QCOMPARE(fileBytes(target), QByteArray("old"));
         QCOMPARE(filesIn(out.path()), QStringList({u"salary"_qs}));
@@ -243,7 +241,7 @@ private slots:
         TestProgramFolder folder;
         addFile(folder, DiskFileSource::Current, u"0910200001"_qs, {{u"1234567893"_qs, 36500}});
         Connection connection(folder.strConn());
-        const DiskFileKeeper keeper(connection.db(), folder.strConn(), Clock::system());
+        const DiskFileKeeper keeper(connection.db(), folder.strConn(), folder.path(), Clock::system());
         const DiskFileResult planned = DiskFileWriter(connection.db()).compose(DiskFileSource::Current, {u"0910200001"_qs});
         QCOMPARE(planned.records, 1);
         folder.exec(change);
@@ -254,7 +252,7 @@ private slots:
         QCOMPARE(fileBytes(target), QByteArray("old"));
         QCOMPARE(filesIn(out.path()), QStringList({u"salary"_qs}));
         QVERIFY(DiskFileLog(connection.db()).newestFirst().isEmpty());
-        QCOMPARE(filesIn(folder.file(u"sent/0"_qs)), QStringList());
+        QCOMPARE(filesIn(keptCopiesFolder(folder)), QStringList());
     }
 };
 

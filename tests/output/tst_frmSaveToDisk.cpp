@@ -383,8 +383,7 @@ private slots:
         const QByteArray firstBytes = fileBytes(target());
         const QList<DiskFileLogEntry> firstLog = logOf(*folder);
         QCOMPARE(firstLog.size(), 1);
-        if (folder->onServer())
-            QEXPECT_FAIL("", "a server's company keeps no copy of its bank files yet", Continue);
+        QCOMPARE(QFileInfo(firstLog.at(0).copy).path(), keptCopiesFolder(*folder));
         QCOMPARE(sha256(fileBytes(firstLog.at(0).copy)), sha256(firstBytes));
         const QString again =
             DiskTexts::kSameBytes.arg(firstLog.at(0).written.toString(u"yyyy/M/d"_qs)) + DiskTexts::kAskAgain;
@@ -410,8 +409,6 @@ private slots:
         QCOMPARE(log.size(), 2);
         QCOMPARE(log.at(0).sha256, sha256(firstBytes));
         QCOMPARE(log.at(0).target, target());
-        if (folder->onServer())
-            QEXPECT_FAIL("", "a server's company keeps no copy of its bank files yet", Continue);
         QCOMPARE(fileBytes(log.at(0).copy), firstBytes);
     }
 
@@ -446,7 +443,7 @@ private slots:
             QCOMPARE(seen, titles);
             QCOMPARE(fileBytes(target()), diskLine("1234567890", "0000000100", AnsiText::encode(u"一月"_qs)));
         }
-        QCOMPARE(filesIn(folder->file(u"sent/0"_qs)), QStringList());
+        QCOMPARE(filesIn(keptCopiesFolder(*folder)), QStringList());
     }
 
     // A bank file without its record would lose the question before paying
@@ -465,7 +462,7 @@ private slots:
         QCOMPARE(prompts->shown.constLast().title, SharedTexts::errorTitle);
         QCOMPARE(fileBytes(target()), QByteArray("old\r\n"));
         QCOMPARE(filesIn(out->path()), QStringList{u"salary"_qs});
-        QCOMPARE(filesIn(folder->file(u"sent/0"_qs)), QStringList());
+        QCOMPARE(filesIn(keptCopiesFolder(*folder)), QStringList());
     }
 
     // The bank file never goes over one of the program's own files nor over

@@ -3,6 +3,7 @@
 #include "TestProgramFolder.h"
 #include "platform/AnsiText.h"
 #include "settings/CompanySettings.h"
+#include "shell/ProgramFolder.h"
 #include "shell/CompanyRegistry.h"
 
 #include <QDir>
@@ -41,22 +42,52 @@ public:
         }
     }
 
-    // Every file of the folder with its bytes.
+    // What the folder stores, to compare before and after. In a folder every
+    // file with its bytes; on a server the registry file and each listed
+    // company's details and rows (a schema has no bytes of its own to compare).
     QMap<QString, QByteArray> snapshot() const
     {
-        QMap<QString, QByteArray> files;
+        QMap<QString, QByteArray> stored;
+        if (folder.onServer()) {
+            stored.insert(CompanyRegistry::fileName(), folder.readBytes(CompanyRegistry::fileName()));
+            const CompanyRegistry registry(folder.path());
+            for (int i = 0; i < registry.count().value_or(0); ++i) {
+                const CompanyDetails details = registry.company(i);
+                stored.insert(CompanyRegistry::databaseFileName(i),
+                              QStringList{details.name, details.addr, details.tel, details.memo,
+                                          folder.databaseContent(CompanyRegistry::databaseFileName(i))}
+                                  .join(u'\n')
+                                  .toUtf8());
+            }
+            return stored;
+        }
         for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
-            files.insert(name, folder.readBytes(name));
-        return files;
+            stored.insert(name, folder.readBytes(name));
+        return stored;
     }
 
-    // The rows of every company database of the folder.
+    // The rows of every company database of the folder (on a server, of
+    // every listed company).
     QMap<QString, QString> contents() const
     {
+        QStringList names;
+        if (folder.onServer()) {
+            for (int i = 0; i < CompanyRegistry(folder.path()).count().value_or(0); ++i)
+                names << CompanyRegistry::databaseFileName(i);
+        } else {
+            names = QDir(folder.path()).entryList({QStringLiteral("ravarivo*.mdb")}, QDir::Files);
+        }
         QMap<QString, QString> rows;
-        for (const QString& name : QDir(folder.path()).entryList({QStringLiteral("ravarivo*.mdb")}, QDir::Files))
+        for (const QString& name : names)
             rows.insert(name, folder.databaseContent(name));
         return rows;
+    }
+
+    // The rows an added company starts with: the template's in a folder; a
+    // fresh schema's (none) on a server.
+    QString newCompanyContent() const
+    {
+        return folder.onServer() ? QString() : folder.databaseContent(ProgramFolder::templateFileName());
     }
 
     QString registryText() const
@@ -76,9 +107,13 @@ public:
         return section;
     }
 
+    // The count as stored: the registry's line in a folder, the list's rows on a server.
     QString storedCount() const
     {
-        return CompanyRegistry(folder.path()).read(QStringLiteral("var"), QStringLiteral("comps"));
+        const CompanyRegistry registry(folder.path());
+        if (folder.onServer())
+            return QString::number(registry.count().value_or(0));
+        return registry.read(QStringLiteral("var"), QStringLiteral("comps"));
     }
 
     QList<CompanyDetails> companies;

@@ -45,7 +45,8 @@ void tst_CompanySettings::removeShiftsLaterCompaniesDown()
     QFETCH(QList<int>, movedFrom);
     CompanyFixture fixture;
     // A section beyond the count is no company and must not move in.
-    CompanyRegistry(fixture.folder.path()).setCompanyValue(3, QStringLiteral("name"), QStringLiteral("舊資料"));
+    if (!fixture.folder.onServer())
+        CompanyRegistry(fixture.folder.path()).setCompanyValue(3, QStringLiteral("name"), QStringLiteral("舊資料"));
     const auto before = fixture.snapshot();
     const auto rowsBefore = fixture.contents();
 
@@ -58,6 +59,10 @@ void tst_CompanySettings::removeShiftsLaterCompaniesDown()
         QCOMPARE(settings.details(i), fixture.companies.at(movedFrom.at(i)));
         QCOMPARE(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(i)),
                  rowsBefore.value(CompanyRegistry::databaseFileName(movedFrom.at(i))));
+    }
+    if (fixture.folder.onServer()) {
+        QCOMPARE(fixture.snapshot().size(), before.size() - 1);  // the removed company is gone from the list
+        return;
     }
     // The last section in use stays with empty values; its database stays as it was.
     QCOMPARE(fixture.sectionLines(2), emptySection);
@@ -106,6 +111,8 @@ void tst_CompanySettings::failingCopyDuringRemovalChangesNothing()
 {
     // Removing the first of three copies 1 over 0, then 2 over 1; with file 2
     // missing the first copy must not be put in place either.
+    if (TestServer::requested())
+        QSKIP("a server removes a company without copying databases");
     CompanyFixture fixture;
     QVERIFY(QFile::remove(fixture.folder.databasePath(2)));
     const auto before = fixture.snapshot();
@@ -118,9 +125,10 @@ void tst_CompanySettings::failingCopyDuringRemovalChangesNothing()
 void tst_CompanySettings::addCopiesTemplateThenRaisesCount()
 {
     CompanyFixture fixture(2);
-    const QString templateRows = fixture.folder.databaseContent(ProgramFolder::templateFileName());
+    const QString templateRows = fixture.newCompanyContent();
     // A file left over beyond the count is replaced.
-    DatabaseCopy::copy(fixture.folder.databasePath(0), fixture.folder.databasePath(2));
+    if (!fixture.folder.onServer())
+        DatabaseCopy::copy(fixture.folder.databasePath(0), fixture.folder.databasePath(2));
 
     CompanySettings settings(fixture.folder.path());
     QCOMPARE(settings.add(), 2);
@@ -136,6 +144,8 @@ void tst_CompanySettings::addCopiesTemplateThenRaisesCount()
 
 void tst_CompanySettings::addWithMissingTemplateChangesNothing()
 {
+    if (TestServer::requested())
+        QSKIP("a server company is made without the folder's template");
     CompanyFixture fixture(2);
     const QString templatePath = fixture.folder.file(ProgramFolder::templateFileName());
     QVERIFY(QFile::remove(templatePath));
@@ -148,6 +158,8 @@ void tst_CompanySettings::addWithMissingTemplateChangesNothing()
 
 void tst_CompanySettings::addNeverReplacesACompanyTheCountHides()
 {
+    if (TestServer::requested())
+        QSKIP("a server's count is its list's rows: it hides no company");
     CompanyFixture fixture(2);
     CompanyRegistry(fixture.folder.path()).setCount(1);
     const auto before = fixture.snapshot();
@@ -172,6 +184,8 @@ void tst_CompanySettings::addRefusesAnUnreadableRegistry_data()
 void tst_CompanySettings::addRefusesAnUnreadableRegistry()
 {
     QFETCH(QByteArray, registry);
+    if (TestServer::requested())
+        QSKIP("a server folder's registry holds only the server's name");
     CompanyFixture fixture(2);
     QFile file(fixture.folder.file(CompanyRegistry::fileName()));
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -202,6 +216,8 @@ void tst_CompanySettings::brokenCountReadsAsOneAndIsRepaired()
     QFETCH(QString, stored);
     QFETCH(int, count);
     QFETCH(QString, lineAfterRepair);
+    if (TestServer::requested())
+        QSKIP("a server's count is its list's rows, not a registry line");
     CompanyFixture fixture;
     CompanyRegistry(fixture.folder.path()).write(QStringLiteral("var"), QStringLiteral("comps"), stored);
 

@@ -38,6 +38,8 @@ private slots:
 // company may pick up another's journal.
 void tst_SettingsCommands::removalRollsBackAHotJournalFirst()
 {
+    if (TestServer::requested())
+        QSKIP("a hot journal beside a company file is SQLite's");
     CompanyFixture fixture;
     for (int i = 0; i < 3000; ++i)
         fixture.folder.exec(QStringLiteral("INSERT INTO employee VALUES (?, ?, ?)"),
@@ -112,8 +114,7 @@ void tst_SettingsCommands::addAndRemoveCompanies()
     QCOMPARE(added.out, QStringLiteral("3\n"));
     QCOMPARE(fixture.storedCount(), QStringLiteral("4"));
     QCOMPARE(CompanySettings(fixture.folder.path()).details(3).name, QStringLiteral("丁公司"));
-    QCOMPARE(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(3)),
-             fixture.folder.databaseContent(ProgramFolder::templateFileName()));
+    QCOMPARE(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(3)), fixture.newCompanyContent());
 
     const QString third = fixture.folder.databaseContent(CompanyRegistry::databaseFileName(2));
     const CliResult removed = runCli(fixture, {QStringLiteral("remove-company"), QStringLiteral("1")});

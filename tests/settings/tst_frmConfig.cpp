@@ -206,16 +206,18 @@ void tst_frmConfig::addAppendsEmptyTabWrittenAtNextSave()
     QCOMPARE(dialog.currTab, 3);
     QCOMPARE(shown(dialog), CompanyDetails{});
     QCOMPARE(fixture.storedCount(), QStringLiteral("3"));
-    QCOMPARE(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(2)),
-             fixture.folder.databaseContent(ProgramFolder::templateFileName()));
+    QCOMPARE(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(2)), fixture.newCompanyContent());
     QCOMPARE(CompanySettings(fixture.folder.path()).details(0).tel, QStringLiteral("02-7777"));
-    QVERIFY(!fixture.registryText().contains(QStringLiteral("[cmp2]")));
+    if (!fixture.folder.onServer())
+        QVERIFY(!fixture.registryText().contains(QStringLiteral("[cmp2]")));
 
     type(dialog.txtcpname, QStringLiteral("丁公司"));
     QCOMPARE(dialog.TS1->tabText(2), QStringLiteral("丁公司"));
     QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
-    QCOMPARE(fixture.sectionLines(2), (QStringList{QStringLiteral("name=丁公司"), QStringLiteral("addr="),
-                                                   QStringLiteral("tel="), QStringLiteral("memo=")}));
+    QCOMPARE(CompanySettings(fixture.folder.path()).details(2), (CompanyDetails{QStringLiteral("丁公司"), {}, {}, {}}));
+    if (!fixture.folder.onServer())
+        QCOMPARE(fixture.sectionLines(2), (QStringList{QStringLiteral("name=丁公司"), QStringLiteral("addr="),
+                                                       QStringLiteral("tel="), QStringLiteral("memo=")}));
 }
 
 void tst_frmConfig::addThenCloseBoxLeavesSectionUnwritten()
@@ -229,8 +231,11 @@ void tst_frmConfig::addThenCloseBoxLeavesSectionUnwritten()
     open.dialog.close();
 
     QCOMPARE(fixture.storedCount(), QStringLiteral("3"));
-    QVERIFY(QFile::exists(fixture.folder.databasePath(2)));
-    QVERIFY(!fixture.registryText().contains(QStringLiteral("[cmp2]")));
+    QCOMPARE(CompanySettings(fixture.folder.path()).details(2), CompanyDetails{});
+    if (!fixture.folder.onServer()) {
+        QVERIFY(QFile::exists(fixture.folder.databasePath(2)));
+        QVERIFY(!fixture.registryText().contains(QStringLiteral("[cmp2]")));
+    }
     frmMain main(fixture.folder.path());
     const frmGetDB chooser(main, CompanyRegistry(fixture.folder.path()));
     QCOMPARE(chooser.Option1.size(), 3);
@@ -239,6 +244,8 @@ void tst_frmConfig::addThenCloseBoxLeavesSectionUnwritten()
 
 void tst_frmConfig::addWithMissingTemplateChangesNothing()
 {
+    if (TestServer::requested())
+        QSKIP("a server company is made without the folder's template");
     CompanyFixture fixture(2);
     const QString templatePath = fixture.folder.file(ProgramFolder::templateFileName());
     QVERIFY(QFile::remove(templatePath));
@@ -261,6 +268,7 @@ void tst_frmConfig::removeRebuildsTabsWithoutSavingRemovedCompany()
 {
     CompanyFixture fixture;
     const auto before = fixture.snapshot();
+    const auto rowsBefore = fixture.contents();
     ScriptedPrompts prompts;
     prompts.askAnswers = {true};
     OpenDialog open(fixture);
@@ -275,12 +283,14 @@ void tst_frmConfig::removeRebuildsTabsWithoutSavingRemovedCompany()
     CompanySettings settings(fixture.folder.path());
     QCOMPARE(settings.details(0), fixture.companies.at(0));
     QCOMPARE(settings.details(1), fixture.companies.at(2));
-    QCOMPARE(fixture.sectionLines(2), emptySection);
     QCOMPARE(fixture.storedCount(), QStringLiteral("2"));
-    QCOMPARE(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(1)),
-             fixture.folder.databaseContent(CompanyRegistry::databaseFileName(2)));
-    QCOMPARE(fixture.folder.readBytes(CompanyRegistry::databaseFileName(2)),
-             before.value(CompanyRegistry::databaseFileName(2)));
+    QCOMPARE(fixture.contents().value(CompanyRegistry::databaseFileName(1)),
+             rowsBefore.value(CompanyRegistry::databaseFileName(2)));
+    if (!fixture.folder.onServer()) {
+        QCOMPARE(fixture.sectionLines(2), emptySection);
+        QCOMPARE(fixture.folder.readBytes(CompanyRegistry::databaseFileName(2)),
+                 before.value(CompanyRegistry::databaseFileName(2)));
+    }
     QCOMPARE(tabCaptions(dialog), (QStringList{QStringLiteral("甲公司"), QStringLiteral("丙公司")}));
     QCOMPARE(tabKeys(dialog), (QStringList{QStringLiteral("cmp0"), QStringLiteral("cmp1")}));
     QCOMPARE(dialog.TS1->currentIndex(), 0);
@@ -360,6 +370,8 @@ void tst_frmConfig::refusedRemovalTellsWhy()
 
 void tst_frmConfig::brokenCountShowsFirstCompanyAndOkRepairsIt()
 {
+    if (TestServer::requested())
+        QSKIP("a server's count is its list's rows, not a registry line");
     CompanyFixture fixture;
     CompanyRegistry(fixture.folder.path()).write(QStringLiteral("var"), QStringLiteral("comps"), QStringLiteral("abc"));
     OpenDialog open(fixture);
@@ -409,6 +421,7 @@ void tst_frmConfig::showSettingsRefusesRemovingTheOpenCompany()
     };
     frmMain main(fixture.folder.path());
     main.DBName = CompanyRegistry::databaseFileName(1);
+    main.strConn = fixture.folder.strConn(1);  // a server finds the window's company by it
 
     main.ShowSettings();
 

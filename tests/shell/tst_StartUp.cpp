@@ -118,6 +118,8 @@ private slots:
     // the registry, and says so in one line of the run log.
     void startFinishesAChangeAKillLeftBehind()
     {
+        if (TestServer::requested())
+            QSKIP("the change a kill left behind is of the folder's own files");
         TestProgramFolder folder({QStringLiteral("甲公司"), QStringLiteral("乙公司")});
         const CompanyRegistry registry(folder.path());
         const pid_t child = fork();
@@ -170,8 +172,11 @@ private slots:
     void withoutChooser()
     {
         QFETCH(QString, comps);
+        if (TestServer::requested() && comps != u"1")
+            QSKIP("a server's count is its list's rows, not a registry line");
         TestProgramFolder folder;
-        CompanyRegistry(folder.path()).write(QStringLiteral("var"), QStringLiteral("comps"), comps);
+        if (!folder.onServer())
+            CompanyRegistry(folder.path()).write(QStringLiteral("var"), QStringLiteral("comps"), comps);
         ScriptedPrompts prompts;
         frmMain w(folder.path());
         startMainWindow(w, day);
@@ -261,6 +266,8 @@ private slots:
     void unreadableCountStopsBeforeTheChooser()
     {
         QFETCH(QString, comps);
+        if (TestServer::requested())
+            QSKIP("a server's count is its list's rows, not a registry line");
         TestProgramFolder folder({"甲", "乙"});
         CompanyRegistry(folder.path()).write(QStringLiteral("var"), QStringLiteral("comps"), comps);
         ScriptedPrompts prompts;
@@ -283,8 +290,12 @@ private slots:
 
     void missingDatabaseFailsAfterSetConnect()
     {
+        // On a server: the company's schema dropped behind the list's back.
         TestProgramFolder folder;
-        QVERIFY(QFile::remove(folder.databasePath(0)));
+        if (folder.onServer())
+            folder.exec(QStringLiteral("DROP SCHEMA ravarivo0 CASCADE"));
+        else
+            QVERIFY(QFile::remove(folder.databasePath(0)));
         ScriptedPrompts prompts;
         frmMain w(folder.path());
         startMainWindow(w, day);
@@ -294,7 +305,8 @@ private slots:
         QCOMPARE(lines.size(), 4);
         QCOMPARE(prompts.shown.size(), 1);
         QVERIFY(lines.at(3).startsWith(prompts.shown.constFirst().text + u' '));
-        QVERIFY(!QFile::exists(folder.databasePath(0)));  // opening made no empty file
+        if (!folder.onServer())
+            QVERIFY(!QFile::exists(folder.databasePath(0)));  // opening made no empty file
         QCOMPARE(enabledKeys(w), afterFailure);
         // the toolbar's own way in is closed, and so is a direct click
         w.tbr_ButtonClick(QStringLiteral("add"));

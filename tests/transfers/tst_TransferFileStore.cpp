@@ -386,15 +386,14 @@ private slots:
             QSKIP("row holds are the server's");
         f.folder.addEmployee("E01", "甲", "1234567893");
         const FixedClock clock = on("2009-10-20");
-        QTemporaryDir out;  // the bank file, and where a server company's keeper plans
-        QDir::setCurrent(out.path());
+        QTemporaryDir out;
         Connection writing(f.folder.strConn()), other(f.folder.strConn()), test(f.folder.strConn());
         const QString fileno = TransferFileStore(writing.db(), clock).createFile("十月", "薪資");
         FileEntryStore(writing.db()).setEntry(fileno, "00001", 36500, std::nullopt);
         const DiskFileResult planned = DiskFileWriter(writing.db()).compose(DiskFileSource::Current, {fileno});
         const QString target = out.filePath("salary");
         const auto write = [&] {
-            DiskFileKeeper(writing.db(), f.folder.strConn(), clock)
+            DiskFileKeeper(writing.db(), f.folder.strConn(), f.folder.path(), clock)
                 .write(DiskFileSource::Current, {fileno}, target, planned);
         };
         {

@@ -30,7 +30,7 @@ int diskFile(CliContext& context, CliArgs& args)
     FileKeys::requireExisting(connection.db(), current ? FileKeys::Kind::Current : FileKeys::Kind::History, filenos);
     const DiskFileSource source = current ? DiskFileSource::Current : DiskFileSource::History;
     const FixedClock clock = context.clock();
-    const DiskFileKeeper keeper(connection.db(), context.strConn(), clock);
+    const DiskFileKeeper keeper(connection.db(), context.strConn(), context.folder, clock);
     // Composed once, with the files held: nobody is asked in between.
     const DiskFileResult result = keeper.composeAndWrite(source, filenos, path, [&](const DiskFileResult& composed) {
         if (const auto paid = keeper.paidBefore(composed); paid && !again)

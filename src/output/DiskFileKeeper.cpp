@@ -224,6 +224,16 @@ void DiskFileKeeper::finishRecord(const QString& programFolder, const QJsonObjec
     DiskFileLogEntry entry = entryOf(record);
     if (!entry.copy.isEmpty())
         entry.sent = sentRecordsOf(keptBytes(entry));
+    // A server out of reach cannot tell whether the record went in before
+    // the kill: the bank file, its copy and the plan wait for it. A company
+    // the server no longer has undoes the write as a missing file does.
+    if (const QString server = record.value(kServerKey).toString(); !server.isEmpty()) {
+        try {
+            Connection office(ConnectionString::forServer(server));
+        } catch (const Failure& failure) {
+            throw FileChange::FinishLater(DiskTexts::kRecordWaitsForServer.arg(server, failure.message()));
+        }
+    }
     Connection connection(strConnOf(programFolder, record));
     DiskFileLog(connection.db()).add(entry);
 }

@@ -45,6 +45,8 @@ inline const QString kNoLog = QStringLiteral("此公司資料庫沒有磁片製�
 // %1 the path, %2 the system's reason.
 inline const QString kCopyNotKept = QStringLiteral("無法保存磁片檔的副本 %1：%2");
 // %1 why.
+inline const QString kRecordWaitsForServer =
+    QStringLiteral("上次中斷的磁片檔尚未完成記錄，須連上伺服器 %1 才能完成；磁片檔與副本保留至下次啟動。\n%2");
 inline const QString kNotRecorded = QStringLiteral("磁片製作記錄無法寫入，磁片檔未寫入，原有的檔案未變更。\n%1");
 inline const QString kCopyDiffers = QStringLiteral("副本與記錄的 SHA-256 不符");
 // %1 the record count, %2 the total with digit grouping; a full-width blank between.

@@ -212,6 +212,8 @@ FileChange::Outcome FileChange::recover(const QString& folder, const Finish& fin
         carryOut(plan, finish);
         endPlan(folder, plan);
         return Outcome::Finished;
+    } catch (const FinishLater&) {
+        throw;
     } catch (const Failure&) {
     }
     undo(plan);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Failure.h"
 #include "platform/WholeFile.h"
 
 #include <QJsonObject>
@@ -23,6 +24,13 @@ public:
     // What the last step is given: the record the plan carries.
     using Finish = std::function<void(const QJsonObject& record)>;
     enum class Outcome { Finished, Undone };
+    // What a last step throws when it cannot be tried now (the database it
+    // records into cannot be reached): recover() then leaves the plan, and
+    // the files it put in place, for a later start.
+    class FinishLater : public Failure {
+    public:
+        using Failure::Failure;
+    };
 
     explicit FileChange(QString folder);
     ~FileChange();  // a change never committed takes its preparing plan away
@@ -47,7 +55,8 @@ public:
     static QString planFileName();  // "ravarivo.plan"
     static bool pending(const QString& folder);
     // The plan left in folder, carried out to its end, or undone when a step
-    // fails again. Throws Failure when it can do neither.
+    // fails again. Throws Failure when it can do neither, and FinishLater as
+    // the last step threw it, the plan kept.
     static Outcome recover(const QString& folder, const Finish& finish);
 
     struct Item {

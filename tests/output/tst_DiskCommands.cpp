@@ -230,7 +230,8 @@ private slots:
     // The plan and the lock of a bank file being written are the program
     // folder's, on a server too (nothing in the working folder); a kill at
     // the record leaves the plan, and the next start finishes it in the
-    // company it was written for: the record, the bank file and its copy.
+    // company it was written for: the record, the bank file and its copy,
+    // waiting while the server cannot be reached.
     void aWriteKilledAtItsRecordIsFinishedAtTheNextStart()
     {
         const QTemporaryDir working;
@@ -252,13 +253,34 @@ private slots:
         QVERIFY(writer.waitForFinished());
         hold.release();
         QVERIFY(QDir::setCurrent(testFolder));
+        const QByteArray bytes = diskLine("1234567890", "0000036500", AnsiText::encode(u"十月薪資"_qs));
+
+        if (folder->onServer()) {
+            // A start that cannot reach the server keeps everything for the next.
+            QTemporaryDir noServer;
+            QFile services(noServer.filePath(u"pg_service.conf"_qs));
+            QVERIFY(services.open(QIODevice::WriteOnly));
+            services.write("[" + folder->service().toUtf8() + "]\nhost=" + QFile::encodeName(noServer.path())
+                           + "\nport=1\ndbname=none\n");
+            services.close();
+            QProcess unreachable;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(u"PGSERVICEFILE"_qs, services.fileName());
+            unreachable.setProcessEnvironment(environment);
+            unreachable.start(qEnvironmentVariable("RAVARIVO_CLI"), {u"--folder"_qs, folder->path(), u"disk-log"_qs});
+            QVERIFY(unreachable.waitForFinished());
+            const QString err = QString::fromUtf8(unreachable.readAllStandardError());
+            QCOMPARE(unreachable.exitCode(), 1);
+            QVERIFY2(err.startsWith(DiskTexts::kRecordWaitsForServer.section(u'%', 0, 0)), qPrintable(err));
+            QVERIFY(FileChange::pending(folder->path()));
+            QCOMPARE(fileBytes(target()), bytes);
+        }
 
         const CliResult log = runCli(folder->path(), {u"disk-log"_qs});
         QCOMPARE(log.err, QString());
         const QStringList lines = log.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1);
         const QStringList fields = lines.at(0).split(u'\t');
-        const QByteArray bytes = diskLine("1234567890", "0000036500", AnsiText::encode(u"十月薪資"_qs));
         QCOMPARE(fileBytes(target()), bytes);
         QCOMPARE(fields.mid(1, 4), QStringList({u"current"_qs, u"0910200001"_qs, u"1"_qs, u"36500"_qs}));
         QCOMPARE(fields.at(5), QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));

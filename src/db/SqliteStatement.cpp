@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QSqlError>
+#include <QStringEncoder>
 #include <sqlite3.h>
 
 SqliteStatement::SqliteStatement(sqlite3* connection, const QString& statement)
@@ -56,9 +57,12 @@ bool SqliteStatement::start(const QVariantList& values)
             // Handed over in the database's own UTF-8, which Qt makes faster
             // than SQLite; a lone surrogate goes as the driver sends it.
             if (text->isValidUtf16()) {
-                m_bound[i] = text->toUtf8();
-                code = sqlite3_bind_text(m_statement, i + 1, m_bound.at(i).constData(), int(m_bound.at(i).size()),
-                                         SQLITE_STATIC);
+                // Into the buffer of the last run, which is mostly big enough.
+                QByteArray& utf8 = m_bound[i];
+                utf8.resize(text->size() * 3);
+                QStringEncoder encoder(QStringEncoder::Utf8);
+                utf8.truncate(encoder.appendToBuffer(utf8.data(), *text) - utf8.constData());
+                code = sqlite3_bind_text(m_statement, i + 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
             } else {
                 code = sqlite3_bind_text16(m_statement, i + 1, text->utf16(), int(text->size() * sizeof(QChar)),
                                            SQLITE_TRANSIENT);

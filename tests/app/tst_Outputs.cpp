@@ -6,6 +6,7 @@
 #include "db/Sql.h"
 #include "platform/WholeFile.h"
 #include "platform/fileTexts.h"
+#include "output/SentCopies.h"
 #include "output/registerTexts.h"
 
 #include <QDir>
@@ -40,16 +41,24 @@ struct Outputs {
     Outputs()
     {
         QVERIFY(QDir().mkpath(out));
-        for (int i = 1; i <= 300; ++i)
-            folder.exec(u"INSERT INTO employee VALUES (?, ?, ?)"_s,
-                        {u"E%1"_s.arg(i, 4, 10, QChar(u'0')), u"員工%1"_s.arg(i), u"%1"_s.arg(i, 10, 10, QChar(u'0'))});
+        // One statement: a connection and a round trip per row is slow on a server.
+        QStringList rows;
+        QVariantList values;
+        for (int i = 1; i <= 300; ++i) {
+            rows << u"(?, ?, ?)"_s;
+            values << u"E%1"_s.arg(i, 4, 10, QChar(u'0')) << u"員工%1"_s.arg(i) << u"%1"_s.arg(i, 10, 10, QChar(u'0'));
+        }
+        folder.exec(u"INSERT INTO employee VALUES "_s + rows.join(u", "_s), values);
         folder.exec(u"INSERT INTO mfile (mf_seqno, mf_id, mf_amt, mf_memo, mf_fileno, mf_description) "
-                    "SELECT substr('0000' || rowid, -5), em_id, 1000 + rowid, '十二月', ?, '十二月薪資' FROM employee"_s,
+                    "SELECT '0' || substr(em_id, 2), em_id, 1000 + CAST(substr(em_id, 2) AS INTEGER), '十二月', ?, '十二月薪資' "
+                    "FROM employee"_s,
                     {kFileno});
         for (const QString& name : {u"salary"_s, u"EmpData.csv"_s, u"register.pdf"_s})
             writeBytes(outFile(name), "older " + name.toUtf8());
     }
     QString outFile(const QString& name) const { return out + u'/' + name; }
+    // Where the company's kept copies of bank files go.
+    QString sent() const { return SentCopies::of(folder.path(), folder.strConn())->folder(); }
 
     TestProgramFolder folder;
     QTemporaryDir outDir;
@@ -89,6 +98,8 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, target);
         QFETCH(QString, reason);
+        if (TestServer::requested() && (args.first() == u"set-company" || args.first() == u"add-company"))
+            QSKIP("on a server neither the registry nor a database file is written");
         Outputs outputs;
         args.replaceInStrings(u"@"_s, outputs.out);
         target.replace(u"@"_s, outputs.out).replace(u"%"_s, outputs.folder.path());
@@ -129,12 +140,12 @@ private slots:
         const QStringList writes = QString::fromUtf8(log.readAll()).split(u'\n').filter(u" write("_s);
         int copyWrite = 0;
         for (int i = 0; i < writes.size() && !copyWrite; ++i)
-            if (writes.at(i).contains(u"/sent/0/."_s))
+            if (writes.at(i).contains(outputs.sent() + u"/."_s))
                 copyWrite = i + 1;
         QVERIFY(copyWrite > 0);
         // Back to the folder as it was, the record of the traced run gone.
         outputs.folder.exec(u"DELETE FROM diskfile_log"_s);
-        QVERIFY(QDir(outputs.folder.file(u"sent"_s)).removeRecursively());
+        QVERIFY(QDir(outputs.sent()).removeRecursively());
         writeBytes(outputs.outFile(u"salary"_s), "older salary");
         const QStringList folders{outputs.folder.path(), outputs.out};
         const auto before = filesOf(folders);
@@ -145,10 +156,10 @@ private slots:
         QVERIFY(failing.waitForFinished(60000));
         const QString err = QString::fromUtf8(failing.readAllStandardError()).trimmed();
         QCOMPARE(failing.exitCode(), 1);
-        QVERIFY2(err.startsWith(u"無法寫入 "_s + outputs.folder.file(u"sent/0/"_s)), qPrintable(err));
+        QVERIFY2(err.startsWith(u"無法寫入 "_s + outputs.sent() + u'/'), qPrintable(err));
         QVERIFY2(err.endsWith(WholeFile::reason(ENOSPC) + u"。原有的檔案未變更。"_s), qPrintable(err));
         QCOMPARE(filesOf(folders), before);
-        QCOMPARE(filesIn(outputs.folder.file(u"sent/0"_s)), QStringList());
+        QCOMPARE(filesIn(outputs.sent()), QStringList());
         QCOMPARE(Sql::scalar(Connection(outputs.folder.strConn()).db(), u"SELECT count(*) FROM diskfile_log"_s).toInt(), 0);
     }
 

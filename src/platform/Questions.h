@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// One question a use case asks before it goes on: the clerk's text, the box
+// title, and the batch tool's flag that answers it yes. A risky question
+// (its yes sends money again, overwrites, deletes or cuts off) defaults to
+// No wherever it is shown.
+struct Question {
+    QString flag;          // "again", "force", ... (without the dashes)
+    QString text;
+    QString title;         // empty: the program's title
+    bool risky = true;
+};
+
+// Who answers a use case's questions. The window asks the clerk; the batch
+// tool answers from its flags; nobody else decides. A use case records every
+// question answered yes (overrides() names them) so its audit row can say so.
+class Questions {
+public:
+    virtual ~Questions() = default;
+
+    // true: go ahead.
+    bool confirm(const Question& question)
+    {
+        const bool yes = answer(question);
+        if (yes)
+            m_overrides << question.flag;
+        else
+            m_declined = question;
+        return yes;
+    }
+    const QStringList& overrides() const { return m_overrides; }
+    // The last question answered no: the batch tool prints it with its flag.
+    const Question& declined() const { return m_declined; }
+
+protected:
+    virtual bool answer(const Question& question) = 0;
+
+private:
+    QStringList m_overrides;
+    Question m_declined;
+};
+
+// The batch tool's answers: yes exactly for the flags given on its command line.
+class FlagAnswers : public Questions {
+public:
+    explicit FlagAnswers(QStringList flags) : m_flags(std::move(flags)) {}
+
+protected:
+    bool answer(const Question& question) override { return m_flags.contains(question.flag); }
+
+private:
+    QStringList m_flags;
+};

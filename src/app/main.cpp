@@ -28,6 +28,9 @@ int main(int argc, char* argv[])
 
     QString folder;
     try {
+        // An empty one must not fall back to the clerk's own folder.
+        if (parser.isSet(folderOption) && parser.value(folderOption).isEmpty())
+            throw Failure(QStringLiteral("--folder 需要資料夾名稱"));
         folder = ProgramFolder::locate(parser.value(folderOption));
     } catch (const Failure& failure) {
         Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);

@@ -70,8 +70,13 @@ struct GlobalOptions {
 
 void applyGlobals(const QCommandLineParser& parser, const GlobalOptions& options, CliContext& context)
 {
-    if (parser.isSet(options.folder))
+    if (parser.isSet(options.folder)) {
+        // An empty one (a script's unset variable) must not fall back to the
+        // clerk's own folder.
         context.folder = parser.value(options.folder);
+        if (context.folder.isEmpty())
+            throw UsageError(QStringLiteral("--folder needs a folder"));
+    }
     if (parser.isSet(options.company)) {
         bool ok = false;
         context.company = parser.value(options.company).toInt(&ok);

@@ -2,6 +2,7 @@
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
+#include "platform/Warnings.h"
 #include "shell/Fonts.h"
 #include "shell/ProgramFolder.h"
 #include "shell/frmMain.h"
@@ -26,6 +27,7 @@ int main(int argc, char* argv[])
     parser.addOption(folderOption);
     parser.process(app);
 
+    Warnings::setSink([](const QString& text) { Prompts::instance().tell(text, SharedTexts::warningTitle); });
     QString folder;
     try {
         // An empty one must not fall back to the clerk's own folder.

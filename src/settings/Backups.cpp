@@ -91,10 +91,17 @@ void makeFolder(const QString& path)
 }
 
 // What a kill left while a backup was being made: never a backup.
-void removeUnfinished(const QString& parent)
+QStringList unfinishedIn(const QString& parent)
 {
-    for (const QString& name : QDir(parent).entryList({u"*"_qs + partSuffix}, QDir::Dirs | QDir::NoDotAndDotDot))
-        QDir(joinPath(parent, name)).removeRecursively();
+    return QDir(parent).entryList({u"*"_qs + partSuffix}, QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+int removeUnfinishedIn(const QString& parent)
+{
+    int removed = 0;
+    for (const QString& name : unfinishedIn(parent))
+        removed += QDir(joinPath(parent, name)).removeRecursively() ? 1 : 0;
+    return removed;
 }
 
 // The files a backup names, each read and checked against its SHA-256.
@@ -147,6 +154,16 @@ QByteArray copyServerCompanies(const QString& folder, const CompanyRegistry& reg
 
 Backups::Backups(QString programFolder, const Clock& clock) : m_folder(std::move(programFolder)), m_clock(clock) {}
 
+bool Backups::hasUnfinished(const QString& programFolder)
+{
+    return !unfinishedIn(joinPath(programFolder, BackupTexts::folderName)).isEmpty();
+}
+
+int Backups::removeUnfinished(const QString& programFolder)
+{
+    return removeUnfinishedIn(joinPath(programFolder, BackupTexts::folderName));
+}
+
 QString Backups::kindName(BackupInfo::Kind kind)
 {
     for (const auto& [known, name] : kindNames()) {
@@ -174,7 +191,7 @@ QString Backups::makeLocked(BackupInfo::Kind kind, const QString& parent) const
     if (!count || *count < 1)
         throw Failure(BackupTexts::registryUnreadable.arg(QDir::toNativeSeparators(registry.path())));
     makeFolder(parent);
-    removeUnfinished(parent);
+    removeUnfinishedIn(parent);
     const QDateTime made = m_clock.now();
     const QString name = freeName(parent, made.toString(u"yyyyMMdd-HHmmss"_qs));
     const QString building = joinPath(parent, name + partSuffix);
@@ -206,10 +223,17 @@ QString Backups::makeLocked(BackupInfo::Kind kind, const QString& parent) const
                                    {u"files"_qs, files}};
         WholeFile::write(joinPath(building, manifestName), QJsonDocument(manifest).toJson());
         WholeFile::moveOver(building, joinPath(parent, name));
-        WholeFile::syncFolder(parent);
     } catch (const Failure&) {
         QDir(building).removeRecursively();
         throw;
+    }
+    try {
+        WholeFile::syncFolder(parent);
+    } catch (const Failure& failure) {
+        // A backup that may not last is none: it goes rather than be
+        // offered for a restore.
+        QDir(joinPath(parent, name)).removeRecursively();
+        throw Failure(BackupTexts::notSynced.arg(QDir::toNativeSeparators(joinPath(parent, name)), failure.message()));
     }
     if (kind == BackupInfo::Kind::Automatic)
         prune(parent);

@@ -4,6 +4,7 @@
 #include "platform/FileChange.h"
 #include "platform/FolderLock.h"
 #include "platform/WholeFile.h"
+#include "settings/Backups.h"
 #include "platform/fileTexts.h"
 #include "shell/RunLog.h"
 
@@ -62,7 +63,7 @@ void FolderRecovery::run(const QString& folder, const RunLog& log)
     if (!QDir(folder).exists())
         return;
     const QStringList folders = foldersOf(folder);
-    if (!FileChange::pending(folder) && !hasLeftovers(folders))
+    if (!FileChange::pending(folder) && !hasLeftovers(folders) && !Backups::hasUnfinished(folder))
         return;
     const FolderLock lock(folder);
     QStringList done;
@@ -73,6 +74,8 @@ void FolderRecovery::run(const QString& folder, const RunLog& log)
     }
     if (const int removed = removeLeftovers(folders))
         done << FileTexts::logLeftoversRemoved.arg(removed);
+    if (const int removed = Backups::removeUnfinished(folder))
+        done << FileTexts::logUnfinishedBackupsRemoved.arg(removed);
     if (!done.isEmpty())
         log.WriteLog(done.join(u"；"_qs));
 }

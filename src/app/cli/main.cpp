@@ -3,6 +3,7 @@
 #include "app/cli/CliCommands.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
+#include "platform/Warnings.h"
 #include "shell/FolderRecovery.h"
 #include "shell/ProgramFolder.h"
 #include "shell/RunLog.h"
@@ -149,6 +150,7 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    Warnings::setSink([&err](const QString& text) { err << text << '\n'; });
     CliArgs args(parser.positionalArguments());
     CliContext context{QString(), 0, Clock::system().today(), out, err};
     try {

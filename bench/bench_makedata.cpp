@@ -8,7 +8,7 @@
 #include "db/Sql.h"
 #include "employees/EmployeeStore.h"
 #include "platform/Clock.h"
-#include "shell/CompanyRegistry.h"
+#include "folder/CompanyRegistry.h"
 #include "transfers/TransferFileStore.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "db/ConnectionString.h"
 #include "output/RegisterFormat.h"
 #include "output/RegisterStore.h"
-#include "shell/CompanyRegistry.h"
+#include "folder/CompanyRegistry.h"
 
 #include <QFile>
 #include <QGuiApplication>

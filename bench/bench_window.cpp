@@ -14,7 +14,7 @@
 #include "db/ConnectionString.h"
 #include "history/frmQuery.h"
 #include "platform/Clock.h"
-#include "shell/CompanyRegistry.h"
+#include "folder/CompanyRegistry.h"
 #include "shell/frmMain.h"
 #include "transfers/FileEntryModel.h"
 #include "transfers/frmFileAdd.h"

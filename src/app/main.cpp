@@ -2,8 +2,8 @@
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
-#include "shell/Fonts.h"
-#include "shell/ProgramFolder.h"
+#include "platform/Fonts.h"
+#include "folder/ProgramFolder.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "platform/Failure.h"
 #include "platform/JoinPath.h"
 #include "platform/WholeFile.h"
-#include "shell/OutputTarget.h"
+#include "folder/OutputTarget.h"
 
 #include <QFile>
 #include <QFileInfo>

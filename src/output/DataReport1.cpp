@@ -6,7 +6,7 @@
 #include "platform/SharedTexts.h"
 #include "platform/WholeFile.h"
 #include "rules/HistoryDate.h"
-#include "shell/Fonts.h"
+#include "platform/Fonts.h"
 
 #include <QBuffer>
 #include <QPdfWriter>

@@ -7,7 +7,7 @@
 #include "platform/JoinPath.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
-#include "shell/OutputTarget.h"
+#include "folder/OutputTarget.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -13,7 +13,7 @@
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
 #include "rules/Amount.h"
-#include "shell/OutputTarget.h"
+#include "folder/OutputTarget.h"
 
 #include <QFileInfo>
 #include <QGroupBox>

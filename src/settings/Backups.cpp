@@ -10,8 +10,8 @@
 #include "platform/fileTexts.h"
 #include "settings/CompanySettings.h"
 #include "settings/backupTexts.h"
-#include "shell/CompanyRegistry.h"
-#include "shell/ProgramFolder.h"
+#include "folder/CompanyRegistry.h"
+#include "folder/ProgramFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>

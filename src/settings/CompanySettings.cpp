@@ -12,8 +12,8 @@
 #include "platform/SharedTexts.h"
 #include "db/TransactionGuard.h"
 #include "settings/texts.h"
-#include "shell/CompanyList.h"
-#include "shell/ProgramFolder.h"
+#include "folder/CompanyList.h"
+#include "folder/ProgramFolder.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -8,7 +8,7 @@
 #include "platform/SharedTexts.h"
 #include "settings/frmAudit.h"
 #include "settings/texts.h"
-#include "shell/CompanyRegistry.h"
+#include "folder/CompanyRegistry.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -9,7 +9,7 @@
 #include "platform/Prompts.h"
 
 #include <QTableView>
-#include "shell/CompanyRegistry.h"
+#include "folder/CompanyRegistry.h"
 #include "settings/CompanySettings.h"
 #include "settings/frmConfig.h"
 #include "settings/Backups.h"

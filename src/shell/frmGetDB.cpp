@@ -2,7 +2,7 @@
 
 #include "platform/Placement.h"
 #include "platform/SharedTexts.h"
-#include "shell/CompanyRegistry.h"
+#include "folder/CompanyRegistry.h"
 #include "shell/texts.h"
 
 #include <QGroupBox>

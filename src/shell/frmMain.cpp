@@ -11,7 +11,7 @@
 #include "platform/WholeTextLabel.h"
 #include "platform/SharedTexts.h"
 #include "shell/Pictures.h"
-#include "shell/ProgramFolder.h"
+#include "folder/ProgramFolder.h"
 #include "shell/ToolbarButtons.h"
 #include "shell/frmHelp.h"
 #include "shell/texts.h"

@@ -7,7 +7,7 @@
 #include "settings/backupTexts.h"
 #include "settings/migrationTexts.h"
 #include "settings/texts.h"
-#include "shell/CompanyRegistry.h"
+#include "folder/CompanyRegistry.h"
 
 #include <QDir>
 #include <QProcess>

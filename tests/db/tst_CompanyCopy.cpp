@@ -8,7 +8,7 @@
 #include "db/Schema.h"
 #include "db/Sql.h"
 #include "db/copyTexts.h"
-#include "shell/ProgramFolder.h"
+#include "folder/ProgramFolder.h"
 
 #include <QTest>
 

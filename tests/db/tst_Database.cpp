@@ -2,7 +2,7 @@
 #include "TestProgramFolder.h"
 #include "db/Engine.h"
 #include "db/EngineFailure.h"
-#include "shell/ProgramFolder.h"
+#include "folder/ProgramFolder.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/FixQuotes.h"

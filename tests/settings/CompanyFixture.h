@@ -3,8 +3,8 @@
 #include "TestProgramFolder.h"
 #include "platform/AnsiText.h"
 #include "settings/CompanySettings.h"
-#include "shell/ProgramFolder.h"
-#include "shell/CompanyRegistry.h"
+#include "folder/ProgramFolder.h"
+#include "folder/CompanyRegistry.h"
 
 #include <QDir>
 #include <QMap>

@@ -13,7 +13,7 @@
 #include "settings/CompanySettings.h"
 #include "settings/frmConfig.h"
 #include "settings/texts.h"
-#include "shell/ProgramFolder.h"
+#include "folder/ProgramFolder.h"
 #include "shell/frmGetDB.h"
 #include "shell/frmMain.h"
 

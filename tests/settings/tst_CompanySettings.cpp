@@ -3,7 +3,7 @@
 #include "db/DatabaseCopy.h"
 #include "platform/Failure.h"
 #include "settings/texts.h"
-#include "shell/ProgramFolder.h"
+#include "folder/ProgramFolder.h"
 
 #include <QFile>
 #include <QTest>

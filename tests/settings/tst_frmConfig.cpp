@@ -7,7 +7,7 @@
 #include "settings/frmAudit.h"
 #include "settings/frmConfig.h"
 #include "settings/texts.h"
-#include "shell/ProgramFolder.h"
+#include "folder/ProgramFolder.h"
 #include "shell/frmGetDB.h"
 #include "shell/frmMain.h"
 

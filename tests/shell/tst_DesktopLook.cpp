@@ -4,7 +4,7 @@
 #include "platform/Prompts.h"
 #include "platform/SpacedLabel.h"
 #include "platform/WholeTextLabel.h"
-#include "shell/Fonts.h"
+#include "platform/Fonts.h"
 #include "shell/frmMain.h"
 #include "transfers/frmDesrc.h"
 

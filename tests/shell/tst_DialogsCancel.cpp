@@ -3,7 +3,7 @@
 #include "employees/frmAddEmp.h"
 #include "history/frmDelHis.h"
 #include "history/frmQuery.h"
-#include "shell/CompanyRegistry.h"
+#include "folder/CompanyRegistry.h"
 #include "shell/frmGetDB.h"
 #include "shell/frmMain.h"
 #include "transfers/frmAddFile.h"

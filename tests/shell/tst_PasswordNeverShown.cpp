@@ -10,7 +10,7 @@
 #include "db/ConnectionString.h"
 #include "db/Sql.h"
 #include "settings/frmConfig.h"
-#include "shell/ProgramFolder.h"
+#include "folder/ProgramFolder.h"
 #include "shell/frmGetDB.h"
 #include "shell/frmMain.h"
 

@@ -6,7 +6,7 @@
 #include "platform/FileChange.h"
 #include "platform/Twips.h"
 #include "platform/fileTexts.h"
-#include "shell/CompanyRegistry.h"
+#include "folder/CompanyRegistry.h"
 #include "shell/frmGetDB.h"
 #include "shell/frmMain.h"
 #include "shell/texts.h"

@@ -1,5 +1,5 @@
 #include "platform/Twips.h"
-#include "shell/Fonts.h"
+#include "platform/Fonts.h"
 #include "shell/ToolbarButtons.h"
 #include "shell/frmMain.h"
 #include "shell/texts.h"

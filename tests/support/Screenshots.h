@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/SharedTexts.h"
-#include "shell/Fonts.h"
+#include "platform/Fonts.h"
 
 #include <QApplication>
 #include <QDir>

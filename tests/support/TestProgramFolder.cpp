@@ -7,9 +7,9 @@
 #include "db/TransactionGuard.h"
 #include "db/Sql.h"
 #include "platform/JoinPath.h"
-#include "shell/CompanyList.h"
-#include "shell/CompanyRegistry.h"
-#include "shell/ProgramFolder.h"
+#include "folder/CompanyList.h"
+#include "folder/CompanyRegistry.h"
+#include "folder/ProgramFolder.h"
 
 #include <QFile>
 #include <QSqlError>

@@ -2,7 +2,7 @@
 
 #include "db/ConnectionString.h"
 #include "settings/texts.h"
-#include "shell/CompanyRegistry.h"
+#include "folder/CompanyRegistry.h"
 
 CliArgs::CliArgs(QStringList args)
 {

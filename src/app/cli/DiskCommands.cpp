@@ -5,7 +5,7 @@
 #include "output/DiskFileKeeper.h"
 #include "output/DiskFileWriter.h"
 #include "output/diskTexts.h"
-#include "shell/OutputTarget.h"
+#include "folder/OutputTarget.h"
 
 #include <QFileInfo>
 

@@ -9,7 +9,7 @@
 #include "output/RegisterFormat.h"
 #include "output/RegisterStore.h"
 #include "output/registerTexts.h"
-#include "shell/OutputTarget.h"
+#include "folder/OutputTarget.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -3,9 +3,9 @@
 #include "app/cli/CliCommands.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
-#include "shell/FolderRecovery.h"
-#include "shell/ProgramFolder.h"
-#include "shell/RunLog.h"
+#include "folder/FolderRecovery.h"
+#include "folder/ProgramFolder.h"
+#include "folder/RunLog.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "shell/ProgramFolder.h"
+#include "folder/ProgramFolder.h"
 
 #include "db/Connection.h"
 #include "db/DatabaseCopy.h"
@@ -8,8 +8,8 @@
 #include "platform/FolderLock.h"
 #include "platform/JoinPath.h"
 #include "db/TransactionGuard.h"
-#include "shell/CompanyList.h"
-#include "shell/CompanyRegistry.h"
+#include "folder/CompanyList.h"
+#include "folder/CompanyRegistry.h"
 #include "shell/texts.h"
 
 #include <QCoreApplication>

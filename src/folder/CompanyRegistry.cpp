@@ -1,4 +1,4 @@
-#include "shell/CompanyRegistry.h"
+#include "folder/CompanyRegistry.h"
 
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
@@ -6,7 +6,7 @@
 #include "platform/Failure.h"
 #include "platform/JoinPath.h"
 #include "settings/texts.h"
-#include "shell/CompanyList.h"
+#include "folder/CompanyList.h"
 #include "shell/texts.h"
 
 #include <QFileInfo>

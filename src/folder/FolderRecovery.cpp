@@ -1,11 +1,11 @@
-#include "shell/FolderRecovery.h"
+#include "folder/FolderRecovery.h"
 
 #include "output/DiskFileKeeper.h"
 #include "platform/FileChange.h"
 #include "platform/FolderLock.h"
 #include "platform/WholeFile.h"
 #include "platform/fileTexts.h"
-#include "shell/RunLog.h"
+#include "folder/RunLog.h"
 
 #include <QDir>
 #include <QRegularExpression>

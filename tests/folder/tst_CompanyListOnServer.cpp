@@ -7,7 +7,7 @@
 #include "TestServer.h"
 #include "db/Connection.h"
 #include "settings/texts.h"
-#include "shell/CompanyRegistry.h"
+#include "folder/CompanyRegistry.h"
 #include "shell/texts.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "shell/CompanyList.h"
+#include "folder/CompanyList.h"
 
 #include "db/Engine.h"
 #include "db/Schema.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ProfileFile.h"
-#include "shell/CompanyDetails.h"
+#include "folder/CompanyDetails.h"
 
 #include <QString>
 #include <optional>

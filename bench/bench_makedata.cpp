@@ -7,8 +7,8 @@
 #include "db/ConnectionString.h"
 #include "db/Sql.h"
 #include "employees/EmployeeStore.h"
-#include "platform/Clock.h"
 #include "folder/CompanyRegistry.h"
+#include "platform/Clock.h"
 #include "transfers/TransferFileStore.h"
 
 #include <QCoreApplication>

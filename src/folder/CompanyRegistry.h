@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ProfileFile.h"
 #include "folder/CompanyDetails.h"
+#include "platform/ProfileFile.h"
 
 #include <QString>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Refusal.h"
 #include "folder/CompanyDetails.h"
 #include "folder/CompanyRegistry.h"
+#include "platform/Refusal.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 // Which folder the programs work in, and laying out the clerk's own.
-#include "platform/Application.h"
 #include "folder/CompanyRegistry.h"
 #include "folder/ProgramFolder.h"
+#include "platform/Application.h"
 
 #include <QCoreApplication>
 #include <QFile>

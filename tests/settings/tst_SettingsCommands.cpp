@@ -1,7 +1,7 @@
 #include "CliRunner.h"
 #include "CompanyFixture.h"
-#include "settings/texts.h"
 #include "folder/ProgramFolder.h"
+#include "settings/texts.h"
 
 #include "db/Connection.h"
 #include "db/Sql.h"

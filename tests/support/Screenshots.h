@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/SharedTexts.h"
 #include "platform/Fonts.h"
+#include "platform/SharedTexts.h"
 
 #include <QApplication>
 #include <QDir>

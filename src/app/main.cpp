@@ -1,10 +1,10 @@
+#include "folder/ProgramFolder.h"
 #include "platform/Application.h"
 #include "platform/Failure.h"
+#include "platform/Fonts.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
 #include "platform/Warnings.h"
-#include "shell/Fonts.h"
-#include "shell/ProgramFolder.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>

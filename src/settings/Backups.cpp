@@ -2,16 +2,18 @@
 
 #include "db/CompanyCopy.h"
 #include "db/DatabaseCopy.h"
+#include "folder/CompanyRegistry.h"
+#include "folder/ProgramFolder.h"
+#include "folder/FolderRecovery.h"
 #include "platform/Failure.h"
+#include "platform/FileModes.h"
 #include "platform/FileChange.h"
+#include "platform/fileTexts.h"
 #include "platform/FolderLock.h"
 #include "platform/JoinPath.h"
 #include "platform/WholeFile.h"
-#include "platform/fileTexts.h"
-#include "settings/CompanySettings.h"
 #include "settings/backupTexts.h"
-#include "shell/CompanyRegistry.h"
-#include "shell/ProgramFolder.h"
+#include "settings/CompanySettings.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -28,7 +30,7 @@
 namespace {
 
 const QString manifestName = QStringLiteral("backup.json");
-const QString partSuffix = QStringLiteral(".part");
+const QString partSuffix = FolderRecovery::unfinishedBackupSuffix();
 
 const QList<std::pair<BackupInfo::Kind, QString>>& kindNames()
 {
@@ -86,23 +88,10 @@ QString freeName(const QString& parent, const QString& stamp)
 
 void makeFolder(const QString& path)
 {
-    if (!QDir().mkpath(path))
+    if (!FileModes::makeFolder(path))
         throw Failure(BackupTexts::cannotMakeFolder.arg(QDir::toNativeSeparators(path), WholeFile::reason(errno)));
 }
 
-// What a kill left while a backup was being made: never a backup.
-QStringList unfinishedIn(const QString& parent)
-{
-    return QDir(parent).entryList({u"*"_qs + partSuffix}, QDir::Dirs | QDir::NoDotAndDotDot);
-}
-
-int removeUnfinishedIn(const QString& parent)
-{
-    int removed = 0;
-    for (const QString& name : unfinishedIn(parent))
-        removed += QDir(joinPath(parent, name)).removeRecursively() ? 1 : 0;
-    return removed;
-}
 
 // The files a backup names, each read and checked against its SHA-256.
 std::map<QString, QByteArray> verifiedFiles(const QString& backupFolder)
@@ -154,16 +143,6 @@ QByteArray copyServerCompanies(const QString& folder, const CompanyRegistry& reg
 
 Backups::Backups(QString programFolder, const Clock& clock) : m_folder(std::move(programFolder)), m_clock(clock) {}
 
-bool Backups::hasUnfinished(const QString& programFolder)
-{
-    return !unfinishedIn(joinPath(programFolder, BackupTexts::folderName)).isEmpty();
-}
-
-int Backups::removeUnfinished(const QString& programFolder)
-{
-    return removeUnfinishedIn(joinPath(programFolder, BackupTexts::folderName));
-}
-
 QString Backups::kindName(BackupInfo::Kind kind)
 {
     for (const auto& [known, name] : kindNames()) {
@@ -175,7 +154,7 @@ QString Backups::kindName(BackupInfo::Kind kind)
 
 QString Backups::defaultParent() const
 {
-    return joinPath(m_folder, BackupTexts::folderName);
+    return joinPath(m_folder, FolderRecovery::backupFolderName());
 }
 
 QString Backups::make(BackupInfo::Kind kind, const QString& parent) const
@@ -191,7 +170,7 @@ QString Backups::makeLocked(BackupInfo::Kind kind, const QString& parent) const
     if (!count || *count < 1)
         throw Failure(BackupTexts::registryUnreadable.arg(QDir::toNativeSeparators(registry.path())));
     makeFolder(parent);
-    removeUnfinishedIn(parent);
+    FolderRecovery::removeUnfinishedBackups(parent);
     const QDateTime made = m_clock.now();
     const QString name = freeName(parent, made.toString(u"yyyyMMdd-HHmmss"_qs));
     const QString building = joinPath(parent, name + partSuffix);

@@ -45,11 +45,6 @@ public:
     static BackupInfo read(const QString& backupFolder);
     // "manual", "automatic" or "before-restore", as backup.json records it.
     static QString kindName(BackupInfo::Kind kind);
-    // Backups a kill left half made in the program folder's backup/ (its
-    // folders named <stamp>.part): found and removed at each start, with
-    // the folder's lock held.
-    static bool hasUnfinished(const QString& programFolder);
-    static int removeUnfinished(const QString& programFolder);
     // Puts the backup back; returns the folder of the state kept before it.
     QString restore(const QString& backupFolder) const;
 

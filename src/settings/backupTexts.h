@@ -4,7 +4,6 @@
 
 // The texts of backups and restores, shown by the windows and the batch tool.
 namespace BackupTexts {
-inline const QString folderName = QStringLiteral("backup");
 // %1 the database, %2 what the engine's check said.
 inline const QString copyDamaged = QStringLiteral("備份的 %1 未通過資料庫完整性檢查：%2。未做備份。");
 // %1 the backup, %2 why its folder could not be synced.

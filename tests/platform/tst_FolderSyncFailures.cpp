@@ -7,7 +7,7 @@
 #include "platform/WholeFile.h"
 #include "platform/fileTexts.h"
 #include "settings/backupTexts.h"
-#include "shell/CompanyRegistry.h"
+#include "folder/CompanyRegistry.h"
 
 #include <QDir>
 #include <QProcess>

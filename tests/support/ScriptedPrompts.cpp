@@ -23,6 +23,13 @@ bool ScriptedPrompts::ask(const QString& text, const QString& title)
     return askAnswers.isEmpty() ? false : askAnswers.takeFirst();
 }
 
+bool ScriptedPrompts::askRisky(const QString& text, const QString& title)
+{
+    const bool yes = ask(text, title);
+    shown.last().risky = true;
+    return yes;
+}
+
 std::optional<QString> ScriptedPrompts::input(const QString& prompt, const QString& title,
                                               const QString& preset)
 {

@@ -25,9 +25,8 @@ bool ScriptedPrompts::ask(const QString& text, const QString& title)
 
 bool ScriptedPrompts::askRisky(const QString& text, const QString& title)
 {
-    const bool yes = ask(text, title);
-    shown.last().risky = true;
-    return yes;
+    shown << Shown{QStringLiteral("ask"), text, title.isEmpty() ? applicationTitle() : title, true};
+    return askAnswers.isEmpty() ? false : askAnswers.takeFirst();
 }
 
 std::optional<QString> ScriptedPrompts::input(const QString& prompt, const QString& title,

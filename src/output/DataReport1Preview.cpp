@@ -2,12 +2,12 @@
 // register, kept out of the painter library so the batch tool links no widgets.
 #include "output/DataReport1.h"
 
+#include "folder/OutputTarget.h"
 #include "output/registerTexts.h"
 #include "platform/FailureReport.h"
 #include "platform/JoinPath.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
-#include "shell/OutputTarget.h"
 
 #include <QAction>
 #include <QFileInfo>

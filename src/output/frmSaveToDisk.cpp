@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/EngineFailure.h"
+#include "folder/OutputTarget.h"
 #include "output/DiskFileKeeper.h"
 #include "output/DiskFileListStore.h"
 #include "output/diskTexts.h"
@@ -13,7 +14,6 @@
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
 #include "rules/Amount.h"
-#include "shell/OutputTarget.h"
 
 #include <QFileInfo>
 #include <QGroupBox>

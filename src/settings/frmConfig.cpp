@@ -2,13 +2,13 @@
 
 #include "db/AuditTrail.h"
 #include "db/Connection.h"
+#include "folder/CompanyRegistry.h"
 #include "platform/FailureReport.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
 #include "settings/frmAudit.h"
 #include "settings/texts.h"
-#include "shell/CompanyRegistry.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,6 +1,7 @@
 #include "folder/ProgramFolder.h"
 #include "platform/Application.h"
 #include "platform/Failure.h"
+#include "platform/FolderOpen.h"
 #include "platform/Fonts.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
@@ -38,6 +39,9 @@ int main(int argc, char* argv[])
         Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);
         return 1;
     }
+    // Held while the window runs: a restore or a move between stores in
+    // another program is refused meanwhile.
+    const FolderOpen open(folder);
     frmMain window(folder);
     window.Form_Load();  // shows the window once the splash has gone
     return app.exec();

@@ -1,6 +1,8 @@
 #include "db/Engine.h"
 
 #include "db/Sql.h"
+#include "db/texts.h"
+#include "platform/Failure.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -116,6 +118,14 @@ const QString companyKey = QStringLiteral("hashtext('ravarivo.company.' || ?)");
 void Engine::useCompanySchema(const QSqlDatabase& db, const QString& schema)
 {
     Sql::exec(db, QStringLiteral("SET search_path TO %1").arg(quotedSchema(db, schema)));
+    // A company moved to a folder lives there now; a list set up before
+    // moves were kept has no such column and no company moved.
+    const QString moved =
+        Sql::scalar(db, QStringLiteral("SELECT to_jsonb(c) ->> 'cl_moved' FROM public.company_list c WHERE c.cl_schema = ?"),
+                    {schema})
+            .toString();
+    if (!moved.isEmpty())
+        throw Failure(DbTexts::movedToFolder.arg(moved));
     Sql::exec(db, QStringLiteral("SELECT pg_advisory_lock_shared(%1)").arg(companyKey), {schema});
 }
 

@@ -308,6 +308,9 @@ void Schema::addCompanyList(QSqlDatabase& db)
                       "cl_schema TEXT NOT NULL UNIQUE, "
                       "CONSTRAINT company_list_index PRIMARY KEY (cl_index) DEFERRABLE INITIALLY DEFERRED)"));
     Sql::exec(db, QStringLiteral("CREATE SEQUENCE IF NOT EXISTS public.company_schema_number"));
+    // Where the company went when it moved to a folder; empty while it lives here.
+    Sql::exec(db, QStringLiteral("ALTER TABLE public.company_list ADD COLUMN IF NOT EXISTS "
+                                 "cl_moved TEXT NOT NULL DEFAULT ''"));
 }
 
 QList<Schema::CompanyTable> Schema::companyTables()

@@ -12,6 +12,9 @@ inline const QString busy = QStringLiteral("公司資料庫正由另一個程式
 inline const QString waitingForOthers = QStringLiteral("等候其他程式完成…");
 inline const QString rowsInUse =
     QStringLiteral("此檔案正由其他人截止或製作磁片中，未做任何變更；請待其完成後再試。");
+// %1 the folder the company moved to and the day.
+inline const QString movedToFolder = QStringLiteral(
+    "這家公司已搬到資料夾 %1，伺服器上的資料已停用，未做任何變更；請改用那個資料夾。");
 inline const QString changedMeanwhile = QStringLiteral("此筆資料已被其他人修改或刪除，請重新載入");
 // %1 what failed, %2 the engine's text.
 inline const QString withEngineText = QStringLiteral("%1\n（資料庫訊息：%2）");

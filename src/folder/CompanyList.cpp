@@ -78,6 +78,11 @@ bool CompanyList::setUp(const CompanyDetails& first)
     return true;
 }
 
+void CompanyList::markMoved(const QString& note)
+{
+    Sql::exec(m_db, QStringLiteral("UPDATE public.company_list SET cl_moved = ?"), {note});
+}
+
 void CompanyList::setDetails(int index, const CompanyDetails& details)
 {
     const QSqlQuery updated = Sql::exec(

@@ -36,6 +36,9 @@ public:
     // Makes the list when missing, and its first company with its schema
     // when it has none; true when it made that company.
     bool setUp(const CompanyDetails& first);
+    // Every company of the list retired: moved where the note says, each
+    // refused to a clerk who opens it (Engine::useCompanySchema).
+    void markMoved(const QString& note);
     // Refuses an index with no company.
     void setDetails(int index, const CompanyDetails& details);
     // A new company after the last, in a schema of its own (named

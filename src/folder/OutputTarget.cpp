@@ -6,6 +6,7 @@
 #include "platform/FileChange.h"
 #include "platform/fileTexts.h"
 #include "platform/FolderLock.h"
+#include "platform/FolderOpen.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,8 +27,8 @@ bool isOwnName(const QString& name)
     static const QRegularExpression owned(QStringLiteral("^(ravarivo\\d+\\.mdb|template\\.mdb)(-journal)?$|^\\d{8}\\.log$"),
                                           QRegularExpression::CaseInsensitiveOption);
     const QStringList fixed{CompanyRegistry::fileName(), ProgramFolder::helpFileName(), FileChange::planFileName(),
-                            FolderLock::fileName()};
-    return owned.match(name).hasMatch() || fixed.contains(name, Qt::CaseInsensitive);
+                            FolderLock::fileName(), FolderOpen::fileName()};
+    return owned.match(name).hasMatch() || fixed.contains(name, Qt::CaseInsensitive) || FolderOpen::isNameFile(name);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/FolderOpen.h"
 
 #include "platform/Failure.h"
+#include "platform/FileModes.h"
 #include "platform/OperatingSystemUser.h"
 #include "platform/WholeFile.h"
 #include "platform/fileTexts.h"
@@ -55,7 +56,7 @@ QString keyOf(const QString& folder)
 int openLock(const QString& folder)
 {
     const QString path = QDir(folder).filePath(FolderOpen::fileName());
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = FileModes::openCreating(path, O_RDWR);
     if (fd < 0)
         throw Failure(FileTexts::notWritten.arg(QDir::toNativeSeparators(path), WholeFile::reason(errno)));
     return fd;
@@ -117,8 +118,7 @@ FolderOpen::FolderOpen(const QString& folder) : m_key(keyOf(folder))
         Held& entry = held()[m_key];
         if (entry.users++ > 0)
             return;
-        entry.fd = ::open(QFile::encodeName(QDir(folder).filePath(fileName())).constData(),
-                          O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        entry.fd = FileModes::openCreating(QDir(folder).filePath(fileName()), O_RDWR);
         if (entry.fd < 0) {
             held().remove(m_key);
             m_key.clear();
@@ -130,7 +130,7 @@ FolderOpen::FolderOpen(const QString& folder) : m_key(keyOf(folder))
     // still held open.
     const QString host = hostName();
     m_nameFile = QDir(folder).filePath(ownNameFile());
-    m_nameFd = ::open(QFile::encodeName(m_nameFile).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    m_nameFd = FileModes::openCreating(m_nameFile, O_WRONLY | O_TRUNC);
     if (m_nameFd >= 0) {
         lock(m_nameFd, LOCK_SH);
         const QByteArray line = (operatingSystemUserName() + u'@' + host).toUtf8() + '\n';

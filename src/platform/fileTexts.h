@@ -14,6 +14,12 @@ inline const QString notRegularFile = QStringLiteral("不可寫入 %1：那不�
 // %1 why the end of a change that was made could not be synced.
 inline const QString changeNotSynced = QStringLiteral(
     "警告：變更已完成，但%1。若此時斷電，下次啟動時會再確認一次這個變更；請檢查磁碟。");
+// %1 the program folder; a restore or a move between stores is refused.
+inline const QString folderInUse = QStringLiteral(
+    "另一個程式正開著資料夾 %1，未做任何變更：請先關閉其他使用這個資料夾的程式（視窗或批次工具）再試。");
+// %2 the users and hosts of the other programs.
+inline const QString folderInUseBy = QStringLiteral(
+    "%2 正開著資料夾 %1，未做任何變更：請先關閉其他使用這個資料夾的程式（視窗或批次工具）再試。");
 // The run log's line of a start-up that put the folder right.
 inline const QString logChangeFinished = QStringLiteral("完成上次中斷的變更");
 inline const QString logChangeUndone = QStringLiteral("上次中斷的變更無法完成，已還原");

@@ -10,6 +10,7 @@
 #include "platform/FileChange.h"
 #include "platform/fileTexts.h"
 #include "platform/FolderLock.h"
+#include "platform/FolderOpen.h"
 #include "platform/JoinPath.h"
 #include "platform/WholeFile.h"
 #include "settings/backupTexts.h"
@@ -272,6 +273,8 @@ QString Backups::restore(const QString& backupFolder) const
     // backup is no program's live database, and what is restored is then
     // exactly what was backed up.
     const std::map<QString, QByteArray> files = verifiedFiles(backupFolder);
+    // Another program would go on with the files this replaces.
+    const FolderOpen::Alone alone(m_folder);
     const FolderLock lock(m_folder);
     const QString kept = makeLocked(BackupInfo::Kind::BeforeRestore, defaultParent());
     FileChange change(m_folder);

@@ -9,13 +9,22 @@
 #include "platform/Failure.h"
 #include "platform/FileChange.h"
 #include "platform/FolderLock.h"
+#include "platform/FolderOpen.h"
 #include "platform/JoinPath.h"
+#include "platform/Warnings.h"
+#include "platform/WholeFile.h"
 #include "settings/CompanySettings.h"
 #include "settings/migrationTexts.h"
 #include "settings/texts.h"
 #include "shell/texts.h"
 
+#include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <memory>
 #include <vector>
 
@@ -55,10 +64,19 @@ QString takeBack(QSqlDatabase& office, int companies)
 
 StoreMigration::StoreMigration(QString programFolder) : m_folder(std::move(programFolder)) {}
 
+QString StoreMigration::planFileName()
+{
+    return QStringLiteral("ravarivo.migrate");
+}
+
 QList<MovedCompany> StoreMigration::toServer(const QString& service) const
 {
+    const FolderOpen::Alone alone(m_folder);
     const FolderLock lock(m_folder);
     CompanyRegistry registry(m_folder);
+    // A move a kill cut short was finished at this start: tried again, it is done.
+    if (registry.onServer() && registry.server() == service)
+        return {};
     if (registry.onServer())
         throw Failure(ShellTexts::otherServer.arg(registry.path(), registry.server()));
     const auto count = registry.count();
@@ -71,6 +89,7 @@ QList<MovedCompany> StoreMigration::toServer(const QString& service) const
     // and the registry naming the server.
     std::vector<std::unique_ptr<CompanySource>> sources;
     QList<MovedCompany> moved;
+    const QString plan = joinPath(m_folder, planFileName());
     {
         TransactionGuard transaction(office.db());
         CompanyList list(office.db());
@@ -78,8 +97,10 @@ QList<MovedCompany> StoreMigration::toServer(const QString& service) const
         Schema::addCompanyList(office.db());
         if (const int held = list.count(); held > 0)
             throw Failure(MigrationTexts::serverHoldsCompanies.arg(service).arg(held));
+        QJsonArray names;
         for (int i = 0; i < *count; ++i) {
             const CompanyDetails details = settings.details(i);
+            names.append(details.name);
             moved << forCompany(i, details.name, [&] {
                 const QString dbName = CompanyRegistry::databaseFileName(i);
                 sources.push_back(std::make_unique<CompanySource>(registry.strConn(dbName)));
@@ -88,20 +109,70 @@ QList<MovedCompany> StoreMigration::toServer(const QString& service) const
                 return MovedCompany{i, details.name, CompanyCopy::copy(sources.back()->db(), office.db())};
             });
         }
-        transaction.commit();
+        // From the commit on the server holds the companies: a start after a
+        // kill past it names the server in the registry (the plan names the
+        // service only; libpq's files hold the rest).
+        WholeFile::write(plan, QJsonDocument(QJsonObject{{u"service"_qs, service}, {u"companies"_qs, names}}).toJson());
+        try {
+            transaction.commit();
+        } catch (const Failure&) {
+            WholeFile::remove(plan);
+            throw;
+        }
     }
     try {
         registry.write({{varSection, serverKey, service}});
     } catch (const Failure& failure) {
         const QString left = takeBack(office.db(), *count);
+        WholeFile::remove(plan);
         throw Failure(left.isEmpty() ? MigrationTexts::registryNotSwitched.arg(service, failure.message())
                                      : MigrationTexts::registryNotSwitchedLeft.arg(service, failure.message(), left));
     }
+    WholeFile::remove(plan);
     return moved;
+}
+
+bool StoreMigration::finishInterrupted(const QString& programFolder)
+{
+    const QString plan = joinPath(programFolder, planFileName());
+    if (!QFileInfo::exists(plan))
+        return false;
+    const FolderLock lock(programFolder);
+    QFile file(plan);
+    const QJsonObject planned =
+        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+    const QString service = planned.value(u"service"_qs).toString();
+    QStringList names;
+    for (const QJsonValue& name : planned.value(u"companies"_qs).toArray())
+        names << name.toString();
+    if (service.isEmpty() || names.isEmpty()) {  // killed while the plan was written
+        WholeFile::remove(plan);
+        return false;
+    }
+    QStringList listed;
+    try {
+        Connection office(ConnectionString::forServer(service));
+        CompanyList list(office.db());
+        for (const ListedCompany& company : list.exists() ? list.all() : QList<ListedCompany>())
+            listed << company.details.name;
+    } catch (const Failure& failure) {
+        throw Failure(MigrationTexts::interruptedUnreachable.arg(service, failure.message()));
+    }
+    if (listed.isEmpty()) {  // the server never committed: the folder stays as it was
+        WholeFile::remove(plan);
+        return false;
+    }
+    if (listed != names)
+        throw Failure(MigrationTexts::interruptedOther.arg(service, plan));
+    CompanyRegistry(programFolder).write({{varSection, serverKey, service}});
+    WholeFile::remove(plan);
+    return true;
 }
 
 QList<MovedCompany> StoreMigration::toFolder() const
 {
+    // Another program would go on with the store the companies leave.
+    const FolderOpen::Alone alone(m_folder);
     const FolderLock lock(m_folder);
     CompanyRegistry registry(m_folder);
     if (!registry.onServer())
@@ -146,6 +217,16 @@ QList<MovedCompany> StoreMigration::toFolder() const
     for (int i = count; i < sectionsBefore; ++i)
         values << CompanySettings::registryValues(i, {});
     change.add(StagedFile::write(registry.path(), registry.contentWith(values)));
+    // The server's companies are retired with the move: a clerk still
+    // pointed at the server is refused, told where they went.
+    Schema::addCompanyList(office.db());
+    list.markMoved(MigrationTexts::movedTo.arg(QDir::toNativeSeparators(QDir(m_folder).absolutePath()),
+                                               QDate::currentDate().toString(Qt::ISODate)));
     change.commit();
+    try {
+        holding.commit();
+    } catch (const Failure& failure) {
+        Warnings::tell(MigrationTexts::notRetired.arg(service, failure.message()));
+    }
     return moved;
 }

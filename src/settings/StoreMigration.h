@@ -27,7 +27,16 @@ public:
     // Every company into the server of the libpq service, which must hold
     // no company yet: its shared company list and one schema per company,
     // all in one server transaction, then the registry names the server.
+    // A kill after the server's commit is finished by the next start
+    // (finishInterrupted); tried again once finished, it does nothing.
     QList<MovedCompany> toServer(const QString& service) const;
+    // Run by both programs at start: a move to a server that a kill cut
+    // short after the server's commit names the server in the registry;
+    // one cut short before it is forgotten. True when it named the server.
+    // Throws Failure when the server cannot be asked (the folder must not
+    // go on with its own copies meanwhile) or holds other companies.
+    static bool finishInterrupted(const QString& programFolder);
+    static QString planFileName();  // "ravarivo.migrate"
     // Every company of the folder's server into database files of the
     // folder made from the template, and the registry listing them without
     // a server, put in place as one change of the folder.

@@ -9,6 +9,8 @@
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
+#include "settings/StoreMigration.h"
+#include "settings/migrationTexts.h"
 #include "shell/frmEn.h"
 #include "shell/frmGetDB.h"
 #include "shell/texts.h"
@@ -44,6 +46,8 @@ void frmMain::startUp(int& step)
     show();
     step = 2;
     FolderRecovery::run(m_programFolder, log, DiskFileKeeper::finishRecord);
+    if (StoreMigration::finishInterrupted(m_programFolder))
+        log.WriteLog(MigrationTexts::logFinished);
     DBName = CompanyRegistry::databaseFileName(0);
     step = 3;
     log.WriteLog(ShellTexts::logStart);

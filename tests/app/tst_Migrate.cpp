@@ -2,6 +2,7 @@
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/Sql.h"
+#include "db/texts.h"
 #include "folder/CompanyRegistry.h"
 #include "settings/backupTexts.h"
 #include "settings/migrationTexts.h"
@@ -77,12 +78,12 @@ QStringList listings(const QString& folder)
     return lines;
 }
 
-// Every file of the folder with its bytes, but the lock file.
+// Every file of the folder with its bytes, but the lock files.
 QMap<QString, QByteArray> folderFiles(const QString& folder)
 {
     QMap<QString, QByteArray> files;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-        if (name == u"ravarivo.lock")
+        if (name == u"ravarivo.lock" || name == u"ravarivo.open")
             continue;
         QFile file(QDir(folder).filePath(name));
         files[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
@@ -199,6 +200,82 @@ private slots:
         QCOMPARE(CompanyRegistry(folder.path()).server(), QString());
         QCOMPARE(folderFiles(folder.path()), before);
         QCOMPARE(listings(folder.path()), onFolder);
+    }
+
+    // Killed once the server has committed, before the registry names it:
+    // the next start names the server (the plan it finds names the service
+    // only), and the move tried again is done, not refused.
+    void aKillAfterTheServersCommitIsFinishedAtTheNextStart()
+    {
+        if (noServer())
+            QSKIP("no test server: run through scripts/with-test-server.sh (scripts/test.sh does)");
+        TestDatabase office;
+        TestProgramFolder folder(companyNames);
+        fillCompanies(folder.path(), nullptr);
+        const QStringList onFolder = listings(folder.path());
+        const QStringList args{"--folder", folder.path(), "migrate", "--to-server", office.service()};
+        // The registry's write comes after the commit: the kill lands on it.
+        const QTemporaryDir traceDir;
+        const QString trace = traceDir.filePath("writes");
+        {
+            TestDatabase rehearsal;
+            TestProgramFolder copy(companyNames);
+            fillCompanies(copy.path(), nullptr);
+            QProcess traced;
+            traced.start("strace", QStringList{"-f", "-y", "-e", "trace=write", "-o", trace,
+                                               qEnvironmentVariable("RAVARIVO_CLI"), "--folder", copy.path(),
+                                               "migrate", "--to-server", rehearsal.service()});
+            QVERIFY(traced.waitForFinished(120000));
+            QCOMPARE(traced.exitCode(), 0);
+        }
+        QFile log(trace);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QStringList writes = QString::fromUtf8(log.readAll()).split(u'\n').filter(" write(");
+        int registryWrite = 0;
+        for (int i = 0; i < writes.size(); ++i) {
+            if (writes.at(i).contains("/.ravarivo.ini."))
+                registryWrite = i + 1;
+        }
+        QVERIFY(registryWrite > 0);
+        QProcess killed;
+        killed.start("strace", QStringList{"-f", "-o", "/dev/null", "-e", "trace=write", "-e",
+                                           QStringLiteral("inject=write:signal=KILL:when=%1").arg(registryWrite),
+                                           qEnvironmentVariable("RAVARIVO_CLI")} + args);
+        QVERIFY(killed.waitForFinished(120000));
+        QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(CompanyRegistry(folder.path()).server(), QString());
+        QFile plan(folder.file("ravarivo.migrate"));
+        QVERIFY(plan.open(QIODevice::ReadOnly));
+        const QByteArray planned = plan.readAll();
+        QVERIFY2(planned.contains(office.service().toUtf8()) && !planned.contains("password"), planned.constData());
+        plan.close();
+
+        QCOMPARE(listings(folder.path()), onFolder);  // the first start names the server
+        QCOMPARE(CompanyRegistry(folder.path()).server(), office.service());
+        QVERIFY(!QFile::exists(folder.file("ravarivo.migrate")));
+        const CliResult again = cli(folder.path(), {"migrate", "--to-server", office.service()});
+        QCOMPARE(again.err, QString());
+        QCOMPARE(again.exitCode, 0);
+    }
+
+    // Moved back to a folder, the server's companies are retired: a clerk
+    // whose folder still names the server is refused, told where they went.
+    void aMoveToAFolderRetiresTheServersCompanies()
+    {
+        if (noServer())
+            QSKIP("no test server: run through scripts/with-test-server.sh (scripts/test.sh does)");
+        const MovedToServer moved;
+        const QTemporaryDir clerk;
+        OK(clerk.path(), "init", "--server", moved.office.service());
+        OK(clerk.path(), "--company", "1", "employees");
+        OK(moved.folder.path(), "migrate", "--to-folder");
+        for (const char* company : {"0", "2"}) {
+            const CliResult refused = cli(clerk.path(), {"--company", company, "employees"});
+            QCOMPARE(refused.exitCode, 1);
+            QVERIFY2(refused.err.contains(DbTexts::movedToFolder.section(u'%', 0, 0)), qPrintable(refused.err));
+            QVERIFY2(refused.err.contains(QDir(moved.folder.path()).absolutePath()), qPrintable(refused.err));
+        }
+        OK(moved.folder.path(), "--company", "1", "employees");
     }
 
     // A name the registry's code page cannot hold, given on the server.

@@ -2,6 +2,9 @@
 #include "db/ConnectionString.h"
 #include "db/Sql.h"
 #include "platform/Failure.h"
+#include "platform/FolderOpen.h"
+#include "platform/OperatingSystemUser.h"
+#include "platform/fileTexts.h"
 #include "settings/Backups.h"
 #include "settings/backupTexts.h"
 
@@ -208,6 +211,30 @@ private slots:
         QCOMPARE(QDir(kept.at(9).path).dirName(), u"20261221-090003"_qs);  // the tenth automatic
         QCOMPARE(kept.constLast().path, manual);
         QCOMPARE(QDir(backups.defaultParent()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 11);
+    }
+
+    // Another program with the folder open would go on writing the files a
+    // restore replaces, or the store a move leaves: both are refused,
+    // naming who has it open, and go ahead once it is closed. The window's
+    // own restore, in the program that has the folder open, is not refused.
+    void restoreAndMigrateWaitForTheFolderToBeClosed()
+    {
+        TestProgramFolder folder;
+        const QString backup = Backups(folder.path()).make(BackupInfo::Kind::Manual);
+        const QString refused = FileTexts::folderInUseBy.arg(folder.path(), operatingSystemUserName() + u'@');
+        {
+            const FolderOpen other(folder.path());
+            for (const QStringList& args : {QStringList{"restore", "--yes", backup},
+                                            QStringList{"migrate", "--to-server", "ravarivo_nowhere"}}) {
+                const CliResult result = cli(folder, args);
+                QCOMPARE(result.exitCode, 1);
+                QVERIFY2(result.err.startsWith(refused.section(u'@', 0, 0) + u'@'), qPrintable(result.err));
+                QVERIFY2(result.err.contains(refused.section(u'@', 1)), qPrintable(result.err));
+            }
+            QCOMPARE(Backups(folder.path()).list().size(), 1);  // no state kept for a refused restore
+            Backups(folder.path()).restore(backup);
+        }
+        QCOMPARE(cli(folder, {"restore", "--yes", backup}).exitCode, 0);
     }
 
     void backupsMadeInTheSameSecondGetTheirOwnFolders()

@@ -7,7 +7,10 @@
 #include "output/DiskFileKeeper.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
+#include "platform/FolderOpen.h"
 #include "platform/Warnings.h"
+#include "settings/StoreMigration.h"
+#include "settings/migrationTexts.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -158,9 +161,14 @@ int main(int argc, char* argv[])
         applyGlobals(parser, options, context);
         context.folder = ProgramFolder::locate(context.folder);
         const auto name = args.optionalPositional();
+        // Held to the end: a restore or a move between stores waits for no
+        // one and is refused while this runs.
+        const FolderOpen open(context.folder);
         // Before any command reads the folder, a change a kill left behind
         // is put right.
         FolderRecovery::run(context.folder, RunLog(context.folder), DiskFileKeeper::finishRecord);
+        if (StoreMigration::finishInterrupted(context.folder))
+            RunLog(context.folder).WriteLog(MigrationTexts::logFinished);
         if (!name) {
             printUsage(err, commands);
             return 2;

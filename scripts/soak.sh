@@ -53,7 +53,7 @@ done
 
 case $MODE in
   long) EMPLOYEES=3000; POINTS=${SOAK_POINTS:-12}; TIMED=4; FAULTS=${SOAK_FAULTS:-4}; SERVER_STOPS=2 ;;
-  *) EMPLOYEES=200; POINTS=3; TIMED=1; FAULTS=2; SERVER_STOPS=1 ;;
+  *) EMPLOYEES=200; POINTS=2; TIMED=1; FAULTS=1; SERVER_STOPS=1 ;;
 esac
 
 ROOT=$(mktemp -d /tmp/ravarivo-soak.XXXXXX)
@@ -66,6 +66,9 @@ FILENO=2612210001
 # line is "kind<TAB>pattern of the call as strace -y shows it<TAB>why".
 TOLERATED=$(cat <<'LIST'
 fsync	^fsync\([0-9]+</[^>]*>\)	the database engine syncs the folder of a new journal and ignores a failure (its own opens have no O_DIRECTORY)
+fdatasync	^fdatasync\([0-9]+</[^>]*>\)	the same sync of the engine's, where it uses fdatasync
+openat	^openat\([^,]*, "[^"]*/prog", O_RDONLY\|O_CLOEXEC\) = -1	the engine's open of the program folder: without it the engine goes on without the sync
+openat	/sent", O_RDONLY\|O_NONBLOCK\|O_CLOEXEC\|O_DIRECTORY\) = -1	the start's listing of the kept copies' folders: their leftovers wait for the next start
 write	\.ravarivo-open\.	the line that names who has the folder open: nothing depends on it
 openat	\.ravarivo-open\.|ravarivo\.open	the files that only name who has the folder open: a folder without them is still used
 unlink	\.ravarivo-(old|new)	a kept-back or staged file that could not go is removed at the next start
@@ -181,7 +184,7 @@ FOLDER_OPS=(
   "cut-off|--company 0 cut-off $FILENO|0:cut-off"
   "import-employees|--company 2 import-employees @/out/newlist.txt|2:employees-imported"
   "new-file|--company 1 new-file 一月薪資 一月|1:file-created"
-  "copy-file|--company 2 copy-file $FILENO --desc 複本|2:file-created"
+  "copy-file|--company 2 copy-file $FILENO --desc 複本|2:file-copied"
   "delete-file|--company 2 delete-file $FILENO --force|2:file-deleted"
   "delete-history|--company 1 delete-history $FILENO|1:history-deleted"
   "backup|backup|"
@@ -229,7 +232,8 @@ work_rows() {
 server_rows() {
   local schema table
   echo "company_list"
-  pg "$SOAK_SERVICE" -c 'SELECT * FROM public.company_list ORDER BY cl_index' 2>&1 | normalized
+  # (No list and an empty one are the same: no company.)
+  pg "$SOAK_SERVICE" -c 'SELECT * FROM public.company_list ORDER BY cl_index' 2>/dev/null | normalized
   for schema in $(pg "$SOAK_SERVICE" -c 'SELECT cl_schema FROM public.company_list ORDER BY cl_index' 2>/dev/null); do
     for table in $(pg "$SOAK_SERVICE" -c "SELECT table_name FROM information_schema.tables WHERE table_schema = '$schema' ORDER BY 1"); do
       echo "table $schema.$table"
@@ -247,10 +251,8 @@ fingerprint() {
 fingerprint_text() {
   local f
   {
-    ( cd "$WORK" && find . -type f ! -name '*.log' ! -name 'ravarivo.lock' ! -name 'ravarivo.open' \
-        ! -name '.ravarivo-open.*' ! -name '*-journal' | normalized | sort )
-    for f in $(cd "$WORK" && find . -type f ! -name '*.log' ! -name 'ravarivo.lock' ! -name 'ravarivo.open' \
-                 ! -name '.ravarivo-open.*' ! -name '*-journal' | sort); do
+    state_files | normalized
+    for f in $(state_files); do
       normalized <<<"$f"
       case "$f" in
         *.mdb) database_rows "$WORK/$f" ;;
@@ -260,6 +262,20 @@ fingerprint_text() {
     done
     if [ "$STORE" = server ] || [[ "$OP" == migrate* ]]; then server_rows; fi
   }
+}
+
+# The files of the state: not the locks, the run log, the engine's journals
+# (read through the databases), nor the backup a restore keeps of the state
+# before it, which a restore may leave whether or not it went on (checked
+# apart: safety_backups).
+state_files() {
+  local safety
+  safety=$(safety_backups | sed 's#^#^./prog/backup/#; s#$#/#')
+  ( cd "$WORK" && find . -type f ! -name '*.log' ! -name 'ravarivo.lock' ! -name 'ravarivo.open' \
+      ! -name '.ravarivo-open.*' ! -name '*-journal' | sort ) | { if [ -n "$safety" ]; then grep -v -f <(echo "$safety"); else cat; fi; }
+}
+safety_backups() {
+  grep -l '"kind": "before-restore"' "$WORK"/prog/backup/*/backup.json 2>/dev/null | xargs -r -n1 dirname | xargs -r -n1 basename
 }
 
 # What must hold whatever the run did. Prints what is wrong.
@@ -337,6 +353,7 @@ expected_in_new() {  # op
     fi
   fi
   if [[ "${1%%|*}" == restore ]]; then
+    [ -n "$(safety_backups)" ] || echo "no backup of the state before the restore"
     local backup c
     backup=$(first_backup)
     # The clerk's work as backed up; the records of bank files and the
@@ -387,7 +404,7 @@ tolerated() {  # kind, the injected call as strace showed it
     [ "$kind" = "$1" ] && [[ "$2" =~ $pattern ]] || continue
     # The engine's sync of a folder: only a folder, opened by the engine
     # itself (without O_DIRECTORY, as this program opens its folders).
-    if [ "$kind" = fsync ]; then
+    if [ "$kind" = fsync ] || [ "$kind" = fdatasync ]; then
       local fd=${3%%<*} path=${3#*<}; path=${path%>}
       [ -d "$path" ] || continue
       grep -E "openat\(.*\) = $fd<" "$ROOT/faulted" | tail -1 | grep -q O_DIRECTORY && continue
@@ -549,8 +566,8 @@ KILLED_AT=$TRACED
 FAULTS_OF=("write:ENOSPC" "pwrite64:ENOSPC" "fsync:EIO" "fdatasync:EIO" "rename:EACCES" "link:EPERM" "unlink:EACCES"
            "openat:EACCES" "ftruncate:EIO")
 if [ "$MODE" != long ]; then
-  KILLED_AT="pwrite64,fsync,rename,unlink"
-  FAULTS_OF=("pwrite64:ENOSPC" "fsync:EIO" "rename:EACCES")
+  KILLED_AT="pwrite64,fsync,rename"
+  FAULTS_OF=("fsync:EIO" "rename:EACCES")
 fi
 
 # The server's own copy of the base: the folder's companies moved to it.

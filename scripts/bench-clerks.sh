@@ -36,14 +36,20 @@ day=2026-12-25
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-company() {  # store -> a fresh company folder with 20 employees, one run in history and an open file
-  local folder=$work/$1-$RANDOM
+services=$PGSERVICEFILE
+made=0
+company() {  # store -> a fresh company folder in $folder with 20 employees, one run in history and an open file
+  made=$((made + 1))
+  folder=$work/$1-$made
   "$cli" --folder "$folder" init --name 基準公司 >/dev/null
   "$makedata" "$folder" 20 1 >"$folder/.fileno"
   if [ "$1" = server ]; then
+    # A server takes one program folder's companies: a database for each.
+    PGSERVICEFILE=$services psql -X -q "service=$RAVARIVO_TEST_SERVER" -c "CREATE DATABASE bench_$made"
+    sed -e "s|^dbname=.*|dbname=bench_$made|" "$services" >"$work/service.$made"
+    export PGSERVICEFILE=$work/service.$made
     "$cli" --folder "$folder" migrate --to-server "$RAVARIVO_TEST_SERVER" >/dev/null
   fi
-  echo "$folder"
 }
 run() {  # folder log args...: one call; a failure is logged, never fatal
   local folder=$1 log=$2; shift 2
@@ -67,8 +73,10 @@ clerk() {  # kind folder log history shared
 }
 q() {  # store folder sql -> rows
   if [ "$1" = server ]; then
-    local schema; schema=$("$cli" --folder "$2" companies | awk 'NR == 1 {print $NF}')
-    psql -X -A -t -q "service=$RAVARIVO_TEST_SERVER options=-csearch_path=$schema" -c "$3"
+    local schema
+    schema=$(psql -X -A -t -q "service=$RAVARIVO_TEST_SERVER" \
+               -c "SELECT table_schema FROM information_schema.tables WHERE table_name = 'mfile'")
+    psql -X -A -t -q "service=$RAVARIVO_TEST_SERVER options=-csearch_path=\"$schema\"" -c "$3"
   else
     sqlite3 "$2/ravarivo0.mdb" "$3"
   fi
@@ -78,7 +86,7 @@ printf '%-8s %-9s %6s %6s %8s %8s  %s\n' store kind clerks calls "runs/s" failur
 for store in folder server; do
   for kind in mixed add-entry; do
     for c in $clerks; do
-      folder=$(company $store)
+      company $store
       shared=$(cat "$folder/.fileno")
       history=$(q $store "$folder" "SELECT min(hf_fileno) FROM hfile")
       rm -f "$work"/log.*

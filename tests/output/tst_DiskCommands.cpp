@@ -97,11 +97,11 @@ private slots:
     {
         folder = new TestProgramFolder;
         out = new QTemporaryDir;
-        folder->addEmployee(u"E01"_qs, u"王小明"_qs, u"1234567890"_qs);
+        folder->addEmployee(u"E01"_qs, u"王小明"_qs, u"1234567893"_qs);
         folder->addEntry(u"0910200001"_qs, u"00001"_qs, u"E01"_qs, 36500, u"十月薪資"_qs);
         folder->addEntry(u"0910200001"_qs, u"00002"_qs, u"E01"_qs, 0, {});
         folder->addHistory({{.date = u"2009-10-20"_qs, .fileno = u"0910200001"_qs, .seqno = u"00001"_qs,
-                             .id = u"E01"_qs, .acno = u"9876543210"_qs, .amt = 700, .memo = QVariant(),
+                             .id = u"E01"_qs, .acno = u"9876543217"_qs, .amt = 700, .memo = QVariant(),
                              .description = u"十月份薪資"_qs}});
     }
 
@@ -117,9 +117,9 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::addColumn<QString>("printed");
         QTest::newRow("current") << u"--current"_qs
-                                 << diskLine("1234567890", "0000036500", AnsiText::encode(u"十月薪資"_qs))
+                                 << diskLine("1234567893", "0000036500", AnsiText::encode(u"十月薪資"_qs))
                                  << u"records\t1\ntotal\t36500\n"_qs;
-        QTest::newRow("history") << u"--history"_qs << diskLine("9876543210", "0000000700", "")
+        QTest::newRow("history") << u"--history"_qs << diskLine("9876543217", "0000000700", "")
                                  << u"records\t1\ntotal\t700\n"_qs;
     }
 
@@ -148,8 +148,8 @@ private slots:
         QCOMPARE(fileBytes(target()).size(), 61);
     }
 
-    // The same bytes again are refused unless --again is given, whatever
-    // the files chosen. disk-log lists every write, newest first, with the
+    // The same run again is refused unless --again is given, whatever else
+    // is chosen with it. disk-log lists every write, newest first, with the
     // bytes' SHA-256 and the kept copy.
     void writingAgainNeedsAgainAndEveryWriteIsListed()
     {
@@ -162,11 +162,11 @@ private slots:
         // Over the same target, writing again is the refusal named, not overwriting.
         const CliResult both = runCli(folder->path(), dated + QStringList{u"--current"_qs, u"0910200001"_qs,
                                                                           u"--out"_qs, target()});
-        QCOMPARE(both.err.trimmed(), DiskTexts::kAgainRefused.arg(DiskTexts::kSameBytes.arg(u"2009/10/20"_qs)));
+        QCOMPARE(both.err.trimmed(), DiskTexts::kAgainRefused.arg(DiskTexts::kSameRun.arg(u"0910200001"_qs, u"2009/10/20"_qs)));
         const QStringList again{u"--current"_qs, u"0910200002"_qs, u"0910200001"_qs, u"--out"_qs, second};
         const CliResult refused = runCli(folder->path(), dated + again);
         QCOMPARE(refused.exitCode, 1);
-        QCOMPARE(refused.err.trimmed(), DiskTexts::kAgainRefused.arg(DiskTexts::kSameBytes.arg(u"2009/10/20"_qs)));
+        QCOMPARE(refused.err.trimmed(), DiskTexts::kAgainRefused.arg(DiskTexts::kSameRun.arg(u"0910200001"_qs, u"2009/10/20"_qs)));
         QVERIFY(!QFileInfo::exists(second));
         QCOMPARE(runCli(folder->path(), dated + again + QStringList{u"--again"_qs}).exitCode, 0);
         QCOMPARE(runCli(folder->path(), dated + QStringList{u"--history"_qs, u"0910200001"_qs, u"--out"_qs,
@@ -253,7 +253,7 @@ private slots:
         QVERIFY(writer.waitForFinished());
         hold.release();
         QVERIFY(QDir::setCurrent(testFolder));
-        const QByteArray bytes = diskLine("1234567890", "0000036500", AnsiText::encode(u"十月薪資"_qs));
+        const QByteArray bytes = diskLine("1234567893", "0000036500", AnsiText::encode(u"十月薪資"_qs));
 
         if (folder->onServer()) {
             // A start that cannot reach the server keeps everything for the next.

@@ -149,7 +149,7 @@ private slots:
         folder = new TestProgramFolder;
         out = new QTemporaryDir;
         prompts = new PresetPrompts;
-        folder->addEmployee(u"E01"_qs, u"王小明"_qs, u"1234567890"_qs);
+        folder->addEmployee(u"E01"_qs, u"王小明"_qs, u"1234567893"_qs);
     }
 
     void cleanup()
@@ -317,8 +317,8 @@ private slots:
                               shown(u"tell"_qs, DiskTexts::kDone, SharedTexts::messageTitle)}));
         QCOMPARE(prompts->presets, QStringList{u"salary"_qs});
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
-        QCOMPARE(fileBytes(target()), diskLine("1234567890", "0000000100", AnsiText::encode(u"一月"_qs))
-                                          + diskLine("1234567890", "0000000200", AnsiText::encode(u"二月"_qs)));
+        QCOMPARE(fileBytes(target()), diskLine("1234567893", "0000000100", AnsiText::encode(u"一月"_qs))
+                                          + diskLine("1234567893", "0000000200", AnsiText::encode(u"二月"_qs)));
         QCOMPARE(filesIn(out->path()), QStringList{u"salary"_qs});
         QCOMPARE(dialog->lastResult()->records, 2);
         QCOMPARE(dialog->lastResult()->total, 300);
@@ -372,7 +372,7 @@ private slots:
         QCOMPARE(dialog->lblTotals->toolTip(), DiskTexts::kAmountRefused.arg(fileno(0), u"E01"_qs, u"-5"_qs));
     }
 
-    // The second time the same bytes go to disk the clerk is asked, naming
+    // The second time the same run goes to disk the clerk is asked, naming
     // the day of the first: Cancel leaves everything as it was, OK writes
     // and records.
     void writingAFileAgainAsksFirst()
@@ -386,7 +386,7 @@ private slots:
         QCOMPARE(QFileInfo(firstLog.at(0).copy).path(), keptCopiesFolder(*folder));
         QCOMPARE(sha256(fileBytes(firstLog.at(0).copy)), sha256(firstBytes));
         const QString again =
-            DiskTexts::kSameBytes.arg(firstLog.at(0).written.toString(u"yyyy/M/d"_qs)) + DiskTexts::kAskAgain;
+            DiskTexts::kSameRun.arg(fileno(0), firstLog.at(0).written.toString(u"yyyy/M/d"_qs)) + DiskTexts::kAskAgain;
         prompts->shown.clear();
         prompts->askAnswers << false;  // Cancel to writing again, asked before overwriting
         const auto cancelled = writeFirstFile();
@@ -441,7 +441,7 @@ private slots:
                 if (s.kind != u"ask")
                     seen << s.title;
             QCOMPARE(seen, titles);
-            QCOMPARE(fileBytes(target()), diskLine("1234567890", "0000000100", AnsiText::encode(u"一月"_qs)));
+            QCOMPARE(fileBytes(target()), diskLine("1234567893", "0000000100", AnsiText::encode(u"一月"_qs)));
         }
         QCOMPARE(filesIn(keptCopiesFolder(*folder)), QStringList());
     }

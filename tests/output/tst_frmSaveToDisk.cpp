@@ -412,6 +412,56 @@ private slots:
         QCOMPARE(fileBytes(log.at(0).copy), firstBytes);
     }
 
+    // The resend rule as the window asks it: the first bank file is
+    // recorded as written days ago, then another is written.
+    void resendRuleThroughTheWindow_data()
+    {
+        QTest::addColumn<int>("second");  // the file written the second time
+        QTest::addColumn<int>("daysAgo");  // when the first was written
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("monthly, unchanged") << 1 << 28 << false;
+        QTest::newRow("semi-monthly, unchanged") << 1 << 15 << false;
+        QTest::newRow("the same run, 5 days later") << 0 << 5 << true;
+        QTest::newRow("a new run, same content, 3 days later") << 1 << 3 << true;
+        QTest::newRow("a bonus, 3 days later") << 2 << 3 << false;
+    }
+
+    void resendRuleThroughTheWindow()
+    {
+        QFETCH(int, second);
+        QFETCH(int, daysAgo);
+        QFETCH(bool, asked);
+        for (int i = 0; i < 3; ++i)
+            folder->addEntry(fileno(i), u"00001"_qs, u"E01"_qs, i == 2 ? 999 : 100, kMonths.at(0), kMonths.at(i));
+        const auto writeFile = [&](int file, const QString& name) {
+            auto dialog = openDialog();
+            const int row = texts(dialog->lstCurrKey).indexOf(fileno(file));
+            dialog->lstCurrent->item(row)->setSelected(true);
+            QTest::mouseClick(dialog->cmdTR, Qt::LeftButton);
+            prompts->folderAnswers << out->path();
+            QTest::mouseClick(dialog->cmdBrowser, Qt::LeftButton);
+            prompts->inputAnswers << name;
+            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+            return dialog->result() == QDialog::Accepted;
+        };
+        QVERIFY(writeFile(0, u"first"_qs));
+        folder->exec(u"UPDATE diskfile_log SET dl_written = ?"_qs,
+                     {QDateTime::currentDateTime().addDays(-daysAgo).toString(Qt::ISODateWithMs)});
+        prompts->shown.clear();
+        QCOMPARE(writeFile(second, u"second"_qs), !asked);
+        QStringList questions;
+        for (const auto& s : prompts->shown) {
+            if (s.kind == u"ask") {
+                QVERIFY(s.risky);
+                questions << s.text;
+            }
+        }
+        QCOMPARE(questions.size(), asked ? 1 : 0);
+        if (asked)
+            QVERIFY(questions.at(0).endsWith(DiskTexts::kAskAgain));
+        QCOMPARE(logOf(*folder).size(), asked ? 1 : 2);
+    }
+
     // A bank file that cannot be created leaves no record and no copy.
     void failedWriteKeepsNoRecord()
     {

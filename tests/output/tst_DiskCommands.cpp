@@ -115,6 +115,26 @@ bool finished(QProcess& process)
     return process.state() == QProcess::NotRunning || process.waitForFinished(600000);
 }
 
+// A current file of one entry for E01 for each (file number, amount), in
+// one statement: a round trip per row is slow on a server.
+void addOneEntryFiles(const TestProgramFolder& folder, const QList<std::pair<QString, int>>& files)
+{
+    QStringList rows;
+    QVariantList values;
+    for (const auto& [fileno, amount] : files) {
+        rows << u"('00001', 'E01', ?, 'm', ?, 'd')"_qs;
+        values << amount << fileno;
+    }
+    folder.exec(u"INSERT INTO mfile (mf_seqno, mf_id, mf_amt, mf_memo, mf_fileno, mf_description) VALUES "_qs
+                    + rows.join(u", "_qs),
+                values);
+}
+
+QString numbered(int n)
+{
+    return u"09102%1"_qs.arg(n, 5, 10, QChar(u'0'));
+}
+
 } // namespace
 
 class tst_DiskCommands : public QObject {
@@ -373,24 +393,18 @@ private slots:
     {
         constexpr int kPairs = 50;
         const SecondClerk second(*folder);
-        QStringList rows;
-        QVariantList values;
+        QList<std::pair<QString, int>> files;
         for (int pair = 0; pair < kPairs; ++pair) {
-            for (int clerk = 0; clerk < 2; ++clerk) {
-                rows << u"(?, 'E01', ?, 'm', ?, 'd')"_qs;
-                values << u"00001"_qs << 1000 + pair << u"09102%1"_qs.arg(pair * 2 + clerk + 100, 5, 10, QChar(u'0'));
-            }
+            for (int clerk = 0; clerk < 2; ++clerk)
+                files << std::pair(numbered(pair * 2 + clerk + 100), 1000 + pair);
         }
-        folder->exec(u"INSERT INTO mfile (mf_seqno, mf_id, mf_amt, mf_memo, mf_fileno, mf_description) VALUES "_qs
-                         + rows.join(u", "_qs),
-                     values);
+        addOneEntryFiles(*folder, files);
         int bothWritten = 0, oneWritten = 0;
         for (int pair = 0; pair < kPairs; ++pair) {
             QList<QProcess*> clerks;
             for (int clerk = 0; clerk < 2; ++clerk) {
-                const QString fileno = u"09102%1"_qs.arg(pair * 2 + clerk + 100, 5, 10, QChar(u'0'));
                 clerks << startCli(clerk == 0 ? folder->path() : second.path(),
-                                   {u"disk-file"_qs, u"--current"_qs, fileno, u"--out"_qs,
+                                   {u"disk-file"_qs, u"--current"_qs, numbered(pair * 2 + clerk + 100), u"--out"_qs,
                                     out->filePath(u"%1-%2"_qs.arg(pair).arg(clerk))});
             }
             int written = 0;
@@ -418,18 +432,13 @@ private slots:
     {
         constexpr int kRuns = 50;
         const SecondClerk second(*folder);
-        QStringList rows;
-        QVariantList values;
-        for (int run = 0; run < kRuns; ++run) {
-            rows << u"(?, 'E01', ?, 'm', ?, 'd')"_qs;
-            values << u"00001"_qs << 2000 + run << u"09102%1"_qs.arg(run + 300, 5, 10, QChar(u'0'));
-        }
-        folder->exec(u"INSERT INTO mfile (mf_seqno, mf_id, mf_amt, mf_memo, mf_fileno, mf_description) VALUES "_qs
-                         + rows.join(u", "_qs),
-                     values);
+        QList<std::pair<QString, int>> files;
+        for (int run = 0; run < kRuns; ++run)
+            files << std::pair(numbered(run + 300), 2000 + run);
+        addOneEntryFiles(*folder, files);
         int written = 0;
         for (int run = 0; run < kRuns; ++run) {
-            const QString fileno = u"09102%1"_qs.arg(run + 300, 5, 10, QChar(u'0'));
+            const QString fileno = numbered(run + 300);
             const QString bankFile = out->filePath(u"run%1"_qs.arg(run));
             QProcess* cutOff = startCli(second.path(), {u"cut-off"_qs, fileno});
             QProcess* writer = startCli(folder->path(), {u"disk-file"_qs, u"--current"_qs, fileno, u"--out"_qs, bankFile});
@@ -438,6 +447,7 @@ private slots:
                 ++written;
                 QCOMPARE(fileBytes(bankFile).size(), qsizetype(DiskRecord::kLineBytes));
             } else {
+                QCOMPARE(writer->exitCode(), 1);
                 QVERIFY(!QFileInfo::exists(bankFile));
             }
             delete cutOff;

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -54,9 +55,10 @@ int main(int argc, char* argv[])
     dialog.show();
     QTimer closer;
     closer.setInterval(400);
+    bool shown = false;  // one tick for the window manager to draw it
     QObject::connect(&closer, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
+        if (!box || !box->isVisible() || !std::exchange(shown, true))
             return;
         closer.stop();
         const QRect frame = box->frameGeometry();

@@ -52,8 +52,9 @@ done
 [ -x "$CLI" ] || { echo "soak: no batch tool at $CLI (build first)" >&2; exit 2; }
 
 case $MODE in
-  long) EMPLOYEES=3000; POINTS=${SOAK_POINTS:-12}; TIMED=4; FAULTS=${SOAK_FAULTS:-4}; SERVER_STOPS=2 ;;
-  *) EMPLOYEES=200; POINTS=2; TIMED=1; FAULTS=1; SERVER_STOPS=1 ;;
+  long) EMPLOYEES=3000; POINTS=${SOAK_POINTS:-12}; TIMED=4; FAULTS=${SOAK_FAULTS:-4}; SERVER_STOPS=2
+        SERVER_HOWS="immediate kill" ;;
+  *) EMPLOYEES=200; POINTS=2; TIMED=1; FAULTS=1; SERVER_STOPS=1; SERVER_HOWS=kill ;;
 esac
 
 ROOT=$(mktemp -d /tmp/ravarivo-soak.XXXXXX)
@@ -67,10 +68,12 @@ FILENO=2612210001
 TOLERATED=$(cat <<'LIST'
 fsync	^fsync\([0-9]+</[^>]*>\)	the database engine syncs the folder of a new journal and ignores a failure (its own opens have no O_DIRECTORY)
 fdatasync	^fdatasync\([0-9]+</[^>]*>\)	the same sync of the engine's, where it uses fdatasync
-openat	^openat\([^,]*, "[^"]*/prog", O_RDONLY\|O_CLOEXEC\) = -1	the engine's open of the program folder: without it the engine goes on without the sync
-openat	/sent", O_RDONLY\|O_NONBLOCK\|O_CLOEXEC\|O_DIRECTORY\) = -1	the start's listing of the kept copies' folders: their leftovers wait for the next start
+openat	^openat\([^,]*, "[^"]*(/prog|\.part)", O_RDONLY\|O_CLOEXEC\) = -1	the engine's open of a database's folder for that sync: without it the engine goes on without the sync
+openat	\.mdb", O_RDWR\|O_NOFOLLOW\|O_CLOEXEC\) = -1 EACCES	a database the engine may not write: it opens it read only, for a command that only reads it
+openat	(/prog|/sent)", O_RDONLY\|O_NONBLOCK\|O_CLOEXEC\|O_DIRECTORY\) = -1	the start's listing of the folder and the kept copies' folders for leftovers: they wait for the next start
 write	\.ravarivo-open\.	the line that names who has the folder open: nothing depends on it
-openat	\.ravarivo-open\.|ravarivo\.open	the files that only name who has the folder open: a folder without them is still used
+openat	\.ravarivo-open\.	the file that only names who has the folder open: a folder without it is still used
+openat	/prog", O_RDONLY\|O_CLOEXEC\|O_DIRECTORY\) = -1	the folder held open: one that cannot be opened is not held (a failed sync opens it too, and fails)
 unlink	\.ravarivo-(old|new)	a kept-back or staged file that could not go is removed at the next start
 unlink	\.ravarivo-open\.	the name file of a program that has ended
 link	.	a file system without links: the old file is kept back as a synced copy instead
@@ -280,7 +283,7 @@ fingerprint_text() {
 state_files() {
   local safety
   safety=$(safety_backups | sed 's#^#^./prog/backup/#; s#$#/#')
-  ( cd "$WORK" && find . -type f ! -name '*.log' ! -name 'ravarivo.lock' ! -name 'ravarivo.open' \
+  ( cd "$WORK" && find . -type f ! -name '*.log' ! -name 'ravarivo.lock' \
       ! -name '.ravarivo-open.*' ! -name '*-journal' | sort ) | { if [ -n "$safety" ]; then grep -v -f <(echo "$safety"); else cat; fi; }
 }
 safety_backups() {
@@ -476,7 +479,9 @@ traced_points() {
   awk -v work="$WORK" '
     $2 ~ /^[a-z0-9_]+\(/ {
       kind = substr($2, 1, index($2, "(") - 1); n[kind]++
-      if (index($0, work)) print kind, n[kind]
+      # The files of the folder: named by a descriptor or a path argument,
+      # not the output that merely prints a path.
+      if (index($0, "<" work) || index($0, "\"" work)) print kind, n[kind]
     }' "$ROOT/trace"
 }
 # n points spread over a list, all when it is not longer.
@@ -554,7 +559,7 @@ soak_op() {  # op
   # On the server: the server stopped, or its postmaster killed, in the middle.
   if [ "$STORE" = server ]; then
     for ((t = 1; t <= SERVER_STOPS; t++)); do
-      for how in immediate kill; do
+      for how in $SERVER_HOWS; do
         reset_work
         "$CLI" --folder "$WORK/prog" --date "$DAY" "${args[@]}" >/dev/null 2>"$ROOT/err" &
         pid=$!
@@ -575,8 +580,8 @@ KILLED_AT=$TRACED
 FAULTS_OF=("write:ENOSPC" "pwrite64:ENOSPC" "fsync:EIO" "fdatasync:EIO" "rename:EACCES" "link:EPERM" "unlink:EACCES"
            "openat:EACCES" "ftruncate:EIO")
 if [ "$MODE" != long ]; then
-  KILLED_AT="pwrite64,fsync,rename"
-  FAULTS_OF=("fsync:EIO" "rename:EACCES")
+  KILLED_AT="fsync,rename"
+  FAULTS_OF=("rename:EACCES")
 fi
 
 # The server's own copy of the base: the folder's companies moved to it.
@@ -614,6 +619,8 @@ main_soak() {
     STORE=server
     for op in "${SERVER_OPS[@]}"; do
       [[ "${op%%|*}" == *"${SOAK_ONLY:-}"* ]] || continue
+      # The short run: the server's own commands once each kind of change.
+      [ "$MODE" = long ] || [[ "${op%%|*}" =~ ^(set-company|disk-file|migrate) ]] || continue
       soak_op "$op"
     done
   else

@@ -121,10 +121,15 @@ void Engine::useCompanySchema(const QSqlDatabase& db, const QString& schema)
     Sql::exec(db, QStringLiteral("SET search_path TO %1").arg(quotedSchema(db, schema)));
     // A company moved to a folder lives there now; a list set up before
     // moves were kept has no such column and no company moved.
-    const QString moved =
-        Sql::scalar(db, QStringLiteral("SELECT to_jsonb(c) ->> 'cl_moved' FROM public.company_list c WHERE c.cl_schema = ?"),
-                    {schema})
-            .toString();
+    // (An office database without the shared list, a copy's target, has none moved.)
+    const bool listed =
+        Sql::scalar(db, QStringLiteral("SELECT to_regclass('public.company_list') IS NOT NULL")).toBool();
+    const QString moved = !listed ? QString()
+                                  : Sql::scalar(db,
+                                                QStringLiteral("SELECT to_jsonb(c) ->> 'cl_moved' FROM "
+                                                               "public.company_list c WHERE c.cl_schema = ?"),
+                                                {schema})
+                                        .toString();
     if (!moved.isEmpty())
         throw Failure(DbTexts::movedToFolder.arg(moved));
     Sql::exec(db, QStringLiteral("SELECT pg_advisory_lock_shared(%1)").arg(companyKey), {schema});

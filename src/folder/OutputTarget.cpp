@@ -27,7 +27,7 @@ bool isOwnName(const QString& name)
     static const QRegularExpression owned(QStringLiteral("^(ravarivo\\d+\\.mdb|template\\.mdb)(-journal)?$|^\\d{8}\\.log$"),
                                           QRegularExpression::CaseInsensitiveOption);
     const QStringList fixed{CompanyRegistry::fileName(), ProgramFolder::helpFileName(), FileChange::planFileName(),
-                            FolderLock::fileName(), FolderOpen::fileName()};
+                            FolderLock::fileName()};
     return owned.match(name).hasMatch() || fixed.contains(name, Qt::CaseInsensitive) || FolderOpen::isNameFile(name);
 }
 

@@ -53,13 +53,11 @@ QString keyOf(const QString& folder)
     return QDir(folder).absolutePath();
 }
 
-int openLock(const QString& folder)
+// The folder itself carries the lock: no file of its own, and none in the
+// way of the folder lock's file, which the same program takes for a change.
+int openFolder(const QString& folder)
 {
-    const QString path = QDir(folder).filePath(FolderOpen::fileName());
-    const int fd = FileModes::openCreating(path, O_RDWR);
-    if (fd < 0)
-        throw Failure(FileTexts::notWritten.arg(QDir::toNativeSeparators(path), WholeFile::reason(errno)));
-    return fd;
+    return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 void lock(int fd, int how)
@@ -97,11 +95,6 @@ QStringList othersIn(const QString& folder, const QString& own)
 
 } // namespace
 
-QString FolderOpen::fileName()
-{
-    return QStringLiteral("ravarivo.open");
-}
-
 bool FolderOpen::isNameFile(const QString& fileName)
 {
     return fileName.startsWith(namePrefix);
@@ -118,7 +111,7 @@ FolderOpen::FolderOpen(const QString& folder) : m_key(keyOf(folder))
         Held& entry = held()[m_key];
         if (entry.users++ > 0)
             return;
-        entry.fd = FileModes::openCreating(QDir(folder).filePath(fileName()), O_RDWR);
+        entry.fd = openFolder(folder);
         if (entry.fd < 0) {
             held().remove(m_key);
             m_key.clear();
@@ -165,12 +158,20 @@ FolderOpen::Alone::Alone(const QString& folder) : m_key(keyOf(folder))
             fd = entry->fd;
     }
     if (fd < 0)
-        fd = m_ownFd = openLock(folder);
+        fd = m_ownFd = openFolder(folder);
+    if (fd < 0)
+        throw Failure(FileTexts::notRead.arg(QDir::toNativeSeparators(m_key), WholeFile::reason(errno)));
     int taken = 0;
     while ((taken = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
     if (taken == 0)
         return;
+    if (errno != EWOULDBLOCK) {
+        // A file system without such locks: nothing can be held there.
+        if (m_ownFd < 0)
+            lock(fd, LOCK_SH);
+        return;
+    }
     // Refused: a failed change of a shared lock may have dropped it.
     if (m_ownFd >= 0)
         ::close(m_ownFd);

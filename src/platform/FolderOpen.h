@@ -7,21 +7,20 @@
 // move between stores replaces the files or the store the others read and
 // write: it holds the folder alone (Alone), refused while another program
 // has it open, and a program that starts meanwhile waits for it to end.
-// Both locks go with the process, so a kill never leaves them held.
+// The lock is the folder's own (flock on the folder itself), and goes with
+// the process, so a kill never leaves it held.
 //
 // Each program leaves a small file beside the lock naming its user and host
 // (".ravarivo-open.<host>.<pid>"), so a refusal can say who has the folder.
 class FolderOpen {
 public:
     // Waits while another program holds the folder alone. A folder that
-    // does not exist yet, or where the lock file cannot be made (read
-    // only: nothing there can be restored either), is not held.
+    // does not exist yet, or cannot be opened, is not held.
     explicit FolderOpen(const QString& folder);
     ~FolderOpen();
     FolderOpen(const FolderOpen&) = delete;
     FolderOpen& operator=(const FolderOpen&) = delete;
 
-    static QString fileName();  // "ravarivo.open"
     // A file of the names the programs that hold a folder open leave.
     static bool isNameFile(const QString& fileName);
 

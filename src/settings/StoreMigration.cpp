@@ -142,6 +142,14 @@ bool StoreMigration::finishInterrupted(const QString& programFolder)
     const QJsonObject planned =
         file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
     const QString service = planned.value(u"service"_qs).toString();
+    if (const QString note = planned.value(u"retire"_qs).toString(); !note.isEmpty()) {
+        // A move back to the folder: once the folder holds the companies,
+        // the server's are retired.
+        if (!CompanyRegistry(programFolder).onServer())
+            retire(service, note);
+        WholeFile::remove(plan);
+        return false;
+    }
     QStringList names;
     for (const QJsonValue& name : planned.value(u"companies"_qs).toArray())
         names << name.toString();
@@ -218,15 +226,35 @@ QList<MovedCompany> StoreMigration::toFolder() const
         values << CompanySettings::registryValues(i, {});
     change.add(StagedFile::write(registry.path(), registry.contentWith(values)));
     // The server's companies are retired with the move: a clerk still
-    // pointed at the server is refused, told where they went.
-    Schema::addCompanyList(office.db());
-    list.markMoved(MigrationTexts::movedTo.arg(QDir::toNativeSeparators(QDir(m_folder).absolutePath()),
-                                               QDate::currentDate().toString(Qt::ISODate)));
-    change.commit();
+    // pointed at the server is refused, told where they went. A kill once
+    // the folder holds them leaves that to the next start.
+    const QString note = MigrationTexts::movedTo.arg(QDir::toNativeSeparators(QDir(m_folder).absolutePath()),
+                                                     QDate::currentDate().toString(Qt::ISODate));
+    const QString plan = joinPath(m_folder, planFileName());
+    WholeFile::write(plan, QJsonDocument(QJsonObject{{u"service"_qs, service}, {u"retire"_qs, note}}).toJson());
     try {
-        holding.commit();
+        change.commit();
+    } catch (const Failure&) {
+        WholeFile::remove(plan);
+        throw;
+    }
+    holding.commit();
+    try {
+        retire(service, note);
+        WholeFile::remove(plan);
     } catch (const Failure& failure) {
         Warnings::tell(MigrationTexts::notRetired.arg(service, failure.message()));
     }
     return moved;
+}
+
+void StoreMigration::retire(const QString& service, const QString& note)
+{
+    Connection office(ConnectionString::forServer(service));
+    TransactionGuard transaction(office.db());
+    CompanyList list(office.db());
+    list.lock();
+    Schema::addCompanyList(office.db());
+    list.markMoved(note);
+    transaction.commit();
 }

@@ -43,5 +43,8 @@ public:
     QList<MovedCompany> toFolder() const;
 
 private:
+    // Marks every company of the server as moved where the note says.
+    static void retire(const QString& service, const QString& note);
+
     QString m_folder;
 };

@@ -27,7 +27,7 @@ inline const QString interruptedOther = QStringLiteral(
 inline const QString movedTo = QStringLiteral("%1（%2）");
 // %1 the server, %2 why its companies could not be marked as moved.
 inline const QString notRetired = QStringLiteral(
-    "警告：公司已搬回資料夾，但伺服器 %1 上的公司無法標示為已搬走：%2\n請勿再從伺服器使用這些公司。");
+    "警告：公司已搬回資料夾，但伺服器 %1 上的公司無法標示為已搬走：%2\n下次啟動時會再試一次；在那之前請勿再從伺服器使用這些公司。");
 // The run log's line of a start that finished a move.
 inline const QString logFinished = QStringLiteral("完成上次中斷的搬移：登錄檔改為伺服器");
 inline const QString registryNotSwitchedLeft = QStringLiteral(

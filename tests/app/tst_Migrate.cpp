@@ -78,12 +78,12 @@ QStringList listings(const QString& folder)
     return lines;
 }
 
-// Every file of the folder with its bytes, but the lock files.
+// Every file of the folder with its bytes, but the lock file.
 QMap<QString, QByteArray> folderFiles(const QString& folder)
 {
     QMap<QString, QByteArray> files;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-        if (name == u"ravarivo.lock" || name == u"ravarivo.open")
+        if (name == u"ravarivo.lock")
             continue;
         QFile file(QDir(folder).filePath(name));
         files[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");

@@ -6,6 +6,7 @@
 #include "db/FixQuotes.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
+#include "employees/texts.h"
 #include "platform/Failure.h"
 #include "platform/FieldLimits.h"
 #include "platform/SharedTexts.h"
@@ -87,6 +88,9 @@ std::optional<Refusal> FileEntryStore::check(const EntryDraft& draft) const
     using namespace TransferTexts;
     if (draft.id.trimmed().isEmpty())
         return Refusal{EnterEmployeeId, SharedTexts::warningTitle, Field::EmployeeId};
+    if (!FieldLimits::fitsIdLength(draft.id.trimmed()))
+        return Refusal{FieldLimits::tooLongRefused.arg(EmployeeTexts::idField).arg(FieldLimits::idLength), SharedTexts::warningTitle,
+                       Field::EmployeeId, true};
     if (!employeeName(draft.id))
         return Refusal{NoSuchEmployee, SharedTexts::errorTitle, Field::EmployeeId};
     if (draft.memo.trimmed().isEmpty())

@@ -12,12 +12,6 @@
 
 namespace {
 
-void refuseIf(const std::optional<Refusal>& refusal)
-{
-    if (refusal)
-        throw Failure(refusal->text);
-}
-
 qint64 amountOf(const QString& text)
 {
     if (const auto refusal = amountRefusal(text))

@@ -2,8 +2,10 @@
 
 #include "db/Connection.h"
 #include "folder/ProgramFolder.h"
+#include "folder/RunLog.h"
 #include "platform/CheckedCellDelegate.h"
 #include "platform/Clock.h"
+#include "platform/Failure.h"
 #include "platform/FailureReport.h"
 #include "platform/JoinPath.h"
 #include "platform/Placement.h"
@@ -64,9 +66,15 @@ frmMain::frmMain(QString programFolder, QWidget* parent)
     createToolbar();
     createStatusBar();
     createViews();
+    setFailureLog([this](const Failure& failure, const QString& operation) {
+        RunLog(m_programFolder, *m_clock).WriteFailure(failure, operation);
+    });
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    setFailureLog({});
+}
 
 void frmMain::createToolbar()
 {
@@ -241,6 +249,7 @@ const QList<frmMain::ToolbarCommand>& frmMain::toolbarCommands()
 
 void frmMain::tbr_ButtonClick(const QString& key)
 {
+    const FailureOperation operation(key);
     commitGridEdit();
     // Keys compare exactly; a key without a command does nothing. A command
     // that fails (a database gone, a file that cannot be written) tells the

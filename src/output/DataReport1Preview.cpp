@@ -50,7 +50,7 @@ void DataReport1::SavePdf(QWidget* parent, const QString& programFolder) const
     const QString path = joinPath(folder, *name);
     if (!reportingFailure([&] { OutputTarget::check(path, programFolder); }))
         return;
-    if (QFileInfo(path).isFile() && !prompts.ask(pdfOverwrite, SharedTexts::questionTitle))
+    if (QFileInfo(path).isFile() && !prompts.askRisky(pdfOverwrite, SharedTexts::questionTitle))
         return;
     if (!reportingFailure([&] { writePdf(path); }))
         return;

@@ -202,7 +202,7 @@ void frmConfig::cmdAdd_Click()
 
 void frmConfig::cmdDel_Click()
 {
-    if (!Prompts::instance().ask(SettingsTexts::confirmRemove, SharedTexts::messageTitle))
+    if (!Prompts::instance().askRisky(SettingsTexts::confirmRemove, SharedTexts::messageTitle))
         return;
     const int removed = currTab - 1;
     if (!reportingFailure([&] { m_settings.remove(removed, m_openCompany); }, SharedTexts::messageTitle))
@@ -257,7 +257,7 @@ void frmConfig::cmdRestore_Click()
     Prompts::instance().run(list);
     const auto chosen = list.chosen();
     if (!chosen
-        || !Prompts::instance().ask(BackupTexts::confirmRestore.arg(chosen->made.toString(BackupTexts::timeFormat)),
+        || !Prompts::instance().askRisky(BackupTexts::confirmRestore.arg(chosen->made.toString(BackupTexts::timeFormat)),
                                     SharedTexts::messageTitle))
         return;
     m_restoreFrom = chosen;

@@ -26,12 +26,20 @@ const QString kFileno = u"2612210001"_s;
 
 
 // Every file of the folders with its bytes, temporary ones included.
+// A refusal adds its line to the run log; the log's lines before it stay.
+QByteArray withoutFailureLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    lines.removeIf([](const QByteArray& line) { return line.contains("]FAILED "); });
+    return lines.join('\n');
+}
+
 QMap<QString, QByteArray> filesOf(const QStringList& folders)
 {
     QMap<QString, QByteArray> files;
     for (const QString& folder : folders)
         for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-            files.insert(folder + u'/' + name, fileBytes(folder + u'/' + name));
+            files.insert(folder + u'/' + name, withoutFailureLines(fileBytes(folder + u'/' + name)));
     return files;
 }
 

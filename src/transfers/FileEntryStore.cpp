@@ -125,6 +125,16 @@ QString FileEntryStore::add(const QString& fileno, const EntryDraft& draft, cons
     return *seqno;
 }
 
+QString FileEntryStore::addToFile(const QString& fileno, const EntryDraft& draft)
+{
+    const QVariant description = Sql::scalar(
+        m_db, QStringLiteral("SELECT mf_description FROM mfile WHERE mf_fileno = ? ORDER BY mf_id, mf_seqno LIMIT 1"),
+        {fileno});
+    if (!description.isValid())
+        throw Failure(TransferTexts::NoSuchFile);
+    return add(fileno, draft, description.toString());
+}
+
 void FileEntryStore::setAmount(const FileEntry& shown, qint64 amount)
 {
     changeEntry(shown.fileno, shown.seqno, amount, std::nullopt, shown);

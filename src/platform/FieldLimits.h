@@ -16,6 +16,9 @@ inline bool fitsIdLength(const QString& id) { return id.size() <= idLength; }
 // %1 names the field, %2 its length.
 inline const QString tooLongRefused = QStringLiteral("%1不可超過 %2 個字元!!");
 
+// A company's name, address, telephone and note, as the registry keeps them.
+inline constexpr int companyTextLength = 100;
+
 // Amounts are whole and not negative, and fit the bank record's field of ten
 // digits. The entry dialog's own box stays at nine characters.
 inline constexpr qint64 maxAmount = 9'999'999'999;

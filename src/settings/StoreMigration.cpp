@@ -13,6 +13,7 @@
 #include "platform/JoinPath.h"
 #include "platform/Warnings.h"
 #include "platform/WholeFile.h"
+#include "platform/fileTexts.h"
 #include "settings/CompanySettings.h"
 #include "settings/migrationTexts.h"
 #include "settings/texts.h"
@@ -128,7 +129,12 @@ QList<MovedCompany> StoreMigration::toServer(const QString& service) const
         throw Failure(left.isEmpty() ? MigrationTexts::registryNotSwitched.arg(service, failure.message())
                                      : MigrationTexts::registryNotSwitchedLeft.arg(service, failure.message(), left));
     }
-    WholeFile::remove(plan);
+    try {
+        WholeFile::remove(plan);
+    } catch (const Failure& failure) {
+        // The move is made; a start that finds the plan finds it made too.
+        Warnings::tell(FileTexts::changeNotSynced.arg(failure.message()));
+    }
     return moved;
 }
 

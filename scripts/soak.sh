@@ -652,7 +652,8 @@ self_test() {
   local caught=0 total=0 line
   write_wrapper registry-in-place '
 if [ "$5" = set-company ]; then
-  "$real" "$@" || exit
+  set -e
+  "$real" "$@"
   # The registry written over in place, a piece at a time.
   ini=$folder/ravarivo.ini; cp "$ini" "$ini.new-content"
   : >"$ini"
@@ -682,7 +683,7 @@ fi
 exec "$real" "$@"'
   local cases=("registry-in-place|set-company" "audit-dropped|set-company" "bank-file-without-record|disk-file current"
                "restore-skips-a-company|restore")
-  POINTS=2 TIMED=0 FAULTS=0
+  POINTS=40 TIMED=0 FAULTS=0
   KILLED_AT=write FAULTS_OF=()
   build_base
   STORE=folder

@@ -34,6 +34,7 @@ CliCommandList allCommands()
     addSettingsCommands(commands);
     addAuditCommands(commands);
     addBackupCommands(commands);
+    addSheetCommands(commands);
     return commands;
 }
 

@@ -4,7 +4,7 @@
 #include "db/Engine.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
-#include "output/reviewTexts.h"
+#include "output/diskTexts.h"
 #include "platform/Failure.h"
 
 namespace {
@@ -26,7 +26,7 @@ void CompanyOption::set(const QSqlDatabase& db, int value) const
     if (value < least || value > most)
         throw Failure(refused.arg(least).arg(most));
     if (!Engine::hasTable(db, kTable))
-        throw Failure(ReviewTexts::kNoOptions);
+        throw Failure(DiskTexts::kNoOptions);
     QSqlDatabase connection = db;
     TransactionGuard transaction(connection);
     const qint64 old = of(db);

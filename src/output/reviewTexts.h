@@ -18,6 +18,5 @@ inline const QString kMore = QStringLiteral("　……另有 %1 筆");
 inline constexpr qsizetype kLinesPerGroup = 30;
 inline const QString kAskReviewed = QStringLiteral("\n\n已確認無誤，仍要製作磁片?");
 inline const QString kReviewRefused = QStringLiteral("%1\n確認無誤後請加上 --reviewed。");
-inline const QString kNoOptions = QStringLiteral("此公司資料檔沒有設定表，無法變更設定。");
 inline const QString kPercentRefused = QStringLiteral("差異比例須為 %1 到 %2 之間的整數（%）。");
 }

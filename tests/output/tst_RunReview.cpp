@@ -1,4 +1,5 @@
 #include "TransferFixture.h"
+#include "output/ReviewPercent.h"
 #include "output/RunReview.h"
 #include "output/reviewTexts.h"
 
@@ -94,6 +95,18 @@ private slots:
             f.folder.exec(change);
         const qint64 total = f.rows("SELECT sum(mf_amt) FROM mfile").first().toLongLong();
         QCOMPARE(described(RunReview(f.connection.db()).remarks(DiskFileSource::Current, {thisRun}, total)), remarks);
+    }
+
+    void theCompanysPercentDecidesWhatDiffersTooMuch()
+    {
+        TransferFixture f;
+        payUsualMonths(f);
+        f.folder.exec("UPDATE mfile SET mf_amt = 45000 WHERE mf_id = 'E01'");  // +23%
+        const RunReview review(f.connection.db());
+        QVERIFY(review.remarks(DiskFileSource::Current, {thisRun}, 144750).isEmpty());
+        ReviewPercent::set(f.connection.db(), 20);
+        QCOMPARE(described(review.remarks(DiskFileSource::Current, {thisRun}, 144750)),
+                 QStringList{"amount E01 36,500 45,000"});
     }
 
     void aCompanyWithoutEarlierBankFileHasNothingToCompare()

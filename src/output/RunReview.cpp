@@ -117,8 +117,10 @@ QString RunReview::text(const QList<ReviewRemark>& remarks)
         lines << heading.arg(ofKind.size());
         for (qsizetype i = 0; i < ofKind.size() && i < kLinesPerGroup; ++i) {
             const ReviewRemark& r = ofKind.at(i);
-            lines << kLine.arg(r.id, r.name, r.before.isEmpty() ? r.now : r.now.isEmpty() ? r.before
-                                                                                           : kBeforeNow.arg(r.before, r.now));
+            const QString figures = r.before.isEmpty() ? r.now
+                                    : r.now.isEmpty()  ? r.before
+                                                       : kBeforeNow.arg(r.before, r.now);
+            lines << (r.id.isEmpty() ? kFiguresOnly.arg(figures) : kLine.arg(r.id, r.name, figures));
         }
         if (ofKind.size() > kLinesPerGroup)
             lines << kMore.arg(ofKind.size() - kLinesPerGroup);

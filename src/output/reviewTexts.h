@@ -13,6 +13,7 @@ inline const QString kAboveMedian = QStringLiteral("金額超過近 6 次中位�
 inline const QString kTotalChanged = QStringLiteral("總金額與上次差異過大（%1）：");
 // %1 the employee, %2 his name, %3 the figures.
 inline const QString kLine = QStringLiteral("　%1 %2　%3");
+inline const QString kFiguresOnly = QStringLiteral("　%1");
 inline const QString kBeforeNow = QStringLiteral("%1 → %2");
 inline const QString kMore = QStringLiteral("　……另有 %1 筆");
 inline constexpr qsizetype kLinesPerGroup = 30;

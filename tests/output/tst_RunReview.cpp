@@ -1,8 +1,10 @@
+#include "CliRunner.h"
 #include "TransferFixture.h"
 #include "output/ReviewPercent.h"
 #include "output/RunReview.h"
 #include "output/reviewTexts.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -115,6 +117,42 @@ private slots:
         f.folder.addEmployee("E01", "甲", "1111111111");
         f.folder.addEntry(thisRun, "00001", "E01", 36500);
         QVERIFY(RunReview(f.connection.db()).remarks(DiskFileSource::Current, {thisRun}, 36500).isEmpty());
+    }
+
+    // Through the batch tool: the remarks on stderr and nothing written until
+    // the clerk says he has looked (--reviewed); a run with nothing to remark
+    // asks nothing more.
+    void theBatchToolNeedsReviewedWhenThereIsSomethingToRemark()
+    {
+        TransferFixture f;
+        f.folder.addEmployee("E01", "王小明", "1234567893");
+        f.folder.addEmployee("E02", "李大華", "2345678900");
+        f.folder.addHistory({{"2026-11-25", "2611250001", "00001", "E01", "王小明", "1234567893", 36500, "薪資", "薪資"},
+                             {"2026-11-25", "2611250001", "00002", "E02", "李大華", "2345678900", 41000, "薪資", "薪資"}});
+        f.folder.exec("INSERT INTO diskfile_log (dl_id, dl_written, dl_mode, dl_filenos, dl_target, dl_records, "
+                      "dl_total, dl_sha256, dl_copy) VALUES (1, '2026-11-25T10:00:00', 'history', '2611250001', "
+                      "'/x', 2, 77500, '', '')");
+        f.folder.exec("INSERT INTO diskfile_record (dr_log, dr_acno, dr_amt) VALUES (1, '1234567893', 36500), "
+                      "(1, '2345678900', 41000)");
+        f.folder.addEntry(thisRun, "00001", "E01", 54750, "薪資");
+        f.folder.addEntry(thisRun, "00002", "E02", 41000, "薪資");
+        const QStringList write{"--date", "2026-12-21", "disk-file", "--current", thisRun, "--out",
+                                f.folder.file("salary")};
+        const CliResult refused = runCli(f.folder.path(), write);
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(ReviewTexts::kAmountsChanged.arg(1) + "\n　E01 王小明　36,500 → 54,750"),
+                 qPrintable(refused.err));
+        QVERIFY(refused.err.contains("--reviewed"));
+        QVERIFY(!QFile::exists(f.folder.file("salary")));
+        const CliResult reviewed = runCli(f.folder.path(), write + QStringList{"--reviewed"});
+        QVERIFY2(reviewed.exitCode == 0, qPrintable(reviewed.err));
+
+        // The next month unchanged: nothing to remark, nothing asked.
+        f.folder.addEntry("2701210001", "00001", "E01", 54750, "薪資");
+        f.folder.addEntry("2701210001", "00002", "E02", 41000, "薪資");
+        const CliResult unchanged = runCli(f.folder.path(), {"--date", "2027-01-21", "disk-file", "--current",
+                                                             "2701210001", "--out", f.folder.file("january")});
+        QVERIFY2(unchanged.exitCode == 0, qPrintable(unchanged.err));
     }
 
     void theTextGroupsEachKindWithItsCount()

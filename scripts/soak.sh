@@ -174,7 +174,7 @@ build_base() {
     must cli "$B" --company "$c" new-file 獎金 年終
   done
   # A bank file paid earlier, its record and kept copy, and a backup.
-  must cli "$B" --company 1 disk-file --history $FILENO --out "$B/out/earlier"
+  must cli "$B" --company 1 disk-file --history $FILENO --out "$B/out/earlier" --reviewed
   must cli "$B" backup
   # Changes since the backup, which a restore takes back.
   must cli "$B" --company 1 new-file 三月薪資 三月
@@ -191,8 +191,8 @@ FOLDER_OPS=(
   "add-company|add-company --name 丁公司|"
   "remove-company 0|remove-company 0|"
   "remove-company 1|remove-company 1|"
-  "disk-file current|--company 0 disk-file --current $FILENO --out @/out/salary --overwrite --again|0:bank-file-written"
-  "disk-file history|--company 1 disk-file --history $FILENO --out @/out/salary --overwrite --again|1:bank-file-written"
+  "disk-file current|--company 0 disk-file --current $FILENO --out @/out/salary --overwrite --again --reviewed|0:bank-file-written"
+  "disk-file history|--company 1 disk-file --history $FILENO --out @/out/salary --overwrite --again --reviewed|1:bank-file-written"
   "cut-off|--company 0 cut-off $FILENO|0:cut-off"
   "import-employees|--company 2 import-employees @/out/newlist.txt|2:employees-imported"
   "new-file|--company 1 new-file 一月薪資 一月|1:file-created"
@@ -205,7 +205,7 @@ FOLDER_OPS=(
 if [ -n "$SERVER" ]; then FOLDER_OPS+=("migrate --to-server|migrate --to-server $SOAK_SERVICE|"); fi
 SERVER_OPS=(
   "set-company|set-company 1 --name 新乙公司 --addr 新竹市|1:settings-changed"
-  "disk-file current|--company 0 disk-file --current $FILENO --out @/out/salary --overwrite --again|0:bank-file-written"
+  "disk-file current|--company 0 disk-file --current $FILENO --out @/out/salary --overwrite --again --reviewed|0:bank-file-written"
   "cut-off|--company 0 cut-off $FILENO|0:cut-off"
   "import-employees|--company 2 import-employees @/out/newlist.txt|2:employees-imported"
   "delete-file|--company 2 delete-file $FILENO --force|2:file-deleted"

@@ -18,12 +18,12 @@ RowsInUse::RowsInUse() : Failure(DbTexts::rowsInUse) {}
 
 Collision::Collision() : Failure(DbTexts::changedMeanwhile) {}
 
-Failure EngineFailure::of(const QSqlError& error, Kind kind)
+SystemFailure EngineFailure::of(const QSqlError& error, Kind kind)
 {
     const QString what = isLock(error) ? DbTexts::busy
         : kind == Kind::Write          ? DbTexts::writeFailed
                                        : DbTexts::readFailed;
-    return Failure(DbTexts::withEngineText.arg(what, error.text().trimmed()));
+    return SystemFailure(DbTexts::withEngineText.arg(what, error.text().trimmed()));
 }
 
 EngineFailure::Kind EngineFailure::kindOf(const QString& statement)
@@ -36,7 +36,7 @@ void EngineFailure::raise(const QSqlError& error, const QString& statement)
 {
     if (Engine::isLockRefused(error))
         throw RowsInUse();
-    const Failure failure = of(error, kindOf(statement));
+    const SystemFailure failure = of(error, kindOf(statement));
     if (Engine::isKeyClash(error))
         throw KeyClash(failure.message());
     throw failure;

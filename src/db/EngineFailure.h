@@ -31,7 +31,7 @@ public:
 
 namespace EngineFailure {
 enum class Kind { Read, Write };
-Failure of(const QSqlError& error, Kind kind);
+SystemFailure of(const QSqlError& error, Kind kind);
 // Reads for SELECT and PRAGMA, writes for everything else.
 Kind kindOf(const QString& statement);
 // Throws what the engine's refusal of the statement is: RowsInUse for a row

@@ -37,6 +37,12 @@ public:
     // RowsInUse on a server while another cuts one off or writes it.
     void write(DiskFileSource source, const QStringList& filenos, const QString& target,
                const DiskFileResult& result) const;
+    // A target of "-" is the caller's own stream (the batch tool's standard
+    // output): nothing is written for it here, the record and the kept copy
+    // go in as for a file, and the caller hands the bytes on after that.
+    // Any other target is recorded by its absolute path.
+    static bool isCallersStream(const QString& target) { return target == u"-"; }
+
     // As write, for a caller that asks nobody in between (the batch tool):
     // the files are held, their bank file composed once and handed to
     // approve, which refuses it by throwing; then it is written as above.

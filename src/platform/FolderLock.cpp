@@ -21,7 +21,7 @@ FolderLock::FolderLock(const QString& folder)
     const QString path = QDir(folder).filePath(fileName());
     m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (m_fd < 0)
-        throw Failure(FileTexts::notWritten.arg(QDir::toNativeSeparators(path), WholeFile::reason(errno)));
+        throw SystemFailure(FileTexts::notWritten.arg(QDir::toNativeSeparators(path), WholeFile::reason(errno)));
     while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
     }
 }

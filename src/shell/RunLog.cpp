@@ -22,9 +22,9 @@ void RunLog::WriteLog(const QString& text) const
     // midnight may put a new day's stamp into the old day's file.
     QFile file(fileNameFor(m_clock.now().date()));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw Failure(QStringLiteral("無法寫入執行紀錄 %1：%2").arg(file.fileName(), file.errorString()));
+        throw SystemFailure(QStringLiteral("無法寫入執行紀錄 %1：%2").arg(file.fileName(), file.errorString()));
     const QString stamp = m_clock.now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     const QByteArray line = AnsiText::encode(u'[' + stamp + u']' + text) + "\r\n";
     if (file.write(line) != line.size() || !file.flush())
-        throw Failure(QStringLiteral("無法寫入執行紀錄 %1：%2").arg(file.fileName(), file.errorString()));
+        throw SystemFailure(QStringLiteral("無法寫入執行紀錄 %1：%2").arg(file.fileName(), file.errorString()));
 }

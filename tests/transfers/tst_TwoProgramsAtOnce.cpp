@@ -224,7 +224,7 @@ private slots:
         f.folder.addEmployee("E01", "甲", "1111111111");
         LockHolder other(f.folder.databasePath(), 8000);
         const CliResult result = runCli(f.folder.path(), {"new-file", "十月", "薪資"});
-        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.exitCode, 3);  // busy: worth trying again later
         QVERIFY2(result.err.startsWith(DbTexts::busy), qPrintable(result.err));
         QVERIFY(result.err.contains("database is locked"));
         QVERIFY(!result.err.contains(QChar(0)));

@@ -1,4 +1,5 @@
 #include "app/cli/CliCommands.h"
+#include "app/cli/cliTexts.h"
 
 #include "app/cli/FileKeys.h"
 #include "db/Connection.h"
@@ -20,12 +21,14 @@ int diskFile(CliContext& context, CliArgs& args)
     const QStringList filenos = args.remainingPositionals();
     args.finish();
     if (filenos.isEmpty())
-        throw UsageError(QStringLiteral("missing KEY"));
+        throw UsageError(CliTexts::missingArgument.arg(u"KEY"_qs));
 
+    const bool toStdout = DiskFileKeeper::isCallersStream(path);
     const QFileInfo target(path);
-    if (!QFileInfo(target.path()).isDir())
+    if (!toStdout && !QFileInfo(target.path()).isDir())
         throw Failure(DiskTexts::kPathNotFound);
-    OutputTarget::check(path, context.folder);
+    if (!toStdout)
+        OutputTarget::check(path, context.folder);
     Connection connection(context.strConn());
     FileKeys::requireExisting(connection.db(), current ? FileKeys::Kind::Current : FileKeys::Kind::History, filenos);
     const DiskFileSource source = current ? DiskFileSource::Current : DiskFileSource::History;
@@ -36,9 +39,14 @@ int diskFile(CliContext& context, CliArgs& args)
         if (const auto paid = keeper.paidBefore(composed); paid && !again)
             throw Failure(DiskTexts::kAgainRefused.arg(*paid));
         // After the more important refusal, as the window asks.
-        if (target.isFile() && !overwrite)
+        if (!toStdout && target.isFile() && !overwrite)
             throw Failure(DiskTexts::kOverwrite);
     });
+    // The bank file is the output: its figures would be taken for records.
+    if (toStdout) {
+        context.writeOut(result.content);
+        return 0;
+    }
     CliTable table = context.table({}, true);
     table.figure(QStringLiteral("records"), result.records);
     table.figure(QStringLiteral("total"), result.total);
@@ -57,7 +65,7 @@ int diskLog(CliContext& context, CliArgs& args)
                                     QStringLiteral("records"), QStringLiteral("total"), QStringLiteral("sha256"),
                                     QStringLiteral("target"), QStringLiteral("copy")});
     for (const DiskFileLogEntry& entry : log.newestFirst()) {
-        table.row({entry.written.toString(Qt::ISODate), DiskFileLog::modeText(entry.source), entry.filenos.join(u','),
+        table.row({cliTime(entry.written), DiskFileLog::modeText(entry.source), entry.filenos.join(u','),
                    entry.records, entry.total, entry.sha256, entry.target, entry.copy});
     }
     table.finish();

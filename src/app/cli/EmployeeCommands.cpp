@@ -1,4 +1,5 @@
 #include "app/cli/CliCommands.h"
+#include "app/cli/cliTexts.h"
 
 #include "db/Connection.h"
 #include "employees/EmployeeListFile.h"
@@ -26,7 +27,7 @@ int addEmployee(CliContext& context, CliArgs& args)
     args.finish();
     // The dialog's box takes no more than ten characters.
     if (id.size() > FieldLimits::idLength)
-        throw UsageError(QStringLiteral("ID holds at most %1 characters").arg(FieldLimits::idLength));
+        throw UsageError(CliTexts::idTooLong.arg(FieldLimits::idLength));
     Connection connection(context.strConn());
     if (const auto refusal = EmployeeStore(connection.db()).add(id, name, acno)) {
         context.err << refusal->text << '\n';
@@ -40,9 +41,21 @@ int exportEmployees(CliContext& context, CliArgs& args)
     const QString folder = args.positional(QStringLiteral("DIR"));
     args.finish();
     Connection connection(context.strConn());
+    if (CliContext::isStandardStream(folder)) {
+        context.writeOut(EmployeeListFile::format(EmployeeStore(connection.db()).inTableOrder()));
+        return 0;
+    }
     printValue(context, QStringLiteral("file"),
                EmployeeListFile::exportTo(EmployeeStore(connection.db()), folder, context.folder));
     return 0;
+}
+
+// The list of a file, or of the standard input for "-".
+QList<ListedEmployee> listOf(const QString& file, ListFormat format)
+{
+    if (CliContext::isStandardStream(file))
+        return EmployeeListFile::parse(CliContext::readStandardInput(), format);
+    return EmployeeListFile::read(file, format);
 }
 
 ListFormat listFormat(CliArgs& args)
@@ -50,7 +63,7 @@ ListFormat listFormat(CliArgs& args)
     const QString name = args.option(QStringLiteral("--format")).value_or(QStringLiteral("auto"));
     if (const auto format = EmployeeListFile::formatNamed(name))
         return *format;
-    throw UsageError(QStringLiteral("--format is one of auto, big5, utf8, csv, not %1").arg(name));
+    throw UsageError(CliTexts::badFormat.arg(name));
 }
 
 int importEmployees(CliContext& context, CliArgs& args)
@@ -60,7 +73,9 @@ int importEmployees(CliContext& context, CliArgs& args)
     args.finish();
     Connection connection(context.strConn());
     EmployeeStore store(connection.db());
-    printValue(context, QStringLiteral("imported"), EmployeeListFile::importFrom(store, file, format).size());
+    const QList<ListedEmployee> listed = listOf(file, format);
+    EmployeeListFile::replaceWith(store, listed);
+    printValue(context, QStringLiteral("imported"), listed.size());
     return 0;
 }
 
@@ -69,7 +84,7 @@ int checkList(CliContext& context, CliArgs& args)
     const ListFormat format = listFormat(args);
     const QString file = args.positional(QStringLiteral("FILE"));
     args.finish();
-    const QList<AccountFailure> failures = ListAccountCheck::failures(EmployeeListFile::read(file, format));
+    const QList<AccountFailure> failures = ListAccountCheck::failures(listOf(file, format));
     CliTable table = context.table(
         {QStringLiteral("line"), QStringLiteral("id"), QStringLiteral("acno"), QStringLiteral("reason")});
     for (const AccountFailure& failure : failures) {

@@ -2,16 +2,17 @@
 
 #include "db/CompanyCopy.h"
 #include "db/DatabaseCopy.h"
+#include "folder/CompanyRegistry.h"
+#include "folder/ProgramFolder.h"
 #include "platform/Failure.h"
+#include "platform/FileModes.h"
 #include "platform/FileChange.h"
+#include "platform/fileTexts.h"
 #include "platform/FolderLock.h"
 #include "platform/JoinPath.h"
 #include "platform/WholeFile.h"
-#include "platform/fileTexts.h"
-#include "settings/CompanySettings.h"
 #include "settings/backupTexts.h"
-#include "shell/CompanyRegistry.h"
-#include "shell/ProgramFolder.h"
+#include "settings/CompanySettings.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -86,7 +87,7 @@ QString freeName(const QString& parent, const QString& stamp)
 
 void makeFolder(const QString& path)
 {
-    if (!QDir().mkpath(path))
+    if (!FileModes::makeFolder(path))
         throw Failure(BackupTexts::cannotMakeFolder.arg(QDir::toNativeSeparators(path), WholeFile::reason(errno)));
 }
 

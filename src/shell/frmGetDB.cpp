@@ -1,9 +1,9 @@
 #include "shell/frmGetDB.h"
 
+#include "folder/CompanyRegistry.h"
 #include "platform/Accelerators.h"
 #include "platform/Placement.h"
 #include "platform/SharedTexts.h"
-#include "shell/CompanyRegistry.h"
 #include "shell/texts.h"
 
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 #include "shell/frmGetDB.h"
 #include "shell/frmHelp.h"
 #include "shell/frmMain.h"
-#include "shell/CompanyRegistry.h"
+#include "folder/CompanyRegistry.h"
 #include "transfers/frmFileAdd.h"
 
 #include "ScriptedPrompts.h"

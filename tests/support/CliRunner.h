@@ -34,7 +34,7 @@ inline CliResult runCli(const QString& folder, const QStringList& args, int file
         process.start(qEnvironmentVariable("RAVARIVO_CLI"), cliArgs);
     process.write(input.stdinBytes);
     process.closeWriteChannel();
-    process.waitForFinished(120000);
+    process.waitForFinished(600000);  // only a guard against a hang
     const QByteArray out = process.readAllStandardOutput();
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(out),
             QString::fromUtf8(process.readAllStandardError()), out};

@@ -2,8 +2,8 @@
 
 #include "app/cli/cliTexts.h"
 #include "db/ConnectionString.h"
+#include "folder/CompanyRegistry.h"
 #include "settings/texts.h"
-#include "shell/CompanyRegistry.h"
 
 #include <QFile>
 

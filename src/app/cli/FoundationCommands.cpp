@@ -2,8 +2,8 @@
 #include "app/cli/cliTexts.h"
 
 #include "employees/AccountNumber.h"
-#include "shell/CompanyRegistry.h"
-#include "shell/ProgramFolder.h"
+#include "folder/CompanyRegistry.h"
+#include "folder/ProgramFolder.h"
 
 namespace {
 

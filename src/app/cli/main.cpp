@@ -3,12 +3,13 @@
 #include "app/cli/CliCommands.h"
 #include "app/cli/CommandHelp.h"
 #include "app/cli/cliTexts.h"
+#include "folder/FolderRecovery.h"
+#include "folder/ProgramFolder.h"
+#include "folder/RunLog.h"
+#include "output/DiskFileKeeper.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "rules/HistoryDate.h"
-#include "shell/FolderRecovery.h"
-#include "shell/ProgramFolder.h"
-#include "shell/RunLog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -241,7 +242,7 @@ int main(int argc, char* argv[])
         context.folder = ProgramFolder::locate(context.folder);
         // Before any command reads the folder, a change a kill left behind
         // is put right.
-        FolderRecovery::run(context.folder, RunLog(context.folder));
+        FolderRecovery::run(context.folder, RunLog(context.folder), DiskFileKeeper::finishRecord);
         const int code = current->run(context, args);
         out.flush();
         return code;

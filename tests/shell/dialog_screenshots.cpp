@@ -66,7 +66,8 @@ int main(int argc, char* argv[])
     frmQuery query(QDate(2026, 12, 21), nullptr);
     query.show();
     QTest::qWait(300);
-    QTest::keyClick(query.DTStart, Qt::Key_F4);
+    QDateEdit* picker = query.DTStart;
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 6, picker->height() / 2));
     grabScreen(query, u"calendar"_qs, true);
     if (query.DTStart->calendarWidget())
         query.DTStart->calendarWidget()->window()->close();

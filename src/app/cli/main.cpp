@@ -43,7 +43,7 @@ CliCommandList allCommands()
 // of a terminal's width (and a manual page's), after a comma where one is near.
 QString wrapped(const QString& text, const QString& indent)
 {
-    constexpr qsizetype width = 36;  // characters of double width
+    constexpr qsizetype width = 30;  // characters of double width, beside an indent
     QString lines;
     QStringView rest(text);
     while (!rest.isEmpty()) {

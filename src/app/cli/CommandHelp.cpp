@@ -132,6 +132,9 @@ const QHash<QString, CommandHelp>& table()
         {u"disk-log"_qs,
          {u"列出做過的磁片檔，新的在前：時間、來源、檔號、筆數、總額、SHA-256、目的地（絕對路徑）、副本。"_qs,
           QString(), u"ravarivo-cli --json disk-log"_qs}},
+        {u"resend-days"_qs,
+         {u"印出或設定重複付款的檢查天數：這麼多天內付過同一帳號同一金額的磁片檔，disk-file 不做，除非 --again。"_qs,
+          u"  DAYS  新的天數（整數）；省略時只印出現在的天數\n"_qs, u"ravarivo-cli resend-days 40"_qs}},
         {u"register"_qs,
          {u"把轉帳清冊印成 PDF，印出行數、人數、總額與頁數。"_qs,
           u"  --current|--history  KEY 是轉帳檔或歷史檔\n"

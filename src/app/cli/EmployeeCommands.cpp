@@ -73,9 +73,13 @@ int importEmployees(CliContext& context, CliArgs& args)
     args.finish();
     Connection connection(context.strConn());
     EmployeeStore store(connection.db());
-    const QList<ListedEmployee> listed = listOf(file, format);
-    EmployeeListFile::replaceWith(store, listed);
-    printValue(context, QStringLiteral("imported"), listed.size());
+    const QList<ListedEmployee> imported = listOf(file, format);
+    EmployeeListFile::replaceWith(store, imported);
+    printValue(context, QStringLiteral("imported"), imported.size());
+    // The window's warning after an import: whom the bank would refuse.
+    const QString warning = ListAccountCheck::warning(ListAccountCheck::failures(imported));
+    if (!warning.isEmpty())
+        context.err << warning << '\n';
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "output/DiskFileKeeper.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
+#include "platform/Warnings.h"
 #include "rules/HistoryDate.h"
 
 #include <algorithm>
@@ -212,6 +213,7 @@ int main(int argc, char* argv[])
 
     QTextStream out(stdout);
     QTextStream err(stderr);
+    Warnings::setSink([&err](const QString& text) { err << text << '\n'; });
     CliContext context{QString(), 0, Clock::system().today(), out, err};
     const CliCommand* current = nullptr;
     try {

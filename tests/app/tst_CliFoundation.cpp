@@ -73,7 +73,7 @@ private slots:
         for (const QStringList& empty : {QStringList{"--folder="}, QStringList{"--folder", ""}}) {
             const CliResult result = runCli(dir.path(), empty + QStringList{"companies"});
             QCOMPARE(result.exitCode, 2);
-            QVERIFY2(result.err.contains("--folder needs a folder"), qPrintable(result.err));
+            QVERIFY2(result.err.contains(u"--folder 要的是資料夾"_qs), qPrintable(result.err));
         }
     }
 

@@ -28,6 +28,7 @@ inline const QString nameForLaidOut =
     QStringLiteral("%1 已是程式資料夾，--name 只用於新的資料夾；公司名稱請以 set-company N --name NAME 修改，"
                    "新公司以 add-company --name NAME 加入");
 inline const QString wholeDays = QStringLiteral("DAYS 要的是天數（整數），不是 %1");
+inline const QString emptyFolder = QStringLiteral("--folder 要的是資料夾，不是空字串");
 inline const QString standardOutput = QStringLiteral("-");
 // A registry that cannot be read is most often a folder never laid out.
 inline const QString countUnreadable =

@@ -156,8 +156,13 @@ GlobalOptions parseGlobals(const QStringList& arguments)
 
 void applyGlobals(const GlobalOptions& options, CliContext& context)
 {
-    if (options.folder)
+    if (options.folder) {
+        // An empty one (a script's unset variable) must not fall back to the
+        // clerk's own folder.
         context.folder = *options.folder;
+        if (context.folder.isEmpty())
+            throw UsageError(CliTexts::emptyFolder);
+    }
     if (options.company) {
         bool ok = false;
         context.company = options.company->toInt(&ok);

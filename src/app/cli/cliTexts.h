@@ -16,7 +16,6 @@ inline const QString noCommand = QStringLiteral("缺少指令");
 inline const QString companyIndex = QStringLiteral("%1 要的是公司序號（0、1、2…），不是 %2");
 inline const QString badDate = QStringLiteral("%1 要的是日期 YYYY-MM-DD（或 YYYY/M/D），不是 %2");
 inline const QString headerOrJson = QStringLiteral("--header 與 --json 只能指定其中一個");
-inline const QString idTooLong = QStringLiteral("員工編號最多 %1 個字");
 inline const QString badFormat = QStringLiteral("--format 是 auto、big5、utf8 或 csv 其中之一，不是 %1");
 inline const QString oneLineUsage = QStringLiteral("用法：ravarivo-cli [全域選項] %1");
 inline const QString seeCommandHelp = QStringLiteral("請執行 ravarivo-cli %1 --help");

@@ -221,6 +221,9 @@ int main(int argc, char* argv[])
     Warnings::setSink([&err](const QString& text) { err << text << '\n'; });
     CliContext context{QString(), 0, Clock::system().today(), out, err};
     const CliCommand* current = nullptr;
+    // Where a failure is logged: only a folder known to be a program folder.
+    QString logFolder;
+    QString operation;
     try {
         const GlobalOptions options = parseGlobals(arguments);
         if (options.help) {
@@ -250,6 +253,8 @@ int main(int argc, char* argv[])
         // Before any command reads the folder, a change a kill left behind
         // is put right.
         FolderRecovery::run(context.folder, RunLog(context.folder), DiskFileKeeper::finishRecord);
+        logFolder = context.folder;
+        operation = current->name;
         const int code = current->run(context, args);
         out.flush();
         return code;
@@ -257,13 +262,12 @@ int main(int argc, char* argv[])
         out.flush();
         printUsageError(err, usage.message(), current);
         return 2;
-    } catch (const SystemFailure& failure) {
-        out.flush();
-        err << failure.message() << '\n';
-        return 3;
     } catch (const Failure& failure) {
         out.flush();
         err << failure.message() << '\n';
-        return 1;
+        if (!logFolder.isEmpty())
+            RunLog(logFolder).WriteFailure(failure, operation);
+        // A script can tell "try again later" from "this was refused".
+        return dynamic_cast<const SystemFailure*>(&failure) ? 3 : 1;
     }
 }

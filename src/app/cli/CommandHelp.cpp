@@ -127,7 +127,8 @@ const QHash<QString, CommandHelp>& table()
           "  KEY...     一個或多個檔號\n"
           "  --out PATH 磁片檔；- 表示寫到標準輸出\n"
           "  --overwrite  磁片檔已存在時覆蓋它\n"
-          "  --again    同樣的資料已付過也照做\n"_qs,
+          "  --again    同樣的資料已付過也照做\n"
+          "  --reviewed 與上次磁片的差異已看過（差異印在標準錯誤）\n"_qs,
           u"ravarivo-cli disk-file --current 2612210001 --out /media/floppy/salary"_qs}},
         {u"disk-log"_qs,
          {u"列出做過的磁片檔，新的在前：時間、來源、檔號、筆數、總額、SHA-256、目的地（絕對路徑）、副本。"_qs,
@@ -135,6 +136,18 @@ const QHash<QString, CommandHelp>& table()
         {u"resend-days"_qs,
          {u"印出或設定重複付款的檢查天數：這麼多天內付過同一帳號同一金額的磁片檔，disk-file 不做，除非 --again。"_qs,
           u"  DAYS  新的天數（整數）；省略時只印出現在的天數\n"_qs, u"ravarivo-cli resend-days 40"_qs}},
+        {u"import-amounts"_qs,
+         {u"以客戶的薪資表（.xlsx、CSV 或 TAB 文字，UTF-8 或 Big5，依標題讀欄位）填入轉帳檔的金額；有任何一行不對就不變更。"_qs,
+          kFileno
+              + u"  SHEET      薪資表檔案\n"
+                "  --count N  客戶的人數合計，須相符\n"
+                "  --total T  客戶的金額合計，須相符\n"
+                "  --hash H   客戶的帳號檢查碼合計，須相符\n"
+                "  --force    已製作磁片的檔案也照改\n"_qs,
+          u"ravarivo-cli import-amounts 2612210001 十二月.xlsx --total 1250000"_qs}},
+        {u"export-sheet"_qs,
+         {u"把轉帳檔寫成待客戶填金額的薪資表（.xlsx）。"_qs, kFileno + u"  OUT.xlsx   輸出的薪資表\n"_qs,
+          u"ravarivo-cli export-sheet 2612210001 十二月.xlsx"_qs}},
         {u"register"_qs,
          {u"把轉帳清冊印成 PDF，印出行數、人數、總額與頁數。"_qs,
           u"  --current|--history  KEY 是轉帳檔或歷史檔\n"

@@ -37,6 +37,7 @@ CliCommandList allCommands()
     addSettingsCommands(commands);
     addAuditCommands(commands);
     addBackupCommands(commands);
+    addSheetCommands(commands);
     return commands;
 }
 

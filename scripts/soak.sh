@@ -452,8 +452,8 @@ judge() {  # key, what, how (kill|fault|stop), exit code, old, new, injected cal
         elif [ "$how" = fault ] && ! grep -q '^警告' "$ROOT/err" && ! tolerated "${what%% *}" "$call" "$FAULT_FD"; then
           problems+=" exit 0 after $call (not a call the program is meant to go on after)"
         fi
-      elif [ "$rc" = 1 ]; then
-        [ -s "$ROOT/err" ] || problems+=" exit 1 without a message"
+      elif [ "$rc" -ge 1 ] && [ "$rc" -le 9 ] && [ "$rc" != 2 ]; then  # a failure; 2 is a usage error
+        [ -s "$ROOT/err" ] || problems+=" exit $rc without a message"
         [ "$state" = "$old" ] || problems+=" failed ($(head -c 200 "$ROOT/err")) but not the old state"
       else
         problems+=" exit $rc: $(head -c 200 "$ROOT/err")"

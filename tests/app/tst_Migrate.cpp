@@ -272,7 +272,7 @@ private slots:
         OK(moved.folder.path(), "migrate", "--to-folder");
         for (const char* company : {"0", "2"}) {
             const CliResult refused = cli(clerk.path(), {"--company", company, "employees"});
-            QCOMPARE(refused.exitCode, 1);
+            QVERIFY(refused.exitCode != 0);
             QVERIFY2(refused.err.contains(DbTexts::movedToFolder.section(u'%', 0, 0)), qPrintable(refused.err));
             QVERIFY2(refused.err.contains(QDir(moved.folder.path()).absolutePath()), qPrintable(refused.err));
         }

@@ -5,16 +5,7 @@
 // arguments in this process's place.
 #include "app/cli/CliCommands.h"
 
-#include <QDir>
-#include <QFile>
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
-#include <vector>
-
-namespace {
-const QString kPainter = QStringLiteral("ravarivo-cli-paint");
-}
+#include "platform/ProgramHandOver.h"
 
 std::unique_ptr<QCoreApplication> startApplication(int& argc, char* argv[], bool)
 {
@@ -23,17 +14,7 @@ std::unique_ptr<QCoreApplication> startApplication(int& argc, char* argv[], bool
 
 int printRegister(CliContext& context, CliArgs&)
 {
-    const QString painter = QDir(QCoreApplication::applicationDirPath()).filePath(kPainter);
-    QList<QByteArray> arguments;
-    for (const QString& argument : QCoreApplication::arguments())
-        arguments << argument.toLocal8Bit();
-    arguments.first() = QFile::encodeName(painter);
-    std::vector<char*> argv;
-    for (QByteArray& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
     context.out.flush();
     context.err.flush();
-    ::execv(argv.front(), argv.data());
-    throw Failure(QStringLiteral("無法啟動 %1：%2").arg(painter, QString::fromLocal8Bit(std::strerror(errno))));
+    return handOverTo(QStringLiteral("ravarivo-cli-paint"));
 }

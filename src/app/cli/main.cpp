@@ -3,6 +3,7 @@
 #include "app/cli/CliCommands.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
+#include "platform/Console.h"
 #include "shell/FolderRecovery.h"
 #include "shell/ProgramFolder.h"
 #include "shell/RunLog.h"
@@ -121,6 +122,7 @@ int main(int argc, char* argv[])
     const CliCommandList commands = allCommands();
     const auto app = startApplication(argc, argv, commandPaints(argc, argv, commands));
     Application::setUp();
+    setUpConsoleStreams();
 
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -3,6 +3,7 @@
 #include "db/CompanyCopy.h"
 #include "db/DatabaseCopy.h"
 #include "platform/Failure.h"
+#include "platform/FileModes.h"
 #include "platform/FileChange.h"
 #include "platform/FolderLock.h"
 #include "platform/JoinPath.h"
@@ -86,7 +87,7 @@ QString freeName(const QString& parent, const QString& stamp)
 
 void makeFolder(const QString& path)
 {
-    if (!QDir().mkpath(path))
+    if (!FileModes::makeFolder(path))
         throw Failure(BackupTexts::cannotMakeFolder.arg(QDir::toNativeSeparators(path), WholeFile::reason(errno)));
 }
 

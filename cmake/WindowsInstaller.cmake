@@ -51,5 +51,10 @@ set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/resources/ravarivo.ico")
 set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/resources/ravarivo.ico")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\ravarivo.exe")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-# Chinese names in the installer, the Start menu and the uninstaller's entry.
-set(CPACK_NSIS_DEFINES "Unicode true")
+# Chinese names in the installer, the Start menu and the uninstaller's entry
+# need a Unicode installer, which NSIS makes only when told so first: CPack's
+# own template with that line at its top.
+file(READ "${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in" nsis_template)
+string(REPLACE "; CPack install script" "Unicode true\n; CPack install script" nsis_template "${nsis_template}")
+file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/nsis/NSIS.template.in" "${nsis_template}")
+list(PREPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_BINARY_DIR}/nsis")

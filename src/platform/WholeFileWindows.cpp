@@ -5,41 +5,21 @@
 #include "platform/WholeFile.h"
 
 #include "platform/Failure.h"
+#include "platform/StagedNames.h"
 #include "platform/WindowsError.h"
 #include "platform/fileTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 #include <cstring>
 #include <io.h>
 #include <windows.h>
 
 namespace {
 
-const QString newSuffix = QStringLiteral(".ravarivo-new");
-const QString oldSuffix = QStringLiteral(".ravarivo-old");
-constexpr int maxNamePart = 100;  // keeps the temporary name within the system's limit
-
 std::wstring native(const QString& path)
 {
     return QDir::toNativeSeparators(path).toStdWString();
-}
-
-QString randomTag()
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString tag;
-    for (int i = 0; i < 6; ++i)
-        tag += QChar::fromLatin1(letters[QRandomGenerator::global()->bounded(62)]);
-    return tag;
-}
-
-QString besideTarget(const QString& target, const QString& suffix)
-{
-    const QFileInfo info(target);
-    return info.dir().filePath(u'.' + info.fileName().left(maxNamePart) + u'.' + randomTag() + suffix);
 }
 
 [[noreturn]] void fail(const QString& text, const QString& target, DWORD error)
@@ -55,7 +35,7 @@ HANDLE handleOf(int fd)
 int createExclusive(const QString& target, QString& path)
 {
     for (;;) {
-        path = besideTarget(target, newSuffix);
+        path = StagedNames::fresh(target);
         const HANDLE file = CreateFileW(native(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE)
@@ -101,17 +81,6 @@ bool replace(const QString& from, const QString& target)
 
 } // namespace
 
-StagedFile::StagedFile(QString target, QString path, int fd)
-    : m_target(std::move(target)), m_path(std::move(path)), m_fd(fd)
-{
-}
-
-StagedFile::StagedFile(StagedFile&& other) noexcept
-    : m_target(std::move(other.m_target)), m_path(std::exchange(other.m_path, QString())),
-      m_fd(std::exchange(other.m_fd, -1))
-{
-}
-
 StagedFile::~StagedFile()
 {
     closeHeld(m_fd);
@@ -153,11 +122,6 @@ void StagedFile::release()
     m_path.clear();
 }
 
-void WholeFile::write(const QString& path, const QByteArray& bytes)
-{
-    StagedFile::write(path, bytes).putInPlace();
-}
-
 void WholeFile::rename(const QString& from, const QString& target)
 {
     // The old file stays under a second name until the replace is done.
@@ -194,15 +158,9 @@ void WholeFile::syncFolder(const QString& folder)
         fail(FileTexts::notWritten, folder, ERROR_PATH_NOT_FOUND);
 }
 
-bool WholeFile::isLeftover(const QString& fileName)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}\\.ravarivo-(new|old)(-journal)?$"));
-    return pattern.match(fileName).hasMatch();
-}
-
 QString WholeFile::keepBack(const QString& target)
 {
-    const QString backup = besideTarget(target, oldSuffix);
+    const QString backup = StagedNames::keptBack(target);
     if (CreateHardLinkW(native(backup).c_str(), native(target).c_str(), nullptr))
         return backup;
     // A diskette's file system has no links: a flushed copy instead.

@@ -2,17 +2,17 @@
 
 #include "db/CompanyCopy.h"
 #include "db/DatabaseCopy.h"
+#include "folder/CompanyRegistry.h"
+#include "folder/ProgramFolder.h"
 #include "platform/Failure.h"
 #include "platform/FileModes.h"
 #include "platform/FileChange.h"
+#include "platform/fileTexts.h"
 #include "platform/FolderLock.h"
 #include "platform/JoinPath.h"
 #include "platform/WholeFile.h"
-#include "platform/fileTexts.h"
-#include "settings/CompanySettings.h"
 #include "settings/backupTexts.h"
-#include "shell/CompanyRegistry.h"
-#include "shell/ProgramFolder.h"
+#include "settings/CompanySettings.h"
 
 #include <QCryptographicHash>
 #include <QDir>

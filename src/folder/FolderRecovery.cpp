@@ -1,11 +1,10 @@
-#include "shell/FolderRecovery.h"
+#include "folder/FolderRecovery.h"
 
-#include "output/DiskFileKeeper.h"
+#include "folder/RunLog.h"
 #include "platform/FileChange.h"
+#include "platform/fileTexts.h"
 #include "platform/FolderLock.h"
 #include "platform/WholeFile.h"
-#include "platform/fileTexts.h"
-#include "shell/RunLog.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -57,7 +56,7 @@ int removeLeftovers(const QStringList& folders)
 
 } // namespace
 
-void FolderRecovery::run(const QString& folder, const RunLog& log)
+void FolderRecovery::run(const QString& folder, const RunLog& log, const RecordFinisher& finishRecord)
 {
     if (!QDir(folder).exists())
         return;
@@ -68,7 +67,7 @@ void FolderRecovery::run(const QString& folder, const RunLog& log)
     QStringList done;
     if (FileChange::pending(folder)) {
         const auto outcome = FileChange::recover(
-            folder, [&](const QJsonObject& record) { DiskFileKeeper::finishRecord(folder, record); });
+            folder, [&](const QJsonObject& record) { finishRecord(folder, record); });
         done << (outcome == FileChange::Outcome::Finished ? FileTexts::logChangeFinished : FileTexts::logChangeUndone);
     }
     if (const int removed = removeLeftovers(folders))

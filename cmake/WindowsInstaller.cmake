@@ -17,8 +17,11 @@ foreach(plugin platforms/qwindows platforms/qoffscreen sqldrivers/qsqlite styles
   get_filename_component(kind "${plugin}" DIRECTORY)
   install(FILES "${qt_prefix}/plugins/${plugin}.dll" DESTINATION plugins/${kind})
 endforeach()
+# Qt 6 prints on Windows without a plugin; a build that has one ships it.
 file(GLOB printsupport_plugins "${qt_prefix}/plugins/printsupport/*.dll")
-install(FILES ${printsupport_plugins} DESTINATION plugins/printsupport)
+if(printsupport_plugins)
+  install(FILES ${printsupport_plugins} DESTINATION plugins/printsupport)
+endif()
 
 # The one SQLite library Qt's driver and the programs share.
 get_filename_component(sqlite_lib_dir "${SQLite3_LIBRARY}" DIRECTORY)
@@ -42,6 +45,7 @@ install(FILES "${RAVARIVO_QT_TRANSLATIONS}/qt_zh_TW.qm" "${RAVARIVO_QT_TRANSLATI
         DESTINATION translations)
 
 set(CPACK_GENERATOR NSIS)
+set(CPACK_PACKAGING_INSTALL_PREFIX "")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY ravarivo)
 set(CPACK_PACKAGE_FILE_NAME "ravarivo-${PROJECT_VERSION}-win64")
 set(CPACK_NSIS_PACKAGE_NAME "薪資轉帳登錄系統")
@@ -51,10 +55,10 @@ set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/resources/ravarivo.ico")
 set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/resources/ravarivo.ico")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\ravarivo.exe")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-# Chinese names in the installer, the Start menu and the uninstaller's entry
-# need a Unicode installer, which NSIS makes only when told so first: CPack's
-# own template with that line at its top.
+# A 64-bit Unicode installer, like the programs it installs (and the Chinese
+# names of the Start menu and the uninstaller's entry), which NSIS makes only
+# when told so first: CPack's own template with that line at its top.
 file(READ "${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in" nsis_template)
-string(REPLACE "; CPack install script" "Unicode true\n; CPack install script" nsis_template "${nsis_template}")
+string(REPLACE "; CPack install script" "Target amd64-unicode\n; CPack install script" nsis_template "${nsis_template}")
 file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/nsis/NSIS.template.in" "${nsis_template}")
 list(PREPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_BINARY_DIR}/nsis")

@@ -10,6 +10,7 @@ set -euo pipefail
 INSTALLER="$(realpath "$1")"
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 WORK="${RAVARIVO_WINE_WORK:-$(mktemp -d /tmp/ravarivo-wine.XXXXXX)}"
+mkdir -p "$WORK"
 LINUX_CLI="$ROOT/build/src/app/ravarivo-cli"
 DAY=2026-12-21
 WINE=/usr/lib/wine/wine64
@@ -50,7 +51,7 @@ linux_build() {
 
 install_silently() {
   log "Wine prefix $WINEPREFIX"
-  "$WINE" wineboot -i >/dev/null 2>&1
+  "$WINE" wineboot -i >"$WORK/wineboot.log" 2>&1
   # A Windows desktop has 細明體 and 標楷體; this prefix gets Debian's AR PL faces under their names.
   "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v MingLiU /d 'AR PL UMing TW' /f >/dev/null 2>&1
   "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v DFKai-SB /d 'AR PL UKai TW' /f >/dev/null 2>&1

@@ -54,14 +54,39 @@ int removeLeftovers(const QStringList& folders)
     return removed;
 }
 
+QStringList unfinishedBackupsIn(const QString& parent)
+{
+    return QDir(parent).entryList({u'*' + FolderRecovery::unfinishedBackupSuffix()},
+                                  QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
 } // namespace
+
+QString FolderRecovery::backupFolderName()
+{
+    return QStringLiteral("backup");
+}
+
+QString FolderRecovery::unfinishedBackupSuffix()
+{
+    return QStringLiteral(".part");
+}
+
+int FolderRecovery::removeUnfinishedBackups(const QString& parent)
+{
+    int removed = 0;
+    for (const QString& name : unfinishedBackupsIn(parent))
+        removed += QDir(QDir(parent).filePath(name)).removeRecursively() ? 1 : 0;
+    return removed;
+}
 
 void FolderRecovery::run(const QString& folder, const RunLog& log, const RecordFinisher& finishRecord)
 {
     if (!QDir(folder).exists())
         return;
     const QStringList folders = foldersOf(folder);
-    if (!FileChange::pending(folder) && !hasLeftovers(folders))
+    const QString backups = QDir(folder).filePath(backupFolderName());
+    if (!FileChange::pending(folder) && !hasLeftovers(folders) && unfinishedBackupsIn(backups).isEmpty())
         return;
     const FolderLock lock(folder);
     QStringList done;
@@ -72,6 +97,8 @@ void FolderRecovery::run(const QString& folder, const RunLog& log, const RecordF
     }
     if (const int removed = removeLeftovers(folders))
         done << FileTexts::logLeftoversRemoved.arg(removed);
+    if (const int removed = removeUnfinishedBackups(backups))
+        done << FileTexts::logUnfinishedBackupsRemoved.arg(removed);
     if (!done.isEmpty())
         log.WriteLog(done.join(u"；"_qs));
 }

@@ -127,12 +127,21 @@ compare_runs() {
     || fail "no register PDF"
 }
 
+# The window opens the new file from its file dialog: the file grid.
 screenshot() {
-  local shot="$WORK/window.png"
+  local shot="$WORK/window.png" main dialog
   wine_cli --folder 'C:\pay' --date "$DAY" new-file 一月薪資 一月份薪資 >/dev/null
   "$WINE" "$INSTALLED/bin/ravarivo.exe" --folder 'C:\pay' >/dev/null 2>&1 &
   local window=$!
-  sleep 20
+  sleep 15
+  main="$(xdotool search --name '薪資轉帳登錄系統' | head -1)"
+  xdotool mousemove --window "$main" 101 24 click 1   # 檔案管理
+  sleep 3
+  dialog="$(xdotool search --name '開啟檔案' | head -1)"
+  xdotool mousemove --window "$dialog" 60 66 click 1  # 一月薪資
+  sleep 1
+  xdotool mousemove --window "$dialog" 256 468 click 1  # 載入資料
+  sleep 5
   import -window root "$shot"
   kill "$window" 2>/dev/null || true
   log "screenshot of the window under Wine: $shot"
@@ -142,12 +151,12 @@ screenshot() {
 # the one after it.
 kill_during_set_company() {
   local registry="$WINEPREFIX/drive_c/pay/ravarivo.ini" old i pid delay
-  for i in $(seq 1 10); do
+  for i in $(seq 1 20); do
     old="$(mktemp)"
     cp "$registry" "$old"
     wine_cli --folder 'C:\pay' set-company 0 --name "公司$i" --addr "台北市$i 號" >/dev/null 2>&1 &
     pid=$!
-    delay="$(python3 -c "import random; print(round(random.uniform(0.3, 2.5), 2))")"
+    delay="$(python3 -c "import random; print(round(random.uniform(0.05, 1.5), 2))")"
     sleep "$delay"
     kill -9 "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true

@@ -154,7 +154,9 @@ kill_during_set_company() {
   for i in $(seq 1 20); do
     old="$(mktemp)"
     cp "$registry" "$old"
-    wine_cli --folder 'C:\pay' set-company 0 --name "公司$i" --addr "台北市$i 號" >/dev/null 2>&1 &
+    # Wine itself, not a function's subshell, so the kill hits the batch tool.
+    "$WINE" "$INSTALLED/bin/ravarivo-cli.exe" --folder 'C:\pay' set-company 0 --name "公司$i" --addr "台北市$i 號" \
+      >/dev/null 2>&1 &
     pid=$!
     delay="$(python3 -c "import random; print(round(random.uniform(0.02, 0.6), 2))")"
     sleep "$delay"

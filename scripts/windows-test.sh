@@ -158,7 +158,7 @@ kill_during_set_company() {
     "$WINE" "$INSTALLED/bin/ravarivo-cli.exe" --folder 'C:\pay' set-company 0 --name "公司$i" --addr "台北市$i 號" \
       >/dev/null 2>&1 &
     pid=$!
-    delay="$(python3 -c "import random; print(round(random.uniform(0.02, 0.6), 2))")"
+    delay="$(python3 -c "import random; print(round(random.uniform(0.01, 0.2), 2))")"
     sleep "$delay"
     kill -9 "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true

@@ -36,6 +36,7 @@ CliCommandList allCommands()
     addSettingsCommands(commands);
     addAuditCommands(commands);
     addBackupCommands(commands);
+    addSheetCommands(commands);
     return commands;
 }
 

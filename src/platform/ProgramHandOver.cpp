@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-int handOverTo(const QString& name)
+int handOverTo(const QString& name, const QString& notStarted)
 {
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(name);
     QList<QByteArray> arguments;
@@ -22,5 +22,5 @@ int handOverTo(const QString& name)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     ::execv(argv.front(), argv.data());
-    throw Failure(QStringLiteral("無法啟動 %1：%2").arg(program, QString::fromLocal8Bit(std::strerror(errno))));
+    throw SystemFailure(notStarted.arg(program, QString::fromLocal8Bit(std::strerror(errno))));
 }

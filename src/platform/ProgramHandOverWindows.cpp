@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QProcess>
 
-int handOverTo(const QString& name)
+int handOverTo(const QString& name, const QString& notStarted)
 {
     const QString program =
         QDir::toNativeSeparators(QDir(QCoreApplication::applicationDirPath()).filePath(name + QStringLiteral(".exe")));
@@ -17,9 +17,9 @@ int handOverTo(const QString& name)
     child.setInputChannelMode(QProcess::ForwardedInputChannel);
     child.start(program, QCoreApplication::arguments().mid(1));
     if (!child.waitForStarted(-1))
-        throw Failure(QStringLiteral("無法啟動 %1：%2").arg(program, child.errorString()));
+        throw SystemFailure(notStarted.arg(program, child.errorString()));
     child.waitForFinished(-1);
     if (child.exitStatus() != QProcess::NormalExit)
-        throw Failure(QStringLiteral("%1 異常結束：%2").arg(program, child.errorString()));
+        throw SystemFailure(notStarted.arg(program, child.errorString()));
     return child.exitCode();
 }

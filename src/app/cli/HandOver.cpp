@@ -4,6 +4,7 @@
 // that paints to ravarivo-cli-paint beside it, which runs it with the same
 // arguments in this process's place.
 #include "app/cli/CliCommands.h"
+#include "app/cli/cliTexts.h"
 
 #include "platform/ProgramHandOver.h"
 
@@ -16,5 +17,5 @@ int printRegister(CliContext& context, CliArgs&)
 {
     context.out.flush();
     context.err.flush();
-    return handOverTo(QStringLiteral("ravarivo-cli-paint"));
+    return handOverTo(QStringLiteral("ravarivo-cli-paint"), CliTexts::painterNotStarted);
 }

@@ -1,5 +1,7 @@
 #include "output/DiskFileKeeper.h"
 
+#include "transfers/FileReleaseStore.h"
+
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/TransactionGuard.h"
@@ -185,6 +187,7 @@ void DiskFileKeeper::writeHeld(DiskFileSource source, const QStringList& filenos
     if (!m_log.isAvailable()) {
         TransactionGuard transaction(db);
         const DiskFileResult result = heldResult(DiskFileWriter(db));
+        FileReleaseStore(db).refuseUnreleased(filenos);
         WholeFile::write(target, result.content);
         transaction.commit();
         return;
@@ -194,6 +197,8 @@ void DiskFileKeeper::writeHeld(DiskFileSource source, const QStringList& filenos
     const FolderLock lock(folder);
     TransactionGuard transaction(db);
     const DiskFileResult result = heldResult(DiskFileWriter(db));
+    // Held now: a change can no longer slip in between the release and the bytes.
+    FileReleaseStore(db).refuseUnreleased(filenos);
     DiskFileLogEntry entry{m_clock.now(), source, filenos, target, result.records, result.total,
                            digestOf(result.content), QString(), sentRecordsOf(result.content)};
     FileChange change(folder);

@@ -33,4 +33,11 @@ inline const QString noSuchCompany = QStringLiteral("公司 %1 不存在（共 %
 inline const QString unencodable = QStringLiteral("公司資料含有無法儲存的字元：%1");
 inline const QString registryUnreadable =
     QStringLiteral("公司登錄檔無法讀取：%1 沒有可用的公司數目。為免覆蓋公司資料庫，未做任何變更。");
+// The rights of the office's logins (the settings dialog's 權限).
+inline const QString rightsButton = QStringLiteral("權限");
+inline const QString rightsCaption = QStringLiteral("登入帳號的權限");
+inline const QStringList rightsColumns{QStringLiteral("公司"), QStringLiteral("名稱"), QStringLiteral("登入帳號"),
+                                      QStringLiteral("權限")};
+inline const QString grantButton = QStringLiteral("授權");
+inline const QString revokeButton = QStringLiteral("撤銷");
 }

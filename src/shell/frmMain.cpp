@@ -115,6 +115,7 @@ void frmMain::createStatusBar()
     labFState->setContentsMargins(0, 0, twips(120), 0);  // clear of the window's edge
     StatusBar1->addPermanentWidget(labFState);
     labFState->hide();
+    createReleaseButton();
 }
 
 void frmMain::createViews()
@@ -195,7 +196,8 @@ void frmMain::setStatusText(const QString& text)
 void frmMain::HideAllViews()
 {
     for (QWidget* view : std::initializer_list<QWidget*>{lbTotal, Label1, Label4, DataGrid1, dghis1, dghis2,
-                                                         label2, labFDesrc, labFState, cmdImport, cmdExport})
+                                                         label2, labFDesrc, labFState, cmdImport, cmdExport,
+                                                         cmdRelease})
         view->hide();
 }
 
@@ -219,6 +221,7 @@ void frmMain::SetToolbarState(const QString& key)
         cmdAddFile->hide();
         cmdDelFile->hide();
     }
+    applyDuties();
 }
 
 const QList<frmMain::ToolbarCommand>& frmMain::toolbarCommands()

@@ -87,6 +87,8 @@ private slots:
             Sql::exec(connection.db(), u"DROP TABLE diskfile_record"_qs);
             Sql::exec(connection.db(), u"DROP TABLE file_state"_qs);
             Sql::exec(connection.db(), u"DROP TABLE audit"_qs);
+            Sql::exec(connection.db(), u"DROP TABLE file_release"_qs);
+            Sql::exec(connection.db(), u"DROP TABLE company_setting"_qs);
         }
         // A company file from before the record table still opens.
         QCOMPARE(tablesOf(folder.strConn(1)), QStringList({u"employee"_qs, u"hfile"_qs, u"mfile"_qs}));
@@ -97,7 +99,7 @@ private slots:
         QString added;
         for (const QString& database : databases) {
             for (const QString& table : {u"diskfile_log"_qs, u"hfile_summary"_qs, u"diskfile_record"_qs,
-                                         u"file_state"_qs, u"audit"_qs})
+                                         u"file_state"_qs, u"audit"_qs, u"file_release"_qs, u"company_setting"_qs})
                 added += database + u'\t' + table + u'\n';
         }
         QCOMPARE(first.out, added);
@@ -200,8 +202,9 @@ private slots:
         QCOMPARE(fileBytes(out.filePath(u"salary"_qs)), bytes);
         QVERIFY(!keeper.paidBefore(resultOf(1, 36500, bytes)));
         QVERIFY(!QFileInfo::exists(folder.file(u"sent"_qs)));
-        QCOMPARE(tablesOf(folder.strConn()), QStringList({u"audit"_qs, u"diskfile_record"_qs, u"employee"_qs, u"file_state"_qs,
-                                                          u"hfile"_qs, u"hfile_summary"_qs, u"mfile"_qs}));
+        QCOMPARE(tablesOf(folder.strConn()), QStringList({u"audit"_qs, u"company_setting"_qs, u"diskfile_record"_qs, u"employee"_qs,
+                                                          u"file_release"_qs, u"file_state"_qs, u"hfile"_qs,
+                                                          u"hfile_summary"_qs, u"mfile"_qs}));
     }
 
     void aRecordThatCannotBeAddedKeepsNoCopy()

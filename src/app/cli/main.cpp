@@ -33,6 +33,7 @@ CliCommandList allCommands()
     addSettingsCommands(commands);
     addAuditCommands(commands);
     addBackupCommands(commands);
+    addRightsCommands(commands);
     return commands;
 }
 

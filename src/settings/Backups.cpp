@@ -2,17 +2,18 @@
 
 #include "db/CompanyCopy.h"
 #include "db/DatabaseCopy.h"
+#include "folder/CompanyRegistry.h"
+#include "folder/ProgramFolder.h"
+#include "folder/FolderRecovery.h"
 #include "platform/Failure.h"
 #include "platform/FileModes.h"
 #include "platform/FileChange.h"
+#include "platform/fileTexts.h"
 #include "platform/FolderLock.h"
 #include "platform/JoinPath.h"
 #include "platform/WholeFile.h"
-#include "platform/fileTexts.h"
-#include "settings/CompanySettings.h"
 #include "settings/backupTexts.h"
-#include "shell/CompanyRegistry.h"
-#include "shell/ProgramFolder.h"
+#include "settings/CompanySettings.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -29,7 +30,7 @@
 namespace {
 
 const QString manifestName = QStringLiteral("backup.json");
-const QString partSuffix = QStringLiteral(".part");
+const QString partSuffix = FolderRecovery::unfinishedBackupSuffix();
 
 const QList<std::pair<BackupInfo::Kind, QString>>& kindNames()
 {
@@ -91,12 +92,6 @@ void makeFolder(const QString& path)
         throw Failure(BackupTexts::cannotMakeFolder.arg(QDir::toNativeSeparators(path), WholeFile::reason(errno)));
 }
 
-// What a kill left while a backup was being made: never a backup.
-void removeUnfinished(const QString& parent)
-{
-    for (const QString& name : QDir(parent).entryList({u"*"_qs + partSuffix}, QDir::Dirs | QDir::NoDotAndDotDot))
-        QDir(joinPath(parent, name)).removeRecursively();
-}
 
 // The files a backup names, each read and checked against its SHA-256.
 std::map<QString, QByteArray> verifiedFiles(const QString& backupFolder)
@@ -159,7 +154,7 @@ QString Backups::kindName(BackupInfo::Kind kind)
 
 QString Backups::defaultParent() const
 {
-    return joinPath(m_folder, BackupTexts::folderName);
+    return joinPath(m_folder, FolderRecovery::backupFolderName());
 }
 
 QString Backups::make(BackupInfo::Kind kind, const QString& parent) const
@@ -175,7 +170,7 @@ QString Backups::makeLocked(BackupInfo::Kind kind, const QString& parent) const
     if (!count || *count < 1)
         throw Failure(BackupTexts::registryUnreadable.arg(QDir::toNativeSeparators(registry.path())));
     makeFolder(parent);
-    removeUnfinished(parent);
+    FolderRecovery::removeUnfinishedBackups(parent);
     const QDateTime made = m_clock.now();
     const QString name = freeName(parent, made.toString(u"yyyyMMdd-HHmmss"_qs));
     const QString building = joinPath(parent, name + partSuffix);
@@ -207,10 +202,17 @@ QString Backups::makeLocked(BackupInfo::Kind kind, const QString& parent) const
                                    {u"files"_qs, files}};
         WholeFile::write(joinPath(building, manifestName), QJsonDocument(manifest).toJson());
         WholeFile::moveOver(building, joinPath(parent, name));
-        WholeFile::syncFolder(parent);
     } catch (const Failure&) {
         QDir(building).removeRecursively();
         throw;
+    }
+    try {
+        WholeFile::syncFolder(parent);
+    } catch (const Failure& failure) {
+        // A backup that may not last is none: it goes rather than be
+        // offered for a restore.
+        QDir(joinPath(parent, name)).removeRecursively();
+        throw Failure(BackupTexts::notSynced.arg(QDir::toNativeSeparators(joinPath(parent, name)), failure.message()));
     }
     if (kind == BackupInfo::Kind::Automatic)
         prune(parent);

@@ -6,8 +6,8 @@
 #include "db/TransactionGuard.h"
 #include "db/rightsTexts.h"
 #include "platform/Failure.h"
-#include "shell/CompanyList.h"
-#include "shell/CompanyRegistry.h"
+#include "folder/CompanyList.h"
+#include "folder/CompanyRegistry.h"
 
 RightsSettings::RightsSettings(QString programFolder) : m_folder(std::move(programFolder)) {}
 

@@ -2,6 +2,7 @@
 
 #include "db/AuditTrail.h"
 #include "db/Connection.h"
+#include "folder/CompanyRegistry.h"
 #include "platform/FailureReport.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
@@ -9,7 +10,6 @@
 #include "settings/frmAudit.h"
 #include "settings/frmRights.h"
 #include "settings/texts.h"
-#include "shell/CompanyRegistry.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -206,7 +206,7 @@ void frmConfig::cmdAdd_Click()
 
 void frmConfig::cmdDel_Click()
 {
-    if (!Prompts::instance().ask(SettingsTexts::confirmRemove, SharedTexts::messageTitle))
+    if (!Prompts::instance().askRisky(SettingsTexts::confirmRemove, SharedTexts::messageTitle))
         return;
     const int removed = currTab - 1;
     if (!reportingFailure([&] { m_settings.remove(removed, m_openCompany); }, SharedTexts::messageTitle))
@@ -282,7 +282,7 @@ void frmConfig::cmdRestore_Click()
     Prompts::instance().run(list);
     const auto chosen = list.chosen();
     if (!chosen
-        || !Prompts::instance().ask(BackupTexts::confirmRestore.arg(chosen->made.toString(BackupTexts::timeFormat)),
+        || !Prompts::instance().askRisky(BackupTexts::confirmRestore.arg(chosen->made.toString(BackupTexts::timeFormat)),
                                     SharedTexts::messageTitle))
         return;
     m_restoreFrom = chosen;

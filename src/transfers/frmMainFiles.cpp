@@ -136,7 +136,7 @@ bool frmMain::mayChangeFile()
 {
     const FileState state = fileEntries ? fileEntries->fileState() : FileState{};
     return !state.isWritten()
-        || Prompts::instance().ask(ChangeWrittenSure.arg(HistoryDate::shortText(state.written)),
+        || Prompts::instance().askRisky(ChangeWrittenSure.arg(HistoryDate::shortText(state.written)),
                                    SharedTexts::questionTitle);
 }
 
@@ -283,7 +283,7 @@ void frmMain::deleteCurrentEntry()
         Prompts::instance().tell(NothingToDelete, SharedTexts::messageTitle);
         return;
     }
-    if (!mayChangeFile() || !Prompts::instance().ask(DeleteEntrySure, SharedTexts::questionTitle))
+    if (!mayChangeFile() || !Prompts::instance().askRisky(DeleteEntrySure, SharedTexts::questionTitle))
         return;
     if (!changedAsShown([&] { fileEntries->removeEntry(current.row()); }))
         return;
@@ -301,7 +301,7 @@ void frmMain::deleteCurrentEntry()
 
 void frmMain::cmdDelFile_Click()
 {
-    if (!mayChangeFile() || !Prompts::instance().ask(DeleteFileSure, SharedTexts::warningTitle))
+    if (!mayChangeFile() || !Prompts::instance().askRisky(DeleteFileSure, SharedTexts::warningTitle))
         return;
     // Entries another clerk added or changed meanwhile are not deleted unseen.
     const auto shown = fileEntries ? std::optional(fileEntries->entries()) : std::nullopt;
@@ -316,7 +316,7 @@ void frmMain::cmdDelFile_Click()
 
 void frmMain::CloseFileToHistory()
 {
-    if (!Prompts::instance().ask(CutOffSure, SharedTexts::warningTitle) || !MakeAutomaticBackup())
+    if (!Prompts::instance().askRisky(CutOffSure, SharedTexts::warningTitle) || !MakeAutomaticBackup())
         return;
     // History gets the file as the grid shows it, or nothing.
     CutOffResult result;

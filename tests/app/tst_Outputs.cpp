@@ -79,7 +79,7 @@ private slots:
         QTest::addColumn<QString>("target");    // @ is the output folder, % the program folder
         QTest::addColumn<QString>("reason");
         const QString tooLarge = WholeFile::reason(EFBIG);
-        QTest::newRow("registry") << QStringList{u"set-company"_s, u"0"_s, u"--memo"_s, QString(9000, u'x')}
+        QTest::newRow("registry") << QStringList{u"set-company"_s, u"0"_s, u"--memo"_s, QString(100, u'x')}
                                   << u"%/ravarivo.ini"_s << tooLarge;
         QTest::newRow("employee list") << QStringList{u"export-employees"_s, u"@"_s} << u"@/EmpData.csv"_s << tooLarge;
         QTest::newRow("bank file") << QStringList{u"disk-file"_s, u"--current"_s, kFileno, u"--out"_s,
@@ -106,8 +106,13 @@ private slots:
         // The settings' change is recorded in the company file before the
         // registry is written, and that record meets the full disk first:
         // without it the registry's own writer is the one that does.
-        if (args.first() == u"set-company")
+        if (args.first() == u"set-company") {
             outputs.folder.exec(u"DROP TABLE audit"_s);
+            // A registry just under the limit, which the longest memo takes past it.
+            QFile registry(outputs.folder.file(u"ravarivo.ini"_s));
+            QVERIFY(registry.open(QIODevice::Append));
+            registry.write(";" + QByteArray(4000 - int(registry.size()), 'p') + "\r\n");
+        }
         const QStringList folders{outputs.folder.path(), outputs.out};
         const auto before = filesOf(folders);
 

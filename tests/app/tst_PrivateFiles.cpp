@@ -3,9 +3,9 @@
 
 #include "platform/FileChange.h"
 #include "platform/FileModes.h"
-#include "shell/CompanyRegistry.h"
-#include "shell/ProgramFolder.h"
-#include "shell/RunLog.h"
+#include "folder/CompanyRegistry.h"
+#include "folder/ProgramFolder.h"
+#include "folder/RunLog.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

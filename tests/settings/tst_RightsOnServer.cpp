@@ -8,9 +8,19 @@
 #include "db/Sql.h"
 #include "db/rightsTexts.h"
 #include "platform/Failure.h"
-#include "shell/CompanyRegistry.h"
-#include "shell/ProgramFolder.h"
+#include "folder/CompanyRegistry.h"
+#include "folder/ProgramFolder.h"
 #include "transfers/texts.h"
+#include "transfers/frmFileAdd.h"
+#include "ScriptedPrompts.h"
+#include "StartedMainWindow.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
 
 #include <QRandomGenerator>
 #include <QSqlError>
@@ -86,6 +96,84 @@ QString firstLine(const QString& text)
     return text.section(u'\n', 0, 0);
 }
 
+// An office with companies A and B, an admin (the test server's own login)
+// and three logins: the first clerk has A, the other clerk A and B and
+// the releaser's duty in A, the releaser A.
+struct Office {
+    Office()
+    {
+        ProgramFolder::init(admin(), u"甲公司"_s, office.service());
+        runCli(admin(), {u"add-company"_s, u"--name"_s, u"乙公司"_s});
+        clerk = desk(u"clerk"_s);
+        other = desk(u"other"_s);
+        releaser = desk(u"releaser"_s);
+        for (const QStringList& grant : QList<QStringList>{{clerk->login, u"0"_s, u"clerk"_s},
+                                                           {other->login, u"0"_s, u"clerk"_s},
+                                                           {other->login, u"0"_s, u"releaser"_s},
+                                                           {other->login, u"1"_s, u"clerk"_s},
+                                                           {releaser->login, u"0"_s, u"releaser"_s}}) {
+            const CliResult granted = runCli(admin(), QStringList{u"grant"_s} + grant);
+            if (granted.exitCode != 0)
+                qFatal("grant: %s", qPrintable(granted.err));
+        }
+    }
+    std::unique_ptr<Desk> desk(const QString& who)
+    {
+        auto made = std::make_unique<Desk>();
+        made->login = logins.add(who);
+        made->service = office.variant(who, {u"user="_s + made->login, u"passfile="_s + logins.passFile()});
+        CompanyRegistry(made->folder()).write(u"var"_s, u"server"_s, made->service);
+        return made;
+    }
+    QString admin() const { return adminDir.path(); }
+    // A run of the first clerk's: one entry.
+    QString preparedRun() const
+    {
+        clerk->cli({u"add-employee"_s, u"A001"_s, u"王小明"_s, u"1234567893"_s});
+        const QString fileno = clerk->cli({u"new-file"_s, u"十二月薪資"_s, u"十二月"_s}).out.trimmed();
+        clerk->cli({u"add-entry"_s, fileno, u"A001"_s, u"36500"_s, u"十二月"_s});
+        return fileno;
+    }
+
+    Logins logins;  // dropped after the database
+    TestDatabase office;
+    QTemporaryDir adminDir;
+    std::unique_ptr<Desk> clerk, other, releaser;
+};
+
+// The main window of a desk with the run open in file mode.
+struct DeskWindow {
+    DeskWindow(const Desk& desk, const QString& fileno) : window(desk.folder())
+    {
+        // One company each: no chooser at the start.
+        prompts.dialogHandlers << [fileno](QDialog& dialog) {
+            auto& files = dynamic_cast<frmFileAdd&>(dialog);
+            for (int i = 0; i < files.lstCurrKey->count(); ++i) {
+                if (files.lstCurrKey->item(i)->text() == fileno)
+                    files.lstCurr->setCurrentRow(i);
+            }
+            QTest::mouseClick(files.cmdLoad, Qt::LeftButton);
+        };
+        startMainWindow(window);
+        window.tbr_ButtonClick(u"file"_s);
+    }
+    // Saved as NAME.png into the folder RAVARIVO_SHOTS names, as the screen
+    // shows it (under a window manager, with its title bar).
+    void shoot(const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("RAVARIVO_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(400);
+        const QRect frame = window.frameGeometry();
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+            .save(QDir(folder).filePath(name + u".png"_s));
+    }
+    ScriptedPrompts prompts;
+    frmMain window;
+};
+
 } // namespace
 
 class tst_RightsOnServer : public QObject {
@@ -100,33 +188,13 @@ private slots:
 
     void clerksAndAReleaserEachDoOnlyTheirOwn()
     {
-        Logins logins;
-        TestDatabase office;
-        QTemporaryDir adminDir;
-        const QString admin = adminDir.path();
-        ProgramFolder::init(admin, u"甲公司"_s, office.service());
-        QCOMPARE(runCli(admin, {u"add-company"_s, u"--name"_s, u"乙公司"_s}).exitCode, 0);
+        Office office;
+        const QString admin = office.admin();
+        const Desk* clerk = office.clerk.get();
+        const Desk* other = office.other.get();
+        const Desk* releaser = office.releaser.get();
         // Releases are on by default on a server.
         QCOMPARE(runCli(admin, {u"release-required"_s}).out, u"on\n"_s);
-
-        const auto desk = [&](const QString& who) {
-            auto made = std::make_unique<Desk>();
-            made->login = logins.add(who);
-            made->service = office.variant(who, {u"user="_s + made->login, u"passfile="_s + logins.passFile()});
-            CompanyRegistry(made->folder()).write(u"var"_s, u"server"_s, made->service);
-            return made;
-        };
-        const auto clerk = desk(u"clerk"_s);
-        const auto other = desk(u"other"_s);
-        const auto releaser = desk(u"releaser"_s);
-        for (const QStringList& grant : QList<QStringList>{{clerk->login, u"0"_s, u"clerk"_s},
-                                                           {other->login, u"0"_s, u"clerk"_s},
-                                                           {other->login, u"0"_s, u"releaser"_s},
-                                                           {other->login, u"1"_s, u"clerk"_s},
-                                                           {releaser->login, u"0"_s, u"releaser"_s}}) {
-            const CliResult granted = runCli(admin, QStringList{u"grant"_s} + grant);
-            QVERIFY2(granted.exitCode == 0, qPrintable(granted.err));
-        }
         QCOMPARE(runCli(admin, {u"rights"_s}).out.count(u'\n'), 5);
 
         // Company B is nowhere for the first clerk: not listed, refused by
@@ -143,10 +211,8 @@ private slots:
         QCOMPARE(firstLine(clerk->cli({u"set-company"_s, u"0"_s, u"--name"_s, u"X"_s}).err),
                  RightsTexts::notAdmin.arg(clerk->login));
 
-        // The first clerk prepares a run.
-        QCOMPARE(clerk->cli({u"add-employee"_s, u"A001"_s, u"王小明"_s, u"1234567893"_s}).exitCode, 0);
-        const QString fileno = clerk->cli({u"new-file"_s, u"十二月薪資"_s, u"十二月"_s}).out.trimmed();
-        QCOMPARE(clerk->cli({u"add-entry"_s, fileno, u"A001"_s, u"36500"_s, u"十二月"_s}).exitCode, 0);
+        const QString fileno = office.preparedRun();
+        QCOMPARE(clerk->cli({u"entries"_s, fileno}).out.count(u'\n'), 3);  // the entry, then its figures
         const QStringList bankFile{u"disk-file"_s, u"--current"_s, fileno, u"--out"_s};
 
         // Before the release no bank file; a clerk cannot release it, nor
@@ -182,7 +248,7 @@ private slots:
         QVERIFY(audit.contains(u'\t' + clerk->login + u"\t製作磁片\t"_s + fileno));
         for (const QString& change : {u"DELETE FROM ravarivo0.audit"_s, u"UPDATE ravarivo0.audit SET au_user = 'x'"_s,
                                       u"TRUNCATE ravarivo0.audit"_s}) {
-            for (const Desk* who : {clerk.get(), releaser.get()})
+            for (const Desk* who : {clerk, releaser})
                 QVERIFY2(who->sqlError(change).contains(u"permission denied"_s), qPrintable(change));
         }
         // Nor forge a release, or a row in another's name.
@@ -196,6 +262,36 @@ private slots:
         // A revoked right is gone at once.
         QCOMPARE(runCli(admin, {u"revoke"_s, other->login, u"1"_s, u"clerk"_s}).exitCode, 0);
         QCOMPARE(other->cli({u"companies"_s}).out, u"0\t甲公司\n"_s);
+    }
+
+    // The window offers a login only what it may do: the release to the
+    // releaser, the bank file and the run's changes to the clerk.
+    void theWindowShowsWhatTheLoginMay()
+    {
+        Office office;
+        const QString fileno = office.preparedRun();
+        {
+            DeskWindow clerk(*office.clerk, fileno);
+            QVERIFY(clerk.window.labFState->text().endsWith(TransferTexts::releasePending));
+            QVERIFY(clerk.window.cmdRelease->isVisible());
+            QVERIFY(!clerk.window.cmdRelease->isEnabled());
+            QCOMPARE(clerk.window.cmdRelease->toolTip(), RightsTexts::notReleaser.arg(office.clerk->login));
+            QVERIFY(clerk.window.tbrButtons.value(u"save"_s)->isEnabled());
+            clerk.shoot(u"rights-clerk"_s);
+        }
+        DeskWindow releaser(*office.releaser, fileno);
+        QVERIFY(releaser.window.cmdRelease->isEnabled());
+        for (const QString& key : {u"add"_s, u"delete"_s, u"save"_s, u"stop"_s}) {
+            QVERIFY2(!releaser.window.tbrButtons.value(key)->isEnabled(), qPrintable(key));
+            QCOMPARE(releaser.window.tbrButtons.value(key)->toolTip(),
+                     RightsTexts::notClerk.arg(office.releaser->login));
+        }
+        releaser.shoot(u"rights-releaser"_s);
+        QTest::mouseClick(releaser.window.cmdRelease, Qt::LeftButton);
+        QVERIFY(releaser.prompts.shown.isEmpty());
+        QVERIFY2(releaser.window.labFState->text().contains(u"已覆核 ("_s + office.releaser->login),
+                 qPrintable(releaser.window.labFState->text()));
+        releaser.shoot(u"rights-released"_s);
     }
 
     // A login's name reaches no statement unchecked.
@@ -227,5 +323,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_RightsOnServer)
+QTEST_MAIN(tst_RightsOnServer)
 #include "tst_RightsOnServer.moc"

@@ -1,11 +1,13 @@
 // ravarivo-cli: the batch tool. It speaks the same rules and messages as the
 // windows over a program folder and one company.
 #include "app/cli/CliCommands.h"
+#include "folder/FolderRecovery.h"
+#include "folder/ProgramFolder.h"
+#include "folder/RunLog.h"
+#include "output/DiskFileKeeper.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
-#include "shell/FolderRecovery.h"
-#include "shell/ProgramFolder.h"
-#include "shell/RunLog.h"
+#include "platform/Warnings.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -71,8 +73,13 @@ struct GlobalOptions {
 
 void applyGlobals(const QCommandLineParser& parser, const GlobalOptions& options, CliContext& context)
 {
-    if (parser.isSet(options.folder))
+    if (parser.isSet(options.folder)) {
+        // An empty one (a script's unset variable) must not fall back to the
+        // clerk's own folder.
         context.folder = parser.value(options.folder);
+        if (context.folder.isEmpty())
+            throw UsageError(QStringLiteral("--folder needs a folder"));
+    }
     if (parser.isSet(options.company)) {
         bool ok = false;
         context.company = parser.value(options.company).toInt(&ok);
@@ -145,6 +152,7 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    Warnings::setSink([&err](const QString& text) { err << text << '\n'; });
     CliArgs args(parser.positionalArguments());
     CliContext context{QString(), 0, Clock::system().today(), out, err};
     try {
@@ -153,7 +161,7 @@ int main(int argc, char* argv[])
         const auto name = args.optionalPositional();
         // Before any command reads the folder, a change a kill left behind
         // is put right.
-        FolderRecovery::run(context.folder, RunLog(context.folder));
+        FolderRecovery::run(context.folder, RunLog(context.folder), DiskFileKeeper::finishRecord);
         if (!name) {
             printUsage(err, commands);
             return 2;

@@ -1,18 +1,18 @@
-#include "shell/ProgramFolder.h"
+#include "folder/ProgramFolder.h"
 
 #include "db/CompanyRights.h"
 #include "db/Connection.h"
-#include "db/DatabaseCopy.h"
 #include "db/ConnectionString.h"
+#include "db/DatabaseCopy.h"
 #include "db/Schema.h"
+#include "db/TransactionGuard.h"
+#include "folder/CompanyList.h"
+#include "folder/CompanyRegistry.h"
+#include "folder/texts.h"
 #include "platform/Failure.h"
 #include "platform/FileModes.h"
 #include "platform/FolderLock.h"
 #include "platform/JoinPath.h"
-#include "db/TransactionGuard.h"
-#include "shell/CompanyList.h"
-#include "shell/CompanyRegistry.h"
-#include "shell/texts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,8 +88,8 @@ void refuseOtherStore(const CompanyRegistry& registry, const QString& server)
     if (registry.server() == server)
         return;
     if (registry.onServer())
-        throw Failure(ShellTexts::otherServer.arg(registry.path(), registry.server()));
-    throw Failure(ShellTexts::companiesInFolder.arg(registry.path(), server));
+        throw Failure(FolderTexts::otherServer.arg(registry.path(), registry.server()));
+    throw Failure(FolderTexts::companiesInFolder.arg(registry.path(), server));
 }
 
 // The company list on the office's server and the tables every listed

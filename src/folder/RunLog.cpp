@@ -1,4 +1,4 @@
-#include "shell/RunLog.h"
+#include "folder/RunLog.h"
 
 #include "platform/AnsiText.h"
 #include "platform/Failure.h"

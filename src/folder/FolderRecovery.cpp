@@ -1,11 +1,10 @@
-#include "shell/FolderRecovery.h"
+#include "folder/FolderRecovery.h"
 
-#include "output/DiskFileKeeper.h"
+#include "folder/RunLog.h"
 #include "platform/FileChange.h"
+#include "platform/fileTexts.h"
 #include "platform/FolderLock.h"
 #include "platform/WholeFile.h"
-#include "platform/fileTexts.h"
-#include "shell/RunLog.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -55,24 +54,51 @@ int removeLeftovers(const QStringList& folders)
     return removed;
 }
 
+QStringList unfinishedBackupsIn(const QString& parent)
+{
+    return QDir(parent).entryList({u'*' + FolderRecovery::unfinishedBackupSuffix()},
+                                  QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
 } // namespace
 
-void FolderRecovery::run(const QString& folder, const RunLog& log)
+QString FolderRecovery::backupFolderName()
+{
+    return QStringLiteral("backup");
+}
+
+QString FolderRecovery::unfinishedBackupSuffix()
+{
+    return QStringLiteral(".part");
+}
+
+int FolderRecovery::removeUnfinishedBackups(const QString& parent)
+{
+    int removed = 0;
+    for (const QString& name : unfinishedBackupsIn(parent))
+        removed += QDir(QDir(parent).filePath(name)).removeRecursively() ? 1 : 0;
+    return removed;
+}
+
+void FolderRecovery::run(const QString& folder, const RunLog& log, const RecordFinisher& finishRecord)
 {
     if (!QDir(folder).exists())
         return;
     const QStringList folders = foldersOf(folder);
-    if (!FileChange::pending(folder) && !hasLeftovers(folders))
+    const QString backups = QDir(folder).filePath(backupFolderName());
+    if (!FileChange::pending(folder) && !hasLeftovers(folders) && unfinishedBackupsIn(backups).isEmpty())
         return;
     const FolderLock lock(folder);
     QStringList done;
     if (FileChange::pending(folder)) {
         const auto outcome = FileChange::recover(
-            folder, [&](const QJsonObject& record) { DiskFileKeeper::finishRecord(folder, record); });
+            folder, [&](const QJsonObject& record) { finishRecord(folder, record); });
         done << (outcome == FileChange::Outcome::Finished ? FileTexts::logChangeFinished : FileTexts::logChangeUndone);
     }
     if (const int removed = removeLeftovers(folders))
         done << FileTexts::logLeftoversRemoved.arg(removed);
+    if (const int removed = removeUnfinishedBackups(backups))
+        done << FileTexts::logUnfinishedBackupsRemoved.arg(removed);
     if (!done.isEmpty())
         log.WriteLog(done.join(u"；"_qs));
 }

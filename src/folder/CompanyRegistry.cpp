@@ -1,15 +1,14 @@
-#include "shell/CompanyRegistry.h"
+#include "folder/CompanyRegistry.h"
 
 #include "db/CompanyRights.h"
 #include "db/rightsTexts.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/TransactionGuard.h"
+#include "folder/CompanyList.h"
+#include "folder/texts.h"
 #include "platform/Failure.h"
 #include "platform/JoinPath.h"
-#include "settings/texts.h"
-#include "shell/CompanyList.h"
-#include "shell/texts.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -24,7 +23,7 @@ auto onList(const QString& server, Work work)
     Connection office(ConnectionString::forServer(server));
     CompanyList list(office.db());
     if (!list.exists())
-        throw Failure(ShellTexts::noCompanyList.arg(server));
+        throw Failure(FolderTexts::noCompanyList.arg(server));
     return work(list, office.db());
 }
 
@@ -94,7 +93,7 @@ void CompanyRegistry::setCompanyValue(int index, const QString& key, const QStri
         return;
     }
     if (!CompanyDetails().valueOf(key))
-        throw Failure(ShellTexts::noSuchCompanyKey.arg(key));
+        throw Failure(FolderTexts::noSuchCompanyKey.arg(key));
     onList(server(), [&](CompanyList& list, QSqlDatabase& db) {
         TransactionGuard transaction(db);
         list.lock();
@@ -134,7 +133,7 @@ std::optional<qint16> CompanyRegistry::count() const
 void CompanyRegistry::setCount(int count)
 {
     if (onServer())
-        throw Failure(ShellTexts::countOnServer.arg(server()));
+        throw Failure(FolderTexts::countOnServer.arg(server()));
     write({countValue(count)});
 }
 
@@ -159,7 +158,7 @@ QString CompanyRegistry::strConn(const QString& dbName) const
         // rights to is not there for it.
         const QString named = index ? QString::number(*index) : dbName.trimmed();
         if (schema.isEmpty() && CompanyRights::isAdmin(db))
-            throw Failure(SettingsTexts::noSuchCompany.arg(named).arg(list.count()));
+            throw Failure(FolderTexts::noSuchCompany.arg(named).arg(list.count()));
         if (schema.isEmpty())
             throw Failure(RightsTexts::noRightToCompany.arg(CompanyRights::login(db), named));
         return ConnectionString::forSchema(server(), schema);

@@ -120,7 +120,7 @@ void CompanyRights::setUpCompany(QSqlDatabase& db, const QString& schema)
         QStringLiteral("GRANT INSERT, DELETE ON %1.file_release TO %2").arg(quoted, releaser),
         QStringLiteral("GRANT INSERT ON %1.audit TO %2").arg(quoted, releaser),
         // The company's own choices are the admin's.
-        QStringLiteral("REVOKE INSERT, UPDATE, DELETE ON %1.company_setting FROM %2").arg(quoted, clerk),
+        QStringLiteral("REVOKE INSERT, UPDATE, DELETE ON %1.company_option FROM %2").arg(quoted, clerk),
         // Insert-only for everyone, the table's owner too.
         QStringLiteral("REVOKE UPDATE, DELETE, TRUNCATE ON %1.audit FROM %2, ravarivo_admin, CURRENT_USER")
             .arg(quoted, clerk),

@@ -229,6 +229,10 @@ const QList<LaterTable>& laterTables()
          {},
          {QStringLiteral("dr_log"), QStringLiteral("dr_amt")}},
         {QStringLiteral("file_state"), fileStateStatements(false), fileStateStatements(true)},
+        // The company's own settings every clerk of it works by (the window
+        // of the resend rule).
+        {QStringLiteral("company_option"),
+         {QStringLiteral("CREATE TABLE company_option (co_key TEXT NOT NULL PRIMARY KEY, co_value TEXT)")}},
         // Who changed what: one row per change, in the change's own transaction.
         {QStringLiteral("audit"),
          {QStringLiteral("CREATE TABLE audit (au_id INTEGER NOT NULL PRIMARY KEY, au_time TEXT NOT NULL, "
@@ -238,9 +242,6 @@ const QList<LaterTable>& laterTables()
          {},
          {QStringLiteral("au_id"), QStringLiteral("au_old_amt"), QStringLiteral("au_new_amt")}},
         {QStringLiteral("file_release"), fileReleaseStatements(false), fileReleaseStatements(true)},
-        // A company's own choices kept with its data (key and value).
-        {QStringLiteral("company_setting"),
-         {QStringLiteral("CREATE TABLE company_setting (cs_key TEXT NOT NULL PRIMARY KEY, cs_value TEXT)")}},
     };
     return tables;
 }
@@ -423,9 +424,12 @@ QStringList Schema::requiredTables()
 
 QStringList Schema::missingTables(const QSqlDatabase& db)
 {
+    // One look at the company's tables: on a server each question is a
+    // round trip, and every connection asks at its opening.
+    const QStringList present = Engine::tableNames(db);
     QStringList missing;
     for (const QString& table : requiredTables()) {
-        if (!hasTable(db, table))
+        if (!present.contains(table, Qt::CaseInsensitive))
             missing << table;
     }
     return missing;

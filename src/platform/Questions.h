@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Failure.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +43,14 @@ protected:
 private:
     QStringList m_overrides;
     Question m_declined;
+};
+
+// A question answered no: the use case stops with nothing changed. The
+// window says nothing more (the clerk chose); the batch tool prints the
+// text, which names the flag that says yes.
+class Declined : public Failure {
+public:
+    using Failure::Failure;
 };
 
 // The batch tool's answers: yes exactly for the flags given on its command line.

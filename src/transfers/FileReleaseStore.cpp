@@ -32,7 +32,7 @@ FileReleaseStore::FileReleaseStore(const QSqlDatabase& db, const Clock& clock) :
 
 bool FileReleaseStore::isAvailable() const
 {
-    return Engine::hasTable(m_db, kTable) && Engine::hasTable(m_db, QStringLiteral("company_setting"));
+    return Engine::hasTable(m_db, kTable) && Engine::hasTable(m_db, QStringLiteral("company_option"));
 }
 
 bool FileReleaseStore::required() const
@@ -40,7 +40,7 @@ bool FileReleaseStore::required() const
     if (!isAvailable())
         return false;
     const QVariant stored =
-        Sql::scalar(m_db, QStringLiteral("SELECT cs_value FROM company_setting WHERE cs_key = ?"), {kRequired});
+        Sql::scalar(m_db, QStringLiteral("SELECT co_value FROM company_option WHERE co_key = ?"), {kRequired});
     // Several clerks share a server; a folder is usually one clerk's.
     return stored.isValid() ? stored.toString() == u"1" : Engine::isServer(m_db);
 }
@@ -51,8 +51,8 @@ void FileReleaseStore::setRequired(bool required)
         throw Failure(TransferTexts::releaseUnavailable);
     CompanyRights::requireAdmin(m_db);
     TransactionGuard transaction(m_db);
-    Sql::exec(m_db, QStringLiteral("DELETE FROM company_setting WHERE cs_key = ?"), {kRequired});
-    Sql::exec(m_db, QStringLiteral("INSERT INTO company_setting (cs_key, cs_value) VALUES (?, ?)"),
+    Sql::exec(m_db, QStringLiteral("DELETE FROM company_option WHERE co_key = ?"), {kRequired});
+    Sql::exec(m_db, QStringLiteral("INSERT INTO company_option (co_key, co_value) VALUES (?, ?)"),
               {kRequired, required ? QStringLiteral("1") : QStringLiteral("0")});
     AuditTrail(m_db, m_clock).record({AuditAction::SettingsChanged, kRequired, required ? u"1"_qs : u"0"_qs});
     transaction.commit();

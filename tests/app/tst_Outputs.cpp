@@ -1,3 +1,4 @@
+#include "ValidAccount.h"
 #include "CliRunner.h"
 #include "FileBytes.h"
 #include "TestProgramFolder.h"
@@ -46,7 +47,7 @@ struct Outputs {
         QVariantList values;
         for (int i = 1; i <= 300; ++i) {
             rows << u"(?, ?, ?)"_s;
-            values << u"E%1"_s.arg(i, 4, 10, QChar(u'0')) << u"員工%1"_s.arg(i) << u"%1"_s.arg(i, 10, 10, QChar(u'0'));
+            values << u"E%1"_s.arg(i, 4, 10, QChar(u'0')) << u"員工%1"_s.arg(i) << validAccount(i);
         }
         folder.exec(u"INSERT INTO employee VALUES "_s + rows.join(u", "_s), values);
         folder.exec(u"INSERT INTO mfile (mf_seqno, mf_id, mf_amt, mf_memo, mf_fileno, mf_description) "
@@ -150,6 +151,7 @@ private slots:
         QVERIFY(copyWrite > 0);
         // Back to the folder as it was, the record of the traced run gone.
         outputs.folder.exec(u"DELETE FROM diskfile_log"_s);
+        outputs.folder.exec(u"DELETE FROM file_state"_s);
         QVERIFY(QDir(outputs.sent()).removeRecursively());
         writeBytes(outputs.outFile(u"salary"_s), "older salary");
         const QStringList folders{outputs.folder.path(), outputs.out};

@@ -63,7 +63,7 @@ void TestProgramFolder::oneClerk(int companies) const
     // Stated on both stores alike, so a company copied from one to the
     // other keeps it: the tests of releases turn them on.
     for (int i = 0; i < companies; ++i)
-        exec(QStringLiteral("INSERT INTO company_setting (cs_key, cs_value) VALUES ('release_required', '0')"), {}, i);
+        exec(QStringLiteral("INSERT INTO company_option (co_key, co_value) VALUES ('release_required', '0')"), {}, i);
 }
 
 TestProgramFolder::~TestProgramFolder() = default;

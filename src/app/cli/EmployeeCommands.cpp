@@ -60,7 +60,12 @@ int importEmployees(CliContext& context, CliArgs& args)
     args.finish();
     Connection connection(context.strConn());
     EmployeeStore store(connection.db());
-    printValue(context, QStringLiteral("imported"), EmployeeListFile::importFrom(store, file, format).size());
+    const QList<ListedEmployee> imported = EmployeeListFile::importFrom(store, file, format);
+    printValue(context, QStringLiteral("imported"), imported.size());
+    // The window's warning after an import: whom the bank would refuse.
+    const QString warning = ListAccountCheck::warning(ListAccountCheck::failures(imported));
+    if (!warning.isEmpty())
+        context.err << warning << '\n';
     return 0;
 }
 

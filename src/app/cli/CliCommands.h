@@ -31,6 +31,7 @@ void addSettingsCommands(CliCommandList& commands);
 void addAuditCommands(CliCommandList& commands);
 void addBackupCommands(CliCommandList& commands);
 void addRightsCommands(CliCommandList& commands);
+void addSheetCommands(CliCommandList& commands);
 
 // What differs between the two builds of the tool: ravarivo-cli-paint starts
 // a GUI application for a command that paints and paints the register;

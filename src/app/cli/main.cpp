@@ -36,6 +36,7 @@ CliCommandList allCommands()
     addAuditCommands(commands);
     addBackupCommands(commands);
     addRightsCommands(commands);
+    addSheetCommands(commands);
     return commands;
 }
 

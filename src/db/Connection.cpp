@@ -43,7 +43,7 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
     if (server && !isServiceName(parts.service))
         throw Failure(QStringLiteral("伺服器名稱不正確：%1").arg(parts.service));
     if (!server && !QFileInfo(parts.database).isFile())
-        throw Failure(QStringLiteral("找不到資料庫檔案：%1").arg(parts.database));
+        throw SystemFailure(QStringLiteral("找不到資料庫檔案：%1").arg(parts.database));
 
     m_db = QSqlDatabase::addDatabase(driver, m_name);
     if (driver == u"QSQLITE") {
@@ -70,7 +70,7 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
         const QString reason = m_db.lastError().text();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
-        throw Failure(QStringLiteral("無法開啟資料庫 %1：%2").arg(what, reason));
+        throw SystemFailure(QStringLiteral("無法開啟資料庫 %1：%2").arg(what, reason));
     }
     try {
         if (server) {
@@ -85,9 +85,6 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
             StatementTrace::install(Engine::sqliteHandle(m_db));
             Sql::exec(m_db, QStringLiteral("PRAGMA journal_mode=DELETE"));
             Sql::exec(m_db, QStringLiteral("PRAGMA synchronous=FULL"));
-            // A 99,999-entry file joined with its employees re-reads pages
-            // through SQLite's 2 MB default; the cache grows only as used.
-            Sql::exec(m_db, QStringLiteral("PRAGMA cache_size=-16384"));
         } else if (server) {
             if (!CompanyRights::mayOpen(m_db, parts.database))
                 throw Failure(RightsTexts::noRightToCompany.arg(CompanyRights::login(m_db), parts.database));
@@ -95,7 +92,7 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
         }
         const QStringList missing = Schema::missingTables(m_db);
         if (!missing.isEmpty())
-            throw Failure(QStringLiteral("%1 不是公司資料庫（缺少資料表 %2）")
+            throw SystemFailure(QStringLiteral("%1 不是公司資料庫（缺少資料表 %2）")
                               .arg(parts.database, missing.join(QStringLiteral(", "))));
     } catch (const Failure& failure) {
         m_db.close();
@@ -103,7 +100,7 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
         QSqlDatabase::removeDatabase(m_name);
         if (failure.message().contains(what))
             throw;
-        throw Failure(QStringLiteral("無法開啟資料庫 %1：%2").arg(what, failure.message()));
+        throw SystemFailure(QStringLiteral("無法開啟資料庫 %1：%2").arg(what, failure.message()));
     }
 }
 

@@ -183,7 +183,8 @@ void DiskFileKeeper::writeHeld(DiskFileSource source, const QStringList& filenos
         TransactionGuard transaction(db);
         const DiskFileResult result = heldResult(DiskFileWriter(db));
         FileReleaseStore(db).refuseUnreleased(filenos);
-        WholeFile::write(target, result.content);
+        if (!isCallersStream(target))
+            WholeFile::write(target, result.content);
         transaction.commit();
         return;
     }
@@ -197,13 +198,17 @@ void DiskFileKeeper::writeHeld(DiskFileSource source, const QStringList& filenos
     const DiskFileResult result = heldResult(DiskFileWriter(db));
     // Held now: a change can no longer slip in between the release and the bytes.
     FileReleaseStore(db).refuseUnreleased(filenos);
-    DiskFileLogEntry entry{m_clock.now(), source, filenos, target, result.records, result.total,
-                           digestOf(result.content), QString(), sentRecordsOf(result.content), overrides};
+    const bool stream = isCallersStream(target);
+    DiskFileLogEntry entry{m_clock.now(), source, filenos, stream ? target : QFileInfo(target).absoluteFilePath(),
+                           result.records, result.total, digestOf(result.content), QString(),
+                           sentRecordsOf(result.content), overrides};
     FileChange change(folder);
-    change.stageOutside(QFileInfo(target).absolutePath());
-    change.add(StagedFile::write(target, result.content));
+    if (!stream) {
+        change.stageOutside(QFileInfo(target).absolutePath());
+        change.add(StagedFile::write(target, result.content));
+    }
     if (m_copies) {
-        entry.copy = m_copies->pathFor(entry.written, target);
+        entry.copy = m_copies->pathFor(entry.written, stream ? u"stdout"_qs : target);
         StagedFile copy = StagedFile::write(entry.copy, result.content);
         checkCopy(copy.path(), result.content);
         change.add(std::move(copy));

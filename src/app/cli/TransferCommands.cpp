@@ -31,7 +31,7 @@ void refuseWrittenUnlessForced(const QSqlDatabase& db, const QString& fileno, bo
 // The state's word and the day its bank file was last written, if ever.
 QList<CliValue> stateColumns(const FileState& state)
 {
-    return {state.key(), state.written.isValid() ? CliValue(HistoryDate::shortText(state.written)) : CliValue()};
+    return {state.key(), state.written.isValid() ? CliValue(cliDate(state.written)) : CliValue()};
 }
 
 // The release column, where the company requires releases.
@@ -82,7 +82,7 @@ int historyFiles(CliContext& context, CliArgs& args)
                                                QStringLiteral("written")}
                                    + release.captions());
     for (const TransferFileItem& file : TransferFileStore(connection.db(), Clock::system()).historyFiles()) {
-        table.row(QList<CliValue>{file.fileno, HistoryDate::shortText(file.date), file.description}
+        table.row(QList<CliValue>{file.fileno, cliDate(file.date), file.description}
                   + stateColumns(states.value(file.fileno)) + release.of(file.fileno));
     }
     table.finish();

@@ -60,6 +60,9 @@ std::optional<Refusal> EmployeeStore::add(const QString& id, const QString& name
     using namespace EmployeeTexts;
     if (!FieldLimits::fitsOneLine(id))
         return Refusal{FieldLimits::lineBreakRefused.arg(idField), SharedTexts::warningTitle, Field::EmployeeId};
+    if (!FieldLimits::fitsIdLength(id))
+        return Refusal{FieldLimits::tooLongRefused.arg(idField).arg(FieldLimits::idLength), SharedTexts::warningTitle,
+                       Field::EmployeeId, true};
     if (contains(FixQuotes(id)))
         return Refusal{duplicateId, SharedTexts::errorTitle, Field::EmployeeId};
     if (name.trimmed().isEmpty())

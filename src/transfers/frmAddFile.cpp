@@ -18,10 +18,9 @@
 
 using namespace TransferTexts;
 
-frmAddFile::frmAddFile(QWidget* owner, const QString& strConn, QString fileno, QString description)
+frmAddFile::frmAddFile(QWidget* owner, const QString& strConn, QString fileno)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
-      m_fileno(std::move(fileno)),
-      m_description(std::move(description))
+      m_fileno(std::move(fileno))
 {
     setObjectName(QStringLiteral("frmAddFile"));
     setWindowTitle(AddFileCaption);
@@ -100,7 +99,7 @@ void frmAddFile::cmdOK_Click()
             (refusal->field == Field::Amount ? txtAmt : refusal->field == Field::Memo ? txtMemo : txtID)->setFocus();
             return;
         }
-        m_store->add(m_fileno, draft, m_description);
+        m_store->addToFile(m_fileno, draft);
         added = true;
     });
     if (ran && added)

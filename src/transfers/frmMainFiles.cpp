@@ -223,7 +223,7 @@ void frmMain::AddFileEntry()
     bln = false;
     if (!mayChangeFile())
         return;
-    frmAddFile dialog(this, strConn, fileno, labFDesrc->text());
+    frmAddFile dialog(this, strConn, fileno);
     bln = Prompts::instance().run(dialog) == QDialog::Accepted;
     if (!bln)
         return;

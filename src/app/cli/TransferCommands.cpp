@@ -12,12 +12,6 @@
 
 namespace {
 
-void refuseIf(const std::optional<Refusal>& refusal)
-{
-    if (refusal)
-        throw Failure(refusal->text);
-}
-
 qint64 amountOf(const QString& text)
 {
     if (const auto refusal = amountRefusal(text))
@@ -128,13 +122,9 @@ int addEntry(CliContext& context, CliArgs& args)
     args.finish();
     Connection connection(context.strConn());
     FileEntryStore store(connection.db());
-    // An entry joins an open file and takes its description, as in the window.
-    const QList<FileEntry> existing = store.entries(fileno);
-    if (existing.isEmpty())
-        throw Failure(TransferTexts::NoSuchFile);
     refuseIf(store.check(draft));
     refuseWrittenUnlessForced(connection.db(), fileno, force);
-    printValue(context, QStringLiteral("seqno"), store.add(fileno, draft, existing.first().description));
+    printValue(context, QStringLiteral("seqno"), store.addToFile(fileno, draft));
     return 0;
 }
 

@@ -107,7 +107,8 @@ QList<ListedEmployee> EmployeeListFile::listed(const QList<ListRecord>& records,
 QList<ListedEmployee> EmployeeListFile::read(const QString& path, ListFormat format)
 {
     // Never an empty list from a mistyped name.
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
         throw Failure(EmployeeTexts::noSuchFile.arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -183,9 +184,14 @@ QString EmployeeListFile::exportTo(const EmployeeStore& store, const QString& fo
 QList<ListedEmployee> EmployeeListFile::importFrom(EmployeeStore& store, const QString& path, ListFormat format)
 {
     const QList<ListedEmployee> listed = read(path, format);
+    replaceWith(store, listed);
+    return listed;
+}
+
+void EmployeeListFile::replaceWith(EmployeeStore& store, const QList<ListedEmployee>& listed)
+{
     QList<Employee> employees;
     for (const ListedEmployee& l : listed)
         employees << l.employee;
     store.replaceAll(employees);
-    return listed;
 }

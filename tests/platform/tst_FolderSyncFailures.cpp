@@ -74,7 +74,7 @@ private slots:
         QTest::addColumn<int>("backups");           // folders in backup/ afterwards
         // The registry's old file is put back.
         QTest::newRow("set-company, the registry's rename")
-            << QStringList{"set-company", "0", "--name", "新名"} << "%" << 1
+            << QStringList{"set-company", "0", "--name", "新名"} << "%" << 3  // the disk failed
             << FileTexts::notReplaced.section(u'%', 0, 0) << 1 << 0;
         // The change's files are synced; only the end of its plan is not.
         QTest::newRow("add-company, the end of its change") << QStringList{"add-company", "--name", "乙"} << "%" << 0

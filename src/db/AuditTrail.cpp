@@ -24,10 +24,10 @@ struct ActionName {
     const QString& text;
 };
 
-const std::array<ActionName, 15>& actionNames()
+const std::array<ActionName, 16>& actionNames()
 {
     using namespace AuditTexts;
-    static const std::array<ActionName, 15> names{{
+    static const std::array<ActionName, 16> names{{
         {AuditAction::FileCreated, "file-created", fileCreated},
         {AuditAction::FileCopied, "file-copied", fileCopied},
         {AuditAction::EntryAdded, "entry-added", entryAdded},
@@ -43,6 +43,7 @@ const std::array<ActionName, 15>& actionNames()
         {AuditAction::AllEmployeesDeleted, "all-employees-deleted", allEmployeesDeleted},
         {AuditAction::EmployeesImported, "employees-imported", employeesImported},
         {AuditAction::SettingsChanged, "settings-changed", settingsChanged},
+        {AuditAction::FileReleased, "file-released", fileReleased},
     }};
     return names;
 }

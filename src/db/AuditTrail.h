@@ -29,6 +29,7 @@ enum class AuditAction {
     AllEmployeesDeleted,
     EmployeesImported,
     SettingsChanged,
+    FileReleased,
 };
 
 // One change as recorded: the key is the file, history or employee number

@@ -19,6 +19,7 @@ inline const QString employeeDeleted = QStringLiteral("刪除員工");
 inline const QString allEmployeesDeleted = QStringLiteral("刪除全部員工");
 inline const QString employeesImported = QStringLiteral("匯入員工");
 inline const QString settingsChanged = QStringLiteral("修改設定");
+inline const QString fileReleased = QStringLiteral("覆核");
 inline const QString unknownAction = QStringLiteral("(不明)");
 
 // The grid's column captions.

@@ -4,6 +4,7 @@
 #include "folder/OutputTarget.h"
 #include "history/HistoryStore.h"
 #include "output/DiskFileKeeper.h"
+#include "transfers/FileReleaseStore.h"
 #include "output/ResendDays.h"
 #include "output/ResendRule.h"
 #include "output/RunReview.h"
@@ -76,6 +77,8 @@ void WriteBankFile::checkOrder(const BankFileOrder& order) const
         if (!found)
             throw Failure(TransferTexts::NoSuchFileNumbered.arg(fileno));
     }
+    // Before anyone is asked anything; checked again with the files held.
+    FileReleaseStore(db).refuseUnreleased(order.filenos);
 }
 
 QList<WriteBankFile::Asked> WriteBankFile::questionsFor(const BankFileOrder& order,
@@ -107,6 +110,9 @@ DiskFileResult WriteBankFile::run(const BankFileOrder& order, Questions& questio
     QStringList answered;  // the texts of the questions answered yes
     std::optional<QByteArray> askedAbout;
     for (;;) {
+        // A question asked again (another clerk's file found meanwhile) is one override.
+        QStringList overrides = questions.overrides();
+        overrides.removeDuplicates();
         try {
             return keeper.composeAndWrite(
                 order.source, order.filenos, order.target(),
@@ -120,7 +126,7 @@ DiskFileResult WriteBankFile::run(const BankFileOrder& order, Questions& questio
                         }
                     }
                 },
-                questions.overrides());
+                overrides);
         } catch (const Unanswered& unanswered) {
             if (!questions.confirm(unanswered.question))
                 throw Declined(unanswered.refusal);

@@ -9,6 +9,7 @@
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
 #include "settings/frmAudit.h"
+#include "settings/frmRights.h"
 #include "settings/texts.h"
 
 #include <QGroupBox>
@@ -67,7 +68,9 @@ frmConfig::frmConfig(const QString& programFolder, std::optional<int> openCompan
     connect(cmdDel, &QPushButton::clicked, this, &frmConfig::cmdDel_Click);
     connect(cmdRestore, &QPushButton::clicked, this, &frmConfig::cmdRestore_Click);
     connect(cmdAudit, &QPushButton::clicked, this, &frmConfig::cmdAudit_Click);
+    connect(cmdRights, &QPushButton::clicked, this, &frmConfig::cmdRights_Click);
     LoadCompanies();
+    showWhatTheLoginMay();
     Accelerators::give(*this);
 }
 
@@ -84,6 +87,7 @@ void frmConfig::buildControls()
     cmdOK = button(Frame1, QStringLiteral("cmdOK"), SettingsTexts::done, 6000, 1215);
     cmdRestore = button(Frame1, QStringLiteral("cmdRestore"), BackupTexts::restoreButton, 3240, 1215);
     cmdAudit = button(Frame1, QStringLiteral("cmdAudit"), SettingsTexts::auditButton, 1920, 1215);
+    cmdRights = button(Frame1, QStringLiteral("cmdRights"), SettingsTexts::rightsButton, 600, 1215);
     TS1 = placed(new QTabBar(Frame1), QStringLiteral("TS1"), 120, 720, 7095, 4695);
     TS1->setExpanding(false);
     TS1->setUsesScrollButtons(true);
@@ -250,6 +254,27 @@ void frmConfig::cmdAudit_Click()
         return;
     frmAudit audit(rows, this);
     Prompts::instance().run(audit);
+}
+
+void frmConfig::cmdRights_Click()
+{
+    frmRights rights(m_folder, this);
+    Prompts::instance().run(rights);
+}
+
+void frmConfig::showWhatTheLoginMay()
+{
+    QString why;
+    reportingFailure([&] { why = RightsSettings(m_folder).whyNotAdmin(); });
+    cmdRights->setEnabled(why.isEmpty());
+    cmdRights->setToolTip(why);
+    // Only an office's admin changes its companies; a folder's clerk does.
+    if (why.isEmpty() || !RightsSettings(m_folder).onServer())
+        return;
+    for (QPushButton* button : {cmdAdd, cmdDel}) {
+        button->setEnabled(false);
+        button->setToolTip(why);
+    }
 }
 
 void frmConfig::cmdRestore_Click()

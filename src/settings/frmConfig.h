@@ -36,6 +36,8 @@ public:
     // is handed back, for the main window restores it once its company is closed.
     void cmdRestore_Click();
     void cmdAudit_Click();
+    // The office's admin's: the rights of its logins.
+    void cmdRights_Click();
     std::optional<BackupInfo> restoreFrom() const { return m_restoreFrom; }
     // Where the main window's company is now: a removal before it moves it.
     std::optional<int> openCompany() const { return m_openCompany; }
@@ -46,6 +48,7 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdRestore = nullptr;
     QPushButton* cmdAudit = nullptr;
+    QPushButton* cmdRights = nullptr;
     QTabBar* TS1 = nullptr;
     QGroupBox* Frame2 = nullptr;
     QLabel* lbcpname = nullptr;
@@ -63,6 +66,8 @@ public:
 
 private:
     void buildControls();
+    // What this login may not do is disabled, saying why.
+    void showWhatTheLoginMay();
     void LoadCompanies();
     // False (after telling the clerk) when the shown company could not be
     // saved; the selection then returns to its tab and nothing is lost.

@@ -58,7 +58,7 @@ build_base() {
     cli "$BASE" --company "$c" new-file 十二月薪資 十二月 >/dev/null
     sqlite3 "$BASE/prog/ravarivo$c.mdb" "UPDATE mfile SET mf_amt = 1000 + $c * 7 + rowid"
     cli "$BASE" --company "$c" copy-file "$FILENO" --desc 十一月薪資 >/dev/null
-    cli "$BASE" --company "$c" cut-off 2612210002 >/dev/null
+    cli "$BASE" --company "$c" cut-off --force 2612210002 >/dev/null
   done
   employee_list 2 "$EMPLOYEES" 新 >"$BASE/out/newlist.txt"
   printf 'old bank file\r\n' >"$BASE/out/salary"
@@ -71,7 +71,7 @@ OPS=(
   "remove-company 1|remove-company 1"
   "disk-file current|--company 0 disk-file --current $FILENO --out @/out/salary --overwrite --again"
   "disk-file history|--company 1 disk-file --history $FILENO --out @/out/salary --overwrite --again"
-  "cut-off|--company 0 cut-off $FILENO"
+  "cut-off|--company 0 cut-off --force $FILENO"
   "import-employees|--company 2 import-employees @/out/newlist.txt"
   "new-file|--company 1 new-file 一月薪資 一月"
   "copy-file|--company 2 copy-file $FILENO --desc 複本"

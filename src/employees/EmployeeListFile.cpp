@@ -180,9 +180,14 @@ QString EmployeeListFile::exportTo(const EmployeeStore& store, const QString& fo
 QList<ListedEmployee> EmployeeListFile::importFrom(EmployeeStore& store, const QString& path, ListFormat format)
 {
     const QList<ListedEmployee> listed = read(path, format);
+    replaceWith(store, listed);
+    return listed;
+}
+
+void EmployeeListFile::replaceWith(EmployeeStore& store, const QList<ListedEmployee>& listed)
+{
     QList<Employee> employees;
     for (const ListedEmployee& l : listed)
         employees << l.employee;
     store.replaceAll(employees);
-    return listed;
 }

@@ -35,6 +35,8 @@ QString exportTo(const EmployeeStore& store, const QString& folder, const QStrin
 // line or refused insert leaves the previous list. Returns what it imported.
 QList<ListedEmployee> importFrom(EmployeeStore& store, const QString& path,
                                  ListFormat format = ListFormat::Detect);
+// The store's employees replaced by those read, in one transaction.
+void replaceWith(EmployeeStore& store, const QList<ListedEmployee>& listed);
 
 // The employees of the file as the import reads them; the file must exist.
 QList<ListedEmployee> read(const QString& path, ListFormat format = ListFormat::Detect);

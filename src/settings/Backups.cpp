@@ -2,10 +2,12 @@
 
 #include "db/CompanyCopy.h"
 #include "db/DatabaseCopy.h"
+#include "db/RestoreCarry.h"
 #include "platform/Failure.h"
 #include "platform/FileChange.h"
 #include "platform/FolderLock.h"
 #include "platform/JoinPath.h"
+#include "platform/SharedTexts.h"
 #include "platform/WholeFile.h"
 #include "platform/fileTexts.h"
 #include "settings/CompanySettings.h"
@@ -90,11 +92,18 @@ void makeFolder(const QString& path)
         throw Failure(BackupTexts::cannotMakeFolder.arg(QDir::toNativeSeparators(path), WholeFile::reason(errno)));
 }
 
-// What a kill left while a backup was being made: never a backup.
-void removeUnfinished(const QString& parent)
+QStringList unfinishedIn(const QString& parent)
 {
-    for (const QString& name : QDir(parent).entryList({u"*"_qs + partSuffix}, QDir::Dirs | QDir::NoDotAndDotDot))
-        QDir(joinPath(parent, name)).removeRecursively();
+    return QDir(parent).entryList({u"*"_qs + partSuffix}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+// What a kill left while a backup was being made: never a backup.
+int removeUnfinishedIn(const QString& parent)
+{
+    int removed = 0;
+    for (const QString& name : unfinishedIn(parent))
+        removed += QDir(joinPath(parent, name)).removeRecursively() ? 1 : 0;
+    return removed;
 }
 
 // The files a backup names, each read and checked against its SHA-256.
@@ -156,6 +165,16 @@ QString Backups::kindName(BackupInfo::Kind kind)
     return {};
 }
 
+bool Backups::hasUnfinished(const QString& programFolder)
+{
+    return !unfinishedIn(joinPath(programFolder, BackupTexts::folderName)).isEmpty();
+}
+
+int Backups::removeUnfinished(const QString& programFolder)
+{
+    return removeUnfinishedIn(joinPath(programFolder, BackupTexts::folderName));
+}
+
 QString Backups::defaultParent() const
 {
     return joinPath(m_folder, BackupTexts::folderName);
@@ -167,6 +186,15 @@ QString Backups::make(BackupInfo::Kind kind, const QString& parent) const
     return makeLocked(kind, parent.isEmpty() ? defaultParent() : parent);
 }
 
+QString Backups::makeAutomatic() const
+{
+    try {
+        return make(BackupInfo::Kind::Automatic);
+    } catch (const Failure& failure) {
+        throw Failure(BackupTexts::automaticFailed.arg(failure.message()));
+    }
+}
+
 QString Backups::makeLocked(BackupInfo::Kind kind, const QString& parent) const
 {
     const CompanyRegistry registry(m_folder);
@@ -174,7 +202,7 @@ QString Backups::makeLocked(BackupInfo::Kind kind, const QString& parent) const
     if (!count || *count < 1)
         throw Failure(BackupTexts::registryUnreadable.arg(QDir::toNativeSeparators(registry.path())));
     makeFolder(parent);
-    removeUnfinished(parent);
+    removeUnfinishedIn(parent);
     const QDateTime made = m_clock.now();
     const QString name = freeName(parent, made.toString(u"yyyyMMdd-HHmmss"_qs));
     const QString building = joinPath(parent, name + partSuffix);
@@ -259,23 +287,52 @@ QList<BackupInfo> Backups::list(const QString& parent) const
     return backups;
 }
 
-QString Backups::restore(const QString& backupFolder) const
+std::optional<QString> Backups::restore(const QString& backupFolder, Questions& questions,
+                                       std::optional<int> company, const std::function<void()>& beforeReplace) const
 {
-    read(backupFolder);
+    const BackupInfo info = read(backupFolder);
     // Putting files back would not reach the companies on the server.
-    if (const CompanyRegistry registry(m_folder); registry.onServer())
+    const CompanyRegistry registry(m_folder);
+    if (registry.onServer())
         throw Failure(BackupTexts::restoreOnServer.arg(registry.server()));
-    // The backup's own bytes go back, checked against what it recorded: a
-    // backup is no program's live database, and what is restored is then
-    // exactly what was backed up.
+    const QString made = info.made.toString(BackupTexts::timeFormat);
+    if (company) {
+        CompanySettings(m_folder).checkIndex(*company);
+        if (*company >= info.companies)
+            throw Failure(BackupTexts::companyNotInBackup.arg(*company).arg(info.companies));
+    }
+    const Question question = company
+        ? Question{u"yes"_qs, BackupTexts::confirmRestoreCompany.arg(made).arg(*company).arg(registry.company(*company).name),
+                   SharedTexts::messageTitle, true, BackupTexts::needsYesCompany.arg(*company)}
+        : Question{u"yes"_qs, BackupTexts::confirmRestore.arg(made), SharedTexts::messageTitle, true,
+                   BackupTexts::needsYes};
+    if (!questions.confirm(question))
+        return std::nullopt;
+    if (beforeReplace)
+        beforeReplace();
+    // The backup's own files go back, checked against what it recorded: a
+    // backup is no program's live database.
     const std::map<QString, QByteArray> files = verifiedFiles(backupFolder);
     const FolderLock lock(m_folder);
     const QString kept = makeLocked(BackupInfo::Kind::BeforeRestore, defaultParent());
     FileChange change(m_folder);
     for (const auto& [name, bytes] : files) {
         const QString target = joinPath(m_folder, name);
-        change.add(StagedFile::write(target, bytes),
-                   name.endsWith(u".mdb") ? QStringList{DatabaseCopy::journalOf(target)} : QStringList{});
+        if (name == CompanyRegistry::fileName()) {
+            // One company's details come back into the registry as it is now.
+            const QByteArray registryBytes =
+                company ? registry.contentWith(CompanySettings::registryValues(
+                              *company, CompanyRegistry(backupFolder).company(*company)))
+                        : bytes;
+            change.add(StagedFile::write(target, registryBytes));
+            continue;
+        }
+        if (company && name != CompanyRegistry::databaseFileName(*company))
+            continue;
+        // Byte for byte what was backed up, unless something came since.
+        StagedFile staged = StagedFile::write(target, bytes);
+        RestoreCarry::carryForward(staged.path(), target);
+        change.add(std::move(staged), {DatabaseCopy::journalOf(target)});
     }
     change.commit();
     return kept;

@@ -150,18 +150,19 @@ void CompanySettings::setDetails(int index, const CompanyDetails& details)
         return;
     }
     // The settings live in the registry, so the company's own record holds
-    // the change. The row goes first: a row that cannot be written stops the
-    // change, and when the registry then cannot be written the row is taken
-    // back, so a failure leaves the settings as they were.
-    Connection connection(ConnectionString::build(m_folder, CompanyRegistry::databaseFileName(index)));
-    const qint64 row = AuditTrail(connection.db()).recordAlone(
-        {AuditAction::SettingsChanged, QString::number(index), changed.join(u',')});
-    try {
-        m_registry.write(registryValues(index, details));
-    } catch (const Failure&) {
-        AuditTrail(connection.db()).withdraw(row);
-        throw;
+    // the change: the plan that puts the registry in place carries the row
+    // and writes it last, so a kill anywhere leaves both or neither.
+    const QString dbName = CompanyRegistry::databaseFileName(index);
+    QJsonObject row;
+    {
+        Connection connection(ConnectionString::build(m_folder, dbName));
+        row = AuditTrail(connection.db())
+                  .plannedRow(dbName, {AuditAction::SettingsChanged, QString::number(index), changed.join(u',')});
     }
+    FileChange change(m_folder);
+    change.add(StagedFile::write(m_registry.path(), m_registry.contentWith(registryValues(index, details))));
+    change.setRecord(row);
+    change.commit([this](const QJsonObject& record) { AuditTrail::recordPlanned(m_folder, record, false); });
 }
 
 int CompanySettings::add(const std::optional<CompanyDetails>& details)

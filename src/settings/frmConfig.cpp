@@ -256,9 +256,7 @@ void frmConfig::cmdRestore_Click()
     frmBackups list(backups, this);
     Prompts::instance().run(list);
     const auto chosen = list.chosen();
-    if (!chosen
-        || !Prompts::instance().ask(BackupTexts::confirmRestore.arg(chosen->made.toString(BackupTexts::timeFormat)),
-                                    SharedTexts::messageTitle))
+    if (!chosen)
         return;
     m_restoreFrom = chosen;
     accept();

@@ -32,8 +32,8 @@ public:
     void cmdAdd_Click();
     void cmdDel_Click();
     void ClearCompanyFields();
-    // The backups listed, the clerk asked; a chosen one closes the dialog and
-    // is handed back, for the main window restores it once its company is closed.
+    // The backups listed; a chosen one closes the dialog and is handed back,
+    // for the main window restores it (the restore asks) with its company closed.
     void cmdRestore_Click();
     void cmdAudit_Click();
     std::optional<BackupInfo> restoreFrom() const { return m_restoreFrom; }

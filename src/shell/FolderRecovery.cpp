@@ -1,7 +1,9 @@
 #include "shell/FolderRecovery.h"
 
+#include "db/AuditTrail.h"
 #include "output/DiskFileKeeper.h"
 #include "platform/FileChange.h"
+#include "settings/Backups.h"
 #include "platform/FolderLock.h"
 #include "platform/WholeFile.h"
 #include "platform/fileTexts.h"
@@ -62,16 +64,20 @@ void FolderRecovery::run(const QString& folder, const RunLog& log)
     if (!QDir(folder).exists())
         return;
     const QStringList folders = foldersOf(folder);
-    if (!FileChange::pending(folder) && !hasLeftovers(folders))
+    if (!FileChange::pending(folder) && !hasLeftovers(folders) && !Backups::hasUnfinished(folder))
         return;
     const FolderLock lock(folder);
     QStringList done;
     if (FileChange::pending(folder)) {
-        const auto outcome = FileChange::recover(
-            folder, [&](const QJsonObject& record) { DiskFileKeeper::finishRecord(folder, record); });
+        const auto outcome = FileChange::recover(folder, [&](const QJsonObject& record) {
+            if (AuditTrail::isPlannedRow(record))
+                AuditTrail::recordPlanned(folder, record, true);
+            else
+                DiskFileKeeper::finishRecord(folder, record);
+        });
         done << (outcome == FileChange::Outcome::Finished ? FileTexts::logChangeFinished : FileTexts::logChangeUndone);
     }
-    if (const int removed = removeLeftovers(folders))
+    if (const int removed = removeLeftovers(folders) + Backups::removeUnfinished(folder))
         done << FileTexts::logLeftoversRemoved.arg(removed);
     if (!done.isEmpty())
         log.WriteLog(done.join(u"；"_qs));

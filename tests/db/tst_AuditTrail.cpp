@@ -55,13 +55,20 @@ private slots:
         ok({"disk-file", "--current", "0910200001", "--out", out.filePath("salary")});
         ok({"copy-file", "0910200001", "--desc", "複本"});
         ok({"delete-file", "0910200002"});
-        ok({"cut-off", "0910200001"});
+        ok({"cut-off", "--force", "0910200001"});
         ok({"delete-history", "0910200001"});
         ok({"delete-employee", "E02"});
         ok({"set-company", "0", "--tel", "02-1234"});
 
-        const QString user = operatingSystemUserName();
-        QVERIFY(!user.isEmpty());
+        // On a server the session user it knows the clerk by, on a folder the
+        // operating system's.
+        const QString user = [&folder] {
+            Connection company(folder.strConn());
+            return AuditTrail::userOf(company.db());
+        }();
+        QCOMPARE(user.isEmpty(), false);
+        if (!folder.onServer())
+            QCOMPARE(user, operatingSystemUserName());
         using namespace AuditTexts;
         const QStringList expected{
             QStringList{employeeAdded, "E01", "甲", "", ""}.join(u'\t'),
@@ -106,7 +113,7 @@ private slots:
         QTest::newRow("memo after amount") << "UPDATE OF mf_memo ON mfile"
                                            << QStringList{"set-entry", "0910200001", "00001", "--amount", "5", "--memo", "x"};
         QTest::newRow("entry deleted") << "DELETE ON mfile" << QStringList{"delete-entry", "0910200001", "00001"};
-        QTest::newRow("cut-off") << "INSERT ON hfile" << QStringList{"cut-off", "0910200001"};
+        QTest::newRow("cut-off") << "INSERT ON hfile" << QStringList{"cut-off", "--force", "0910200001"};
         QTest::newRow("history deleted") << "DELETE ON hfile" << QStringList{"delete-history", "0910190001"};
         QTest::newRow("employee added") << "INSERT ON employee" << QStringList{"add-employee", "E09", "丙", "1234567893"};
         QTest::newRow("audit row itself") << "INSERT ON audit" << QStringList{"set-entry", "0910200001", "00001", "--amount", "5"};

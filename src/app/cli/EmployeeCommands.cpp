@@ -1,6 +1,7 @@
 #include "app/cli/CliCommands.h"
 
 #include "db/Connection.h"
+#include "employees/EmployeeImport.h"
 #include "employees/EmployeeListFile.h"
 #include "employees/EmployeeStore.h"
 #include "employees/ListAccountCheck.h"
@@ -60,7 +61,9 @@ int importEmployees(CliContext& context, CliArgs& args)
     args.finish();
     Connection connection(context.strConn());
     EmployeeStore store(connection.db());
-    printValue(context, QStringLiteral("imported"), EmployeeListFile::importFrom(store, file, format).size());
+    const FixedClock clock = context.clock();
+    printValue(context, QStringLiteral("imported"),
+               EmployeeImport::replaceList(context.folder, clock, store, file, format).size());
     return 0;
 }
 

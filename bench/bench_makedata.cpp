@@ -7,8 +7,8 @@
 #include "db/ConnectionString.h"
 #include "db/Sql.h"
 #include "employees/EmployeeStore.h"
+#include "folder/CompanyRegistry.h"
 #include "platform/Clock.h"
-#include "shell/CompanyRegistry.h"
 #include "transfers/TransferFileStore.h"
 
 #include <QCoreApplication>

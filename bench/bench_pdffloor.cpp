@@ -3,9 +3,9 @@
 //   bench_pdffloor FOLDER FILENO OUT
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
+#include "folder/CompanyRegistry.h"
 #include "output/RegisterFormat.h"
 #include "output/RegisterStore.h"
-#include "shell/CompanyRegistry.h"
 
 #include <QFile>
 #include <QGuiApplication>

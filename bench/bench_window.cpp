@@ -9,12 +9,12 @@
 //   history-month   history mode for the newest month
 //   history-all     history mode for the whole range
 // Prints "name<TAB>milliseconds" lines, then the peak memory in kB.
-#include "ScriptedPrompts.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
+#include "folder/CompanyRegistry.h"
 #include "history/frmQuery.h"
 #include "platform/Clock.h"
-#include "shell/CompanyRegistry.h"
+#include "ScriptedPrompts.h"
 #include "shell/frmMain.h"
 #include "transfers/FileEntryModel.h"
 #include "transfers/frmFileAdd.h"

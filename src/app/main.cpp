@@ -1,9 +1,9 @@
+#include "folder/ProgramFolder.h"
 #include "platform/Application.h"
 #include "platform/Failure.h"
+#include "platform/Fonts.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
-#include "shell/Fonts.h"
-#include "shell/ProgramFolder.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>

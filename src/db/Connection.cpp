@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 
+#include "db/BusyWait.h"
 #include "db/ConnectionString.h"
 #include "db/Engine.h"
 #include "db/Schema.h"
@@ -49,7 +50,7 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
         m_db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(parts.database).absoluteFilePath())
                                  .toString(QUrl::FullyEncoded)
                              + QStringLiteral("?mode=rw"));
-        m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         m_db.setUserName(parts.user);
         m_db.setPassword(parts.password);
     } else if (server) {
@@ -77,6 +78,7 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
         if (office)
             return;
         if (driver == u"QSQLITE") {
+            BusyWait::install(Engine::sqliteHandle(m_db));
             Sql::exec(m_db, QStringLiteral("PRAGMA journal_mode=DELETE"));
             Sql::exec(m_db, QStringLiteral("PRAGMA synchronous=FULL"));
         } else if (server) {

@@ -1,13 +1,13 @@
 #include "employees/EmployeeListFile.h"
 
 #include "employees/EmployeeStore.h"
-#include "employees/Utf8ListFile.h"
 #include "employees/texts.h"
+#include "employees/Utf8ListFile.h"
+#include "folder/OutputTarget.h"
 #include "platform/AnsiText.h"
 #include "platform/Failure.h"
 #include "platform/JoinPath.h"
 #include "platform/WholeFile.h"
-#include "shell/OutputTarget.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,10 +3,10 @@
 #include "output/RegisterFormat.h"
 #include "output/registerTexts.h"
 #include "platform/Failure.h"
+#include "platform/Fonts.h"
 #include "platform/SharedTexts.h"
 #include "platform/WholeFile.h"
 #include "rules/HistoryDate.h"
-#include "shell/Fonts.h"
 
 #include <QBuffer>
 #include <QPdfWriter>

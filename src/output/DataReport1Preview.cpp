@@ -2,12 +2,12 @@
 // register, kept out of the painter library so the batch tool links no widgets.
 #include "output/DataReport1.h"
 
+#include "folder/OutputTarget.h"
 #include "output/registerTexts.h"
 #include "platform/FailureReport.h"
 #include "platform/JoinPath.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
-#include "shell/OutputTarget.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -50,7 +50,7 @@ void DataReport1::SavePdf(QWidget* parent, const QString& programFolder) const
     const QString path = joinPath(folder, *name);
     if (!reportingFailure([&] { OutputTarget::check(path, programFolder); }))
         return;
-    if (QFileInfo(path).isFile() && !prompts.ask(pdfOverwrite, SharedTexts::questionTitle))
+    if (QFileInfo(path).isFile() && !prompts.askRisky(pdfOverwrite, SharedTexts::questionTitle))
         return;
     if (!reportingFailure([&] { writePdf(path); }))
         return;

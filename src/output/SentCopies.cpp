@@ -3,6 +3,8 @@
 #include "db/ConnectionString.h"
 #include "output/diskTexts.h"
 #include "platform/Failure.h"
+#include "platform/FileModes.h"
+#include "platform/WholeFile.h"
 #include "platform/JoinPath.h"
 #include "settings/CompanySettings.h"
 
@@ -28,8 +30,8 @@ QString SentCopies::folder() const
 QString SentCopies::pathFor(const QDateTime& written, const QString& name) const
 {
     const QString dir = folder();
-    if (!QDir().mkpath(dir))
-        throw Failure(DiskTexts::kCopyNotKept.arg(dir, QString()));
+    if (!FileModes::makeFolder(dir))
+        throw Failure(DiskTexts::kCopyNotKept.arg(dir, WholeFile::reason(errno)));
     // Two files written within one second (or on the batch tool's fixed
     // clock) each keep a copy of their own.
     const QString stamp = written.toString(QStringLiteral("yyyyMMdd-HHmmss"));

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/EngineFailure.h"
+#include "folder/OutputTarget.h"
 #include "output/DiskFileKeeper.h"
 #include "output/DiskFileListStore.h"
 #include "output/diskTexts.h"
@@ -13,7 +14,6 @@
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
 #include "rules/Amount.h"
-#include "shell/OutputTarget.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -184,7 +184,7 @@ void frmSaveToDisk::ShowTotals()
 bool frmSaveToDisk::confirmAgain(const DiskFileResult& result) const
 {
     const auto paid = keeper().paidBefore(result);
-    return !paid || Prompts::instance().ask(*paid + DiskTexts::kAskAgain, SharedTexts::questionTitle);
+    return !paid || Prompts::instance().askRisky(*paid + DiskTexts::kAskAgain, SharedTexts::questionTitle);
 }
 
 DiskFileKeeper frmSaveToDisk::keeper() const
@@ -230,7 +230,7 @@ bool frmSaveToDisk::WriteDiskFile()
         })
         || !confirmed)
         return false;
-    if (QFileInfo(path).isFile() && !prompts.ask(DiskTexts::kOverwrite, SharedTexts::questionTitle))
+    if (QFileInfo(path).isFile() && !prompts.askRisky(DiskTexts::kOverwrite, SharedTexts::questionTitle))
         return false;
     try {
         keeper().write(source(), keys, path, result);

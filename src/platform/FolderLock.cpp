@@ -1,6 +1,7 @@
 #include "platform/FolderLock.h"
 
 #include "platform/Failure.h"
+#include "platform/FileModes.h"
 #include "platform/WholeFile.h"
 #include "platform/fileTexts.h"
 
@@ -19,7 +20,7 @@ QString FolderLock::fileName()
 FolderLock::FolderLock(const QString& folder)
 {
     const QString path = QDir(folder).filePath(fileName());
-    m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    m_fd = FileModes::openCreating(path, O_RDWR);
     if (m_fd < 0)
         throw Failure(FileTexts::notWritten.arg(QDir::toNativeSeparators(path), WholeFile::reason(errno)));
     while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "platform/Prompts.h"
 #include "platform/Questions.h"
 
-// The window's answers to a use case's questions: the clerk's, asked through
-// the message service.
+// The window's answers: the clerk is asked through Prompts, a risky
+// question with No as its default button.
 class PromptQuestions : public Questions {
 protected:
-    bool answer(const Question& question) override { return Prompts::instance().ask(question.text, question.title); }
+    bool answer(const Question& question) override;
 };

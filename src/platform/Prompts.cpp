@@ -75,6 +75,15 @@ bool DesktopPrompts::ask(const QString& text, const QString& title)
     return messageBox(text, title, true)->exec() == QMessageBox::Ok;
 }
 
+bool DesktopPrompts::askRisky(const QString& text, const QString& title)
+{
+    const auto box = messageBox(text, title, true);
+    // The default button also takes the focus, so Enter answers Cancel.
+    box->setDefaultButton(QMessageBox::Cancel);
+    box->setEscapeButton(QMessageBox::Cancel);
+    return box->exec() == QMessageBox::Ok;
+}
+
 std::optional<QString> DesktopPrompts::input(const QString& prompt, const QString& title,
                                              const QString& preset)
 {

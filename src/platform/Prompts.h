@@ -19,6 +19,10 @@ public:
     virtual void tell(const QString& text, const QString& title = {}) = 0;
     // A question with OK and Cancel: true for OK.
     virtual bool ask(const QString& text, const QString& title = {}) = 0;
+    // A question whose OK sends money again, overwrites, deletes or cuts
+    // off: Cancel is the default button and Escape is Cancel, so Enter
+    // pressed once too often never says yes.
+    virtual bool askRisky(const QString& text, const QString& title = {}) = 0;
     // An input box titled as given; nothing when cancelled.
     virtual std::optional<QString> input(const QString& prompt, const QString& title,
                                          const QString& preset = {}) = 0;
@@ -42,6 +46,7 @@ class DesktopPrompts : public Prompts {
 public:
     void tell(const QString& text, const QString& title = {}) override;
     bool ask(const QString& text, const QString& title = {}) override;
+    bool askRisky(const QString& text, const QString& title = {}) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& preset = {}) override;
     int run(QDialog& dialog) override;

@@ -1,6 +1,7 @@
 #include "platform/WholeFile.h"
 
 #include "platform/Failure.h"
+#include "platform/FileModes.h"
 #include "platform/fileTexts.h"
 
 #include <QDir>
@@ -45,21 +46,18 @@ QString besideTarget(const QString& target, const QString& suffix)
     throw Failure(text.arg(QDir::toNativeSeparators(target), WholeFile::reason(error)));
 }
 
-// The mode a new file gets: the old file's, or the usual one.
-mode_t modeFor(const QString& target)
-{
-    struct stat old {};
-    if (::stat(native(target).constData(), &old) == 0 && S_ISREG(old.st_mode))
-        return old.st_mode & 07777;
-    return 0644;
-}
-
 int createExclusive(const QString& target, QString& path)
 {
     for (;;) {
         path = besideTarget(target, newSuffix);
-        const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modeFor(target));
+        const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
+            if (!FileModes::apply(fd)) {
+                const int error = errno;
+                ::close(fd);
+                ::unlink(native(path).constData());
+                fail(FileTexts::notWritten, target, error);
+            }
             // Held while the file is staged: a start-up that finds it knows a
             // living program is writing it.
             ::flock(fd, LOCK_EX);
@@ -135,8 +133,10 @@ StagedFile StagedFile::write(const QString& target, const QByteArray& bytes)
     });
 }
 
-StagedFile StagedFile::produce(const QString& target, const std::function<void(const QString&)>& fill)
+StagedFile StagedFile::produce(const QString& named, const std::function<void(const QString&)>& fill)
 {
+    // A link stays a link: its file is the one replaced.
+    const QString target = FileModes::linkedFile(named);
     QString path;
     const int fd = createExclusive(target, path);
     StagedFile staged(target, path, fd);
@@ -161,8 +161,9 @@ void WholeFile::write(const QString& path, const QByteArray& bytes)
     StagedFile::write(path, bytes).putInPlace();
 }
 
-void WholeFile::rename(const QString& from, const QString& target)
+void WholeFile::rename(const QString& from, const QString& named)
 {
+    const QString target = FileModes::linkedFile(named);
     const QString folder = QFileInfo(target).absolutePath();
     // The old file is kept back under a second name until the new one is
     // known to last, so a folder that cannot be synced gets it back.
@@ -228,10 +229,12 @@ QString WholeFile::keepBack(const QString& target)
     if (!old.open(QIODevice::ReadOnly))
         fail(FileTexts::notReplaced, target, errno);
     const QByteArray bytes = old.readAll();
-    const int fd = ::open(native(backup).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modeFor(target));
+    const int fd = ::open(native(backup).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         fail(FileTexts::notReplaced, target, errno);
     try {
+        if (!FileModes::apply(fd))
+            fail(FileTexts::notReplaced, target, errno);
         writeAll(fd, bytes, target);
         if (::fsync(fd) != 0)
             fail(FileTexts::notReplaced, target, errno);

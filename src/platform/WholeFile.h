@@ -11,6 +11,10 @@
 // staged file that is never put in place is removed again. Failures throw
 // Failure naming the target and the system's reason.
 //
+// A target that is a symbolic link keeps the link: the file it names is the
+// one staged beside and replaced (target() is then that file). Every staged
+// file gets FileModes' file mode.
+//
 // The temporary names are recognisable (".<name>.XXXXXX.ravarivo-new"), so a
 // file left behind by a killed program is found and removed on the next start.
 class StagedFile {

@@ -3,17 +3,19 @@
 #include "db/CompanyCopy.h"
 #include "db/DatabaseCopy.h"
 #include "db/RestoreCarry.h"
+#include "folder/BackupFolder.h"
+#include "folder/CompanyRegistry.h"
+#include "folder/ProgramFolder.h"
 #include "platform/Failure.h"
+#include "platform/FileModes.h"
 #include "platform/FileChange.h"
+#include "platform/fileTexts.h"
 #include "platform/FolderLock.h"
 #include "platform/JoinPath.h"
 #include "platform/SharedTexts.h"
 #include "platform/WholeFile.h"
-#include "platform/fileTexts.h"
-#include "settings/CompanySettings.h"
 #include "settings/backupTexts.h"
-#include "shell/CompanyRegistry.h"
-#include "shell/ProgramFolder.h"
+#include "settings/CompanySettings.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -30,7 +32,7 @@
 namespace {
 
 const QString manifestName = QStringLiteral("backup.json");
-const QString partSuffix = QStringLiteral(".part");
+const QString& partSuffix = BackupFolder::unfinishedSuffix;
 
 const QList<std::pair<BackupInfo::Kind, QString>>& kindNames()
 {
@@ -88,7 +90,7 @@ QString freeName(const QString& parent, const QString& stamp)
 
 void makeFolder(const QString& path)
 {
-    if (!QDir().mkpath(path))
+    if (!FileModes::makeFolder(path))
         throw Failure(BackupTexts::cannotMakeFolder.arg(QDir::toNativeSeparators(path), WholeFile::reason(errno)));
 }
 
@@ -163,16 +165,6 @@ QString Backups::kindName(BackupInfo::Kind kind)
             return name;
     }
     return {};
-}
-
-bool Backups::hasUnfinished(const QString& programFolder)
-{
-    return !unfinishedIn(joinPath(programFolder, BackupTexts::folderName)).isEmpty();
-}
-
-int Backups::removeUnfinished(const QString& programFolder)
-{
-    return removeUnfinishedIn(joinPath(programFolder, BackupTexts::folderName));
 }
 
 QString Backups::defaultParent() const

@@ -52,11 +52,6 @@ public:
     static BackupInfo read(const QString& backupFolder);
     // "manual", "automatic" or "before-restore", as backup.json records it.
     static QString kindName(BackupInfo::Kind kind);
-    // What a kill left of a backup being made in the folder's own backup/:
-    // never a backup. Removed by the next start; the number removed.
-    static bool hasUnfinished(const QString& programFolder);
-    static int removeUnfinished(const QString& programFolder);
-
     // Puts the backup back once the clerk says so (--yes in the batch tool):
     // every company and the registry, or only company (its database and its
     // details), the others left as they are. The bank files written and the

@@ -4,16 +4,16 @@
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/DatabaseCopy.h"
+#include "db/TransactionGuard.h"
+#include "folder/CompanyList.h"
+#include "folder/ProgramFolder.h"
 #include "platform/AnsiText.h"
 #include "platform/Failure.h"
 #include "platform/FileChange.h"
 #include "platform/FolderLock.h"
 #include "platform/JoinPath.h"
 #include "platform/SharedTexts.h"
-#include "db/TransactionGuard.h"
 #include "settings/texts.h"
-#include "shell/CompanyList.h"
-#include "shell/ProgramFolder.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "folder/CompanyDetails.h"
+#include "folder/CompanyRegistry.h"
 #include "platform/Refusal.h"
-#include "shell/CompanyDetails.h"
-#include "shell/CompanyRegistry.h"
 
 #include <QList>
 #include <QString>

@@ -3,6 +3,9 @@
 #include "db/ConnectionString.h"
 #include "db/DatabaseCopy.h"
 #include "db/Schema.h"
+#include "folder/CompanyList.h"
+#include "folder/CompanyRegistry.h"
+#include "folder/ProgramFolder.h"
 #include "platform/Failure.h"
 #include "platform/FileChange.h"
 #include "platform/FolderLock.h"
@@ -10,9 +13,6 @@
 #include "settings/CompanySettings.h"
 #include "settings/migrationTexts.h"
 #include "settings/texts.h"
-#include "shell/CompanyList.h"
-#include "shell/CompanyRegistry.h"
-#include "shell/ProgramFolder.h"
 #include "shell/texts.h"
 
 #include <QFileInfo>

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "folder/BackupFolder.h"
+
 #include <QString>
 
 // The texts of backups and restores, shown by the windows and the batch tool.
 namespace BackupTexts {
-inline const QString folderName = QStringLiteral("backup");
+inline const QString& folderName = BackupFolder::name;
 // %1 the database, %2 what the engine's check said.
 inline const QString copyDamaged = QStringLiteral("備份的 %1 未通過資料庫完整性檢查：%2。未做備份。");
 inline const QString cannotMakeFolder = QStringLiteral("無法建立備份資料夾 %1：%2");

@@ -2,13 +2,13 @@
 
 #include "db/AuditTrail.h"
 #include "db/Connection.h"
+#include "folder/CompanyRegistry.h"
 #include "platform/FailureReport.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
 #include "settings/frmAudit.h"
 #include "settings/texts.h"
-#include "shell/CompanyRegistry.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -202,7 +202,7 @@ void frmConfig::cmdAdd_Click()
 
 void frmConfig::cmdDel_Click()
 {
-    if (!Prompts::instance().ask(SettingsTexts::confirmRemove, SharedTexts::messageTitle))
+    if (!Prompts::instance().askRisky(SettingsTexts::confirmRemove, SharedTexts::messageTitle))
         return;
     const int removed = currTab - 1;
     if (!reportingFailure([&] { m_settings.remove(removed, m_openCompany); }, SharedTexts::messageTitle))

@@ -2,17 +2,17 @@
 
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
+#include "employees/EmployeeGridModel.h"
 #include "history/HistoryEntryModel.h"
 #include "history/HistorySummaryModel.h"
-#include "employees/EmployeeGridModel.h"
 #include "platform/FailureReport.h"
 #include "platform/Prompts.h"
 
 #include <QTableView>
-#include "shell/CompanyRegistry.h"
+#include "folder/CompanyRegistry.h"
+#include "settings/Backups.h"
 #include "settings/CompanySettings.h"
 #include "settings/frmConfig.h"
-#include "settings/Backups.h"
 
 void frmMain::ShowSettings()
 {

@@ -1,8 +1,8 @@
 #include "shell/frmGetDB.h"
 
+#include "folder/CompanyRegistry.h"
 #include "platform/Placement.h"
 #include "platform/SharedTexts.h"
-#include "shell/CompanyRegistry.h"
 #include "shell/texts.h"
 
 #include <QGroupBox>

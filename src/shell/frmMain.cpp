@@ -1,20 +1,22 @@
 #include "shell/frmMain.h"
 
+#include "db/BusyWait.h"
 #include "db/Connection.h"
+#include "db/texts.h"
+#include "folder/ProgramFolder.h"
 #include "platform/CheckedCellDelegate.h"
 #include "platform/Clock.h"
 #include "platform/FailureReport.h"
 #include "platform/JoinPath.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
+#include "platform/SharedTexts.h"
 #include "platform/SpacedLabel.h"
 #include "platform/WholeTextLabel.h"
-#include "platform/SharedTexts.h"
-#include "shell/Pictures.h"
-#include "shell/ProgramFolder.h"
-#include "shell/ToolbarButtons.h"
 #include "shell/frmHelp.h"
+#include "shell/Pictures.h"
 #include "shell/texts.h"
+#include "shell/ToolbarButtons.h"
 #include "transfers/GridEnterWalk.h"
 
 #include <QAction>
@@ -22,10 +24,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
+#include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 
@@ -115,6 +120,15 @@ void frmMain::createStatusBar()
     labFState->setContentsMargins(0, 0, twips(120), 0);  // clear of the window's edge
     StatusBar1->addPermanentWidget(labFState);
     labFState->hide();
+    // A write waiting for another program holds the window still: the bar
+    // says why until the window is back at its events.
+    BusyWait::setNotice([bar = QPointer<QStatusBar>(StatusBar1)] {
+        if (!bar || QThread::currentThread() != bar->thread())
+            return;
+        bar->showMessage(DbTexts::waitingForOthers);
+        bar->repaint();
+        QTimer::singleShot(0, bar, [bar] { bar->clearMessage(); });
+    });
 }
 
 void frmMain::createViews()

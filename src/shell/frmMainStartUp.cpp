@@ -2,12 +2,13 @@
 
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
+#include "folder/CompanyRegistry.h"
+#include "folder/FolderRecovery.h"
+#include "folder/RunLog.h"
+#include "output/DiskFileKeeper.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/Prompts.h"
-#include "shell/CompanyRegistry.h"
-#include "shell/FolderRecovery.h"
-#include "shell/RunLog.h"
 #include "shell/frmEn.h"
 #include "shell/frmGetDB.h"
 #include "shell/texts.h"
@@ -42,7 +43,7 @@ void frmMain::startUp(int& step)
     // yet ready for use.
     show();
     step = 2;
-    FolderRecovery::run(m_programFolder, log);
+    FolderRecovery::run(m_programFolder, log, DiskFileKeeper::finishRecord);
     DBName = CompanyRegistry::databaseFileName(0);
     step = 3;
     log.WriteLog(ShellTexts::logStart);

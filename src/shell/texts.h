@@ -1,11 +1,18 @@
 #pragma once
 
+#include "folder/texts.h"
 #include "platform/SharedTexts.h"
 
 #include <QString>
 
 // The shell's own texts, shown by the windows and asserted by the tests.
 namespace ShellTexts {
+using FolderTexts::unreadableCount;
+using FolderTexts::noCompanyList;
+using FolderTexts::countOnServer;
+using FolderTexts::otherServer;
+using FolderTexts::companiesInFolder;
+using FolderTexts::noSuchCompanyKey;
 inline QString titleWithCompany(const QString& company)
 {
     return SharedTexts::appTitle + u'【' + company + u'】';
@@ -28,14 +35,6 @@ inline const QString chooserCaption = QStringLiteral("請選擇要編輯的公�
 inline const QString chooserFrame = QStringLiteral("請選擇公司");
 inline const QString chooserOK = QStringLiteral("確定");
 
-inline const QString unreadableCount = QStringLiteral("無法讀取公司數目（%1 的 [var] comps）");
-inline const QString noCompanyList =
-    QStringLiteral("伺服器 %1 上還沒有公司清單：請先以 ravarivo-cli init --server %1 設定。");
-inline const QString countOnServer = QStringLiteral("伺服器 %1 上的公司數目由公司清單決定：請新增或刪除公司。");
-inline const QString otherServer = QStringLiteral("%1 已指定伺服器 %2，未做任何變更。");
-inline const QString companiesInFolder =
-    QStringLiteral("%1 的公司存放在資料夾中，未做任何變更：請以 ravarivo-cli migrate --to-server %2 搬到伺服器。");
-inline const QString noSuchCompanyKey = QStringLiteral("公司資料沒有 %1 這一項");
 
 inline const QString helpCaption = QStringLiteral("說明");
 inline const QString noHelpPage = QStringLiteral("找不到說明檔 %1");

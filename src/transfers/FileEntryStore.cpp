@@ -105,6 +105,8 @@ QString FileEntryStore::add(const QString& fileno, const EntryDraft& draft, cons
     if (const auto refusal = check(draft))
         throw Failure(refusal->text);
     TransactionGuard transaction(m_db);
+    // Two clerks adding to one file at once would both draw the next number.
+    Engine::lockSeries(m_db, QStringLiteral("mfile_entry ") + fileno);
     const QVariant highest = Sql::scalar(
         m_db, QStringLiteral("SELECT max(mf_seqno) AS maxseqno FROM mfile WHERE mf_fileno = ?"), {fileno});
     const auto seqno = nextRunningNumber(highest.toString(), SequenceWidth);

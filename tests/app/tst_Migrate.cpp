@@ -1,13 +1,13 @@
 #include "CliRunner.h"
-#include "TestServer.h"
-#include "TestProgramFolder.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/Sql.h"
+#include "folder/CompanyRegistry.h"
 #include "settings/backupTexts.h"
 #include "settings/migrationTexts.h"
 #include "settings/texts.h"
-#include "shell/CompanyRegistry.h"
+#include "TestProgramFolder.h"
+#include "TestServer.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,14 +1,14 @@
-#include "FailureOf.h"
-#include "TestProgramFolder.h"
-#include "TestServer.h"
 #include "db/CompanyCopy.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
+#include "db/copyTexts.h"
 #include "db/DatabaseCopy.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
-#include "db/copyTexts.h"
-#include "shell/ProgramFolder.h"
+#include "FailureOf.h"
+#include "folder/ProgramFolder.h"
+#include "TestProgramFolder.h"
+#include "TestServer.h"
 
 #include <QTest>
 

@@ -1,15 +1,15 @@
-#include "FailureOf.h"
-#include "TestProgramFolder.h"
-#include "db/Engine.h"
-#include "db/EngineFailure.h"
-#include "shell/ProgramFolder.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
+#include "db/Engine.h"
+#include "db/EngineFailure.h"
 #include "db/FixQuotes.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
+#include "FailureOf.h"
+#include "folder/ProgramFolder.h"
 #include "platform/Failure.h"
 #include "platform/JoinPath.h"
+#include "TestProgramFolder.h"
 
 #include <QFile>
 #include <QSqlQuery>

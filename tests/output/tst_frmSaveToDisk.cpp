@@ -43,11 +43,11 @@ public:
         presets << preset;
         return ScriptedPrompts::input(prompt, title, preset);
     }
-    bool ask(const QString& text, const QString& title) override
+    bool askRisky(const QString& text, const QString& title) override
     {
         if (whileAsked)
             std::exchange(whileAsked, {})();
-        return ScriptedPrompts::ask(text, title);
+        return ScriptedPrompts::askRisky(text, title);
     }
     QStringList presets;
     std::function<void()> whileAsked;  // what another clerk does while the next question is open

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "TestProgramFolder.h"
+#include "folder/CompanyRegistry.h"
+#include "folder/ProgramFolder.h"
 #include "platform/AnsiText.h"
 #include "settings/CompanySettings.h"
-#include "shell/ProgramFolder.h"
-#include "shell/CompanyRegistry.h"
+#include "TestProgramFolder.h"
 
 #include <QDir>
 #include <QMap>

@@ -3,19 +3,19 @@
 // moving one number down while their schemas stay, so a clerk who has one
 // open goes on working in his own.
 #include "CliRunner.h"
-#include "FailureOf.h"
-#include "ScriptedPrompts.h"
-#include "TestServer.h"
-#include "StartedMainWindow.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/Sql.h"
+#include "FailureOf.h"
+#include "folder/ProgramFolder.h"
+#include "ScriptedPrompts.h"
 #include "settings/CompanySettings.h"
 #include "settings/frmConfig.h"
 #include "settings/texts.h"
-#include "shell/ProgramFolder.h"
 #include "shell/frmGetDB.h"
 #include "shell/frmMain.h"
+#include "StartedMainWindow.h"
+#include "TestServer.h"
 
 #include <QProcess>
 #include <QLineEdit>

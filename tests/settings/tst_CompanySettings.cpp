@@ -1,9 +1,9 @@
 #include "CompanyFixture.h"
-#include "FailureOf.h"
 #include "db/DatabaseCopy.h"
+#include "FailureOf.h"
+#include "folder/ProgramFolder.h"
 #include "platform/Failure.h"
 #include "settings/texts.h"
-#include "shell/ProgramFolder.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "CliRunner.h"
 #include "CompanyFixture.h"
+#include "folder/ProgramFolder.h"
 #include "settings/texts.h"
-#include "shell/ProgramFolder.h"
 
 #include "db/Connection.h"
 #include "db/Sql.h"

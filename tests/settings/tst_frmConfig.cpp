@@ -1,15 +1,15 @@
 #include "CompanyFixture.h"
-#include "ScriptedPrompts.h"
-#include "StartedMainWindow.h"
-#include "platform/SharedTexts.h"
 #include "db/AuditTrail.h"
 #include "db/Connection.h"
+#include "folder/ProgramFolder.h"
+#include "platform/SharedTexts.h"
+#include "ScriptedPrompts.h"
 #include "settings/frmAudit.h"
 #include "settings/frmConfig.h"
 #include "settings/texts.h"
-#include "shell/ProgramFolder.h"
 #include "shell/frmGetDB.h"
 #include "shell/frmMain.h"
+#include "StartedMainWindow.h"
 
 #include <QFile>
 #include <QLineEdit>

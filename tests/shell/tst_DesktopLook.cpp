@@ -1,10 +1,10 @@
 // What the clerk reads at a glance: Qt's own texts in Chinese, and texts
 // whole at the laid-out sizes in the fonts the program installs.
 #include "platform/Application.h"
+#include "platform/Fonts.h"
 #include "platform/Prompts.h"
 #include "platform/SpacedLabel.h"
 #include "platform/WholeTextLabel.h"
-#include "shell/Fonts.h"
 #include "shell/frmMain.h"
 #include "transfers/frmDesrc.h"
 

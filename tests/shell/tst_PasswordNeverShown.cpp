@@ -3,16 +3,16 @@
 // in anything the batch tool prints and not in any message the window
 // shows, also when the connection fails.
 #include "CliRunner.h"
-#include "ScriptedPrompts.h"
-#include "TestServer.h"
-#include "StartedMainWindow.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/Sql.h"
+#include "folder/ProgramFolder.h"
+#include "ScriptedPrompts.h"
 #include "settings/frmConfig.h"
-#include "shell/ProgramFolder.h"
 #include "shell/frmGetDB.h"
 #include "shell/frmMain.h"
+#include "StartedMainWindow.h"
+#include "TestServer.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,19 +1,19 @@
-#include "StartedMainWindow.h"
+#include "db/Connection.h"
+#include "folder/CompanyRegistry.h"
+#include "output/DiskFileLog.h"
 #include "platform/AnsiText.h"
 #include "platform/Clock.h"
-#include "db/Connection.h"
-#include "output/DiskFileLog.h"
 #include "platform/FileChange.h"
-#include "platform/Twips.h"
 #include "platform/fileTexts.h"
-#include "shell/CompanyRegistry.h"
+#include "platform/Twips.h"
 #include "shell/frmGetDB.h"
 #include "shell/frmMain.h"
 #include "shell/texts.h"
+#include "StartedMainWindow.h"
 
+#include "platform/SharedTexts.h"
 #include "ScriptedPrompts.h"
 #include "TestProgramFolder.h"
-#include "platform/SharedTexts.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,11 +1,11 @@
+#include "platform/Fonts.h"
 #include "platform/Twips.h"
-#include "shell/Fonts.h"
-#include "shell/ToolbarButtons.h"
 #include "shell/frmMain.h"
 #include "shell/texts.h"
+#include "shell/ToolbarButtons.h"
 
-#include "TestProgramFolder.h"
 #include "platform/SharedTexts.h"
+#include "TestProgramFolder.h"
 
 #include <QAction>
 #include <QLabel>

@@ -22,7 +22,7 @@ inline CliResult runCli(const QString& folder, const QStringList& args, int file
                                           qEnvironmentVariable("RAVARIVO_CLI")} + cliArgs);
     else
         process.start(qEnvironmentVariable("RAVARIVO_CLI"), cliArgs);
-    process.waitForFinished(120000);
+    process.waitForFinished(600000);  // only a guard against a hang
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/Fonts.h"
 #include "platform/SharedTexts.h"
-#include "shell/Fonts.h"
 
 #include <QApplication>
 #include <QDir>

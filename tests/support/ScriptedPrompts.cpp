@@ -23,6 +23,12 @@ bool ScriptedPrompts::ask(const QString& text, const QString& title)
     return askAnswers.isEmpty() ? false : askAnswers.takeFirst();
 }
 
+bool ScriptedPrompts::askRisky(const QString& text, const QString& title)
+{
+    shown << Shown{QStringLiteral("ask"), text, title.isEmpty() ? applicationTitle() : title, true};
+    return askAnswers.isEmpty() ? false : askAnswers.takeFirst();
+}
+
 std::optional<QString> ScriptedPrompts::input(const QString& prompt, const QString& title,
                                               const QString& preset)
 {

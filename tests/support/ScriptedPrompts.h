@@ -22,6 +22,7 @@ public:
         QString kind;  // "tell", "ask", "input"
         QString text;
         QString title;
+        bool risky = false;  // an ask whose default is Cancel
     };
 
     ScriptedPrompts();
@@ -29,6 +30,7 @@ public:
 
     void tell(const QString& text, const QString& title = {}) override;
     bool ask(const QString& text, const QString& title = {}) override;
+    bool askRisky(const QString& text, const QString& title = {}) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& preset = {}) override;
     int run(QDialog& dialog) override;

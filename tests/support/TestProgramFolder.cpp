@@ -4,12 +4,12 @@
 #include "db/ConnectionString.h"
 #include "db/DatabaseCopy.h"
 #include "db/Engine.h"
-#include "db/TransactionGuard.h"
 #include "db/Sql.h"
+#include "db/TransactionGuard.h"
+#include "folder/CompanyList.h"
+#include "folder/CompanyRegistry.h"
+#include "folder/ProgramFolder.h"
 #include "platform/JoinPath.h"
-#include "shell/CompanyList.h"
-#include "shell/CompanyRegistry.h"
-#include "shell/ProgramFolder.h"
 
 #include <QFile>
 #include <QSqlError>

@@ -46,6 +46,12 @@ struct RealBoxPrompts : ScriptedPrompts {
             return ScriptedPrompts::ask(text, title);
         return DesktopPrompts().ask(text, title);
     }
+    bool askRisky(const QString& text, const QString& title = {}) override
+    {
+        if (!realQuestions)
+            return ScriptedPrompts::askRisky(text, title);
+        return DesktopPrompts().askRisky(text, title);
+    }
 };
 
 // Presses OK on whatever message box is up, and remembers its text.

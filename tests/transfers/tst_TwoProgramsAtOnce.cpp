@@ -17,7 +17,9 @@
 #include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTest>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -31,11 +33,12 @@ QProcess* startCli(const QString& folder, const QStringList& args)
     return process;
 }
 
-// Another program holding the company's write lock for a while, on a
-// thread of its own so that this one can go on and wait for it.
+// Another program holding the company's write lock, on a thread of its
+// own so that this one can go on and wait for it: for a while, or until
+// the holder goes out of scope.
 class LockHolder {
 public:
-    LockHolder(const QString& databasePath, int milliseconds)
+    LockHolder(const QString& databasePath, int milliseconds = std::numeric_limits<int>::max())
         : m_thread([this, databasePath, milliseconds] {
               {
                   QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "lock-holder");
@@ -43,7 +46,7 @@ public:
                   db.open();
                   QSqlQuery(db).exec("BEGIN IMMEDIATE");
                   m_taken.release();
-                  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+                  m_released.tryAcquire(1, milliseconds);
                   QSqlQuery(db).exec("ROLLBACK");
                   db.close();
               }
@@ -52,12 +55,25 @@ public:
     {
         m_taken.acquire();
     }
-    ~LockHolder() { m_thread.join(); }
+    ~LockHolder()
+    {
+        release();
+        m_thread.join();
+    }
+    void release() { m_released.release(); }
 
 private:
-    QSemaphore m_taken;
+    QSemaphore m_taken, m_released;
     std::thread m_thread;
 };
+
+// A program started with QProcess has finished: also when this one's
+// events already saw it end (then waitForFinished answers false). The limit
+// is only there to stop a test that hangs, far beyond a loaded machine.
+bool finished(QProcess& process)
+{
+    return process.state() == QProcess::NotRunning || process.waitForFinished(600000);
+}
 
 // One clerk's run of batch-tool calls in a random order: new files, copies
 // of a history file and cut-offs of its own copies, with what each call said.
@@ -114,7 +130,7 @@ private slots:
             runs.emplace_back(startCli(f.folder.path(), {"new-file", QString("檔%1").arg(i), "薪資"}));
         QStringList numbers;
         for (auto& run : runs) {
-            QVERIFY(run->waitForFinished(60000));
+            QVERIFY(finished(*run));
             QCOMPARE(run->exitCode(), 0);
             QCOMPARE(QString::fromUtf8(run->readAllStandardError()), "");
             numbers << QString::fromUtf8(run->readAllStandardOutput()).trimmed();
@@ -125,6 +141,42 @@ private slots:
             expected << QString("091020%1").arg(i, 4, 10, QChar('0'));
         QCOMPARE(numbers, expected);
         QCOMPARE(f.rows("SELECT count(*), count(DISTINCT mf_fileno) FROM mfile"), QStringList{"40|20"});
+    }
+
+    // Many clerks adding to one file at once: every entry gets a number of
+    // its own and nobody is turned away.
+    void sixteenClerksAddingToOneFileAtOnceAllSucceed()
+    {
+        TransferFixture f;
+        f.folder.addEmployee("E01", "甲", "1111111111");
+        f.folder.addEntry("0910200001", "00001", "E01", 0, "m", "十月");
+        constexpr int clerks = 16, rounds = 8;
+        std::vector<QStringList> numbers(clerks), failures(clerks);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < clerks; ++i)
+            threads.emplace_back([&, i] {
+                for (int round = 0; round < rounds; ++round) {
+                    const CliResult result = runCli(f.folder.path(), {"add-entry", "0910200001", "E01",
+                                                                      QString::number(100 + i), "m"});
+                    if (result.exitCode != 0 || !result.err.isEmpty())
+                        failures[i] << result.err;
+                    numbers[i] << result.out.trimmed();
+                }
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        QStringList all;
+        for (int i = 0; i < clerks; ++i) {
+            QCOMPARE(failures[i], QStringList());
+            all += numbers[i];
+        }
+        all.sort();
+        QStringList expected;
+        for (int n = 2; n <= clerks * rounds + 1; ++n)
+            expected << QString("%1").arg(n, 5, 10, QChar('0'));
+        QCOMPARE(all, expected);
+        QCOMPARE(f.rows("SELECT count(*), count(DISTINCT mf_seqno), sum(mf_amt) FROM mfile"),
+                 QStringList{QString("%1|%1|%2").arg(clerks * rounds + 1).arg(rounds * (100 * clerks + clerks * (clerks - 1) / 2))});
     }
 
     // Each cut-off closes exactly one whole copy under a number of its own,
@@ -189,10 +241,17 @@ private slots:
         frmMain w{f.folder.path()};
         startMainWindow(w, clock);
 
-        // Both wait behind the lock and then go one after the other.
+        // Both wait behind the lock and then go one after the other; the
+        // window says it is waiting, and the lock goes once it has.
         std::unique_ptr<QProcess> cutOff;
+        QStringList shown;
         {
-            LockHolder other(f.folder.databasePath(), 1500);
+            LockHolder other(f.folder.databasePath(), f.folder.onServer() ? 1500 : std::numeric_limits<int>::max());
+            connect(w.StatusBar1, &QStatusBar::messageChanged, this, [&](const QString& message) {
+                shown << message;
+                if (message == DbTexts::waitingForOthers)
+                    other.release();
+            });
             cutOff.reset(startCli(f.folder.path(), {"cut-off", "--force", "0910200001"}));
             QVERIFY(cutOff->waitForStarted());
             onNextDialog<frmFileAdd>(prompts, [](frmFileAdd& d) { QTest::mouseClick(d.cmdAdd, Qt::LeftButton); });
@@ -203,7 +262,13 @@ private slots:
             });
             w.tbr_ButtonClick(QStringLiteral("file"));
         }
-        QVERIFY(cutOff->waitForFinished(60000));
+        QVERIFY(finished(*cutOff));
+        QCoreApplication::processEvents();
+        if (!f.folder.onServer()) {
+            QCOMPARE(shown.value(0), DbTexts::waitingForOthers);
+            QCOMPARE(shown.last(), QString());
+        }
+        QCOMPARE(w.StatusBar1->currentMessage(), QString());
         QCOMPARE(QString::fromUtf8(cutOff->readAllStandardError()), "");
         QCOMPARE(cutOff->exitCode(), 0);
         QCOMPARE(QString::fromUtf8(cutOff->readAllStandardOutput()), "0910200001\n");
@@ -222,8 +287,10 @@ private slots:
         if (f.folder.onServer())
             QSKIP("the company file's lock and busy time: SQLite only");
         f.folder.addEmployee("E01", "甲", "1111111111");
-        LockHolder other(f.folder.databasePath(), 8000);
+        LockHolder other(f.folder.databasePath());
+        qputenv("RAVARIVO_BUSY_SECONDS", "1");
         const CliResult result = runCli(f.folder.path(), {"new-file", "十月", "薪資"});
+        qunsetenv("RAVARIVO_BUSY_SECONDS");
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.startsWith(DbTexts::busy), qPrintable(result.err));
         QVERIFY(result.err.contains("database is locked"));

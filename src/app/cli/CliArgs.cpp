@@ -1,8 +1,8 @@
 #include "app/cli/CliArgs.h"
 
 #include "db/ConnectionString.h"
+#include "folder/CompanyRegistry.h"
 #include "settings/texts.h"
-#include "shell/CompanyRegistry.h"
 
 CliArgs::CliArgs(QStringList args)
 {

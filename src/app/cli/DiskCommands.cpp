@@ -2,10 +2,10 @@
 
 #include "app/cli/FileKeys.h"
 #include "db/Connection.h"
+#include "folder/OutputTarget.h"
 #include "output/DiskFileKeeper.h"
 #include "output/DiskFileWriter.h"
 #include "output/diskTexts.h"
-#include "shell/OutputTarget.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #include "app/cli/CliCommands.h"
 
 #include "employees/AccountNumber.h"
-#include "shell/CompanyRegistry.h"
-#include "shell/ProgramFolder.h"
+#include "folder/CompanyRegistry.h"
+#include "folder/ProgramFolder.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include "app/cli/FileKeys.h"
 #include "db/Connection.h"
+#include "folder/OutputTarget.h"
 #include "output/DataReport1.h"
 #include "output/RegisterFormat.h"
 #include "output/RegisterStore.h"
 #include "output/registerTexts.h"
-#include "shell/OutputTarget.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -1,11 +1,12 @@
 // ravarivo-cli: the batch tool. It speaks the same rules and messages as the
 // windows over a program folder and one company.
 #include "app/cli/CliCommands.h"
+#include "folder/FolderRecovery.h"
+#include "folder/ProgramFolder.h"
+#include "folder/RunLog.h"
+#include "output/DiskFileKeeper.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
-#include "shell/FolderRecovery.h"
-#include "shell/ProgramFolder.h"
-#include "shell/RunLog.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -152,7 +153,7 @@ int main(int argc, char* argv[])
         const auto name = args.optionalPositional();
         // Before any command reads the folder, a change a kill left behind
         // is put right.
-        FolderRecovery::run(context.folder, RunLog(context.folder));
+        FolderRecovery::run(context.folder, RunLog(context.folder), DiskFileKeeper::finishRecord);
         if (!name) {
             printUsage(err, commands);
             return 2;

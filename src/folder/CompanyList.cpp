@@ -1,10 +1,10 @@
-#include "shell/CompanyList.h"
+#include "folder/CompanyList.h"
 
 #include "db/Engine.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
+#include "folder/texts.h"
 #include "platform/Failure.h"
-#include "settings/texts.h"
 
 #include <QSqlQuery>
 
@@ -86,7 +86,7 @@ void CompanyList::setDetails(int index, const CompanyDetails& details)
                        "WHERE cl_index = ?"),
         valuesOf(details) << index);
     if (updated.numRowsAffected() != 1)
-        throw Failure(SettingsTexts::noSuchCompany.arg(index).arg(count()));
+        throw Failure(FolderTexts::noSuchCompany.arg(index).arg(count()));
 }
 
 int CompanyList::add(const CompanyDetails& details, const QString& wantedSchema)
@@ -102,9 +102,9 @@ void CompanyList::remove(int index)
 {
     const QString schema = schemaOf(index);
     if (schema.isEmpty())
-        throw Failure(SettingsTexts::noSuchCompany.arg(index).arg(count()));
+        throw Failure(FolderTexts::noSuchCompany.arg(index).arg(count()));
     if (!Engine::takeCompany(m_db, schema))
-        throw Failure(SettingsTexts::cannotRemoveOpen);
+        throw Failure(FolderTexts::cannotRemoveOpen);
     Schema::dropServerCompany(m_db, schema);
     Sql::exec(m_db, QStringLiteral("DELETE FROM public.company_list WHERE cl_index = ?"), {index});
     Sql::exec(m_db, QStringLiteral("UPDATE public.company_list SET cl_index = cl_index - 1 WHERE cl_index > ?"),

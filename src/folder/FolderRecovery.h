@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
+
+#include <functional>
 
 class RunLog;
 
@@ -9,6 +12,10 @@ class RunLog;
 // finished), and the temporary files of killed writes are removed. One line
 // in the run log says what was done; a tidy folder is not touched. Throws
 // Failure when the folder cannot be put right.
+//
+// The records a plan leaves to write (the bank files' record) belong to a
+// higher room, which hands its writer in: finishRecord(folder, record).
 namespace FolderRecovery {
-void run(const QString& folder, const RunLog& log);
+using RecordFinisher = std::function<void(const QString& programFolder, const QJsonObject& record)>;
+void run(const QString& folder, const RunLog& log, const RecordFinisher& finishRecord);
 }

@@ -15,8 +15,10 @@ QString ofExecutable();
 // environment's RAVARIVO_FOLDER); else the executable's own folder when it
 // holds a registry (an unpacked build); else the clerk's own data folder
 // (~/.local/share/ravarivo), laid out on its first use. Throws Failure when
-// that folder cannot be laid out.
+// that folder cannot be laid out. The files made from then on are shared
+// with the folder's group when its registry says [var] share=group.
 QString locate(const QString& asked = {});
+QString shareKey();  // "share"
 
 // The help page: the program folder's own, else the one installed with the
 // programs.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "folder/CompanyDetails.h"
 #include "platform/ProfileFile.h"
-#include "shell/CompanyDetails.h"
 
 #include <QString>
 #include <optional>

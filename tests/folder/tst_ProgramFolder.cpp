@@ -1,7 +1,7 @@
 // Which folder the programs work in, and laying out the clerk's own.
+#include "folder/CompanyRegistry.h"
+#include "folder/ProgramFolder.h"
 #include "platform/Application.h"
-#include "shell/CompanyRegistry.h"
-#include "shell/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QFile>

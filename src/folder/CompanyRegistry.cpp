@@ -1,13 +1,12 @@
-#include "shell/CompanyRegistry.h"
+#include "folder/CompanyRegistry.h"
 
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/TransactionGuard.h"
+#include "folder/CompanyList.h"
+#include "folder/texts.h"
 #include "platform/Failure.h"
 #include "platform/JoinPath.h"
-#include "settings/texts.h"
-#include "shell/CompanyList.h"
-#include "shell/texts.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -22,7 +21,7 @@ auto onList(const QString& server, Work work)
     Connection office(ConnectionString::forServer(server));
     CompanyList list(office.db());
     if (!list.exists())
-        throw Failure(ShellTexts::noCompanyList.arg(server));
+        throw Failure(FolderTexts::noCompanyList.arg(server));
     return work(list, office.db());
 }
 
@@ -92,7 +91,7 @@ void CompanyRegistry::setCompanyValue(int index, const QString& key, const QStri
         return;
     }
     if (!CompanyDetails().valueOf(key))
-        throw Failure(ShellTexts::noSuchCompanyKey.arg(key));
+        throw Failure(FolderTexts::noSuchCompanyKey.arg(key));
     onList(server(), [&](CompanyList& list, QSqlDatabase& db) {
         TransactionGuard transaction(db);
         list.lock();
@@ -132,7 +131,7 @@ std::optional<qint16> CompanyRegistry::count() const
 void CompanyRegistry::setCount(int count)
 {
     if (onServer())
-        throw Failure(ShellTexts::countOnServer.arg(server()));
+        throw Failure(FolderTexts::countOnServer.arg(server()));
     write({countValue(count)});
 }
 
@@ -154,7 +153,7 @@ QString CompanyRegistry::strConn(const QString& dbName) const
         const std::optional<int> index = companyOfDatabase(dbName);
         const QString schema = index ? list.schemaOf(*index) : QString();
         if (schema.isEmpty())
-            throw Failure(SettingsTexts::noSuchCompany.arg(index ? QString::number(*index) : dbName.trimmed())
+            throw Failure(FolderTexts::noSuchCompany.arg(index ? QString::number(*index) : dbName.trimmed())
                               .arg(list.count()));
         return ConnectionString::forSchema(server(), schema);
     });

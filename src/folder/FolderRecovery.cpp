@@ -1,13 +1,12 @@
-#include "shell/FolderRecovery.h"
+#include "folder/FolderRecovery.h"
 
 #include "db/AuditTrail.h"
-#include "output/DiskFileKeeper.h"
+#include "folder/BackupFolder.h"
+#include "folder/RunLog.h"
 #include "platform/FileChange.h"
-#include "settings/Backups.h"
+#include "platform/fileTexts.h"
 #include "platform/FolderLock.h"
 #include "platform/WholeFile.h"
-#include "platform/fileTexts.h"
-#include "shell/RunLog.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -57,27 +56,47 @@ int removeLeftovers(const QStringList& folders)
     return removed;
 }
 
+// The backups a kill left half made.
+QStringList unfinishedBackups(const QString& folder)
+{
+    const QDir backups(QDir(folder).filePath(BackupFolder::name));
+    QStringList unfinished;
+    for (const QString& name : backups.entryList({u"*"_qs + BackupFolder::unfinishedSuffix},
+                                                 QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        unfinished << backups.filePath(name);
+    return unfinished;
+}
+
+int removeUnfinishedBackups(const QString& folder)
+{
+    int removed = 0;
+    for (const QString& path : unfinishedBackups(folder))
+        removed += QDir(path).removeRecursively() ? 1 : 0;
+    return removed;
+}
+
 } // namespace
 
-void FolderRecovery::run(const QString& folder, const RunLog& log)
+void FolderRecovery::run(const QString& folder, const RunLog& log, const RecordFinisher& finishRecord)
 {
     if (!QDir(folder).exists())
         return;
     const QStringList folders = foldersOf(folder);
-    if (!FileChange::pending(folder) && !hasLeftovers(folders) && !Backups::hasUnfinished(folder))
+    if (!FileChange::pending(folder) && !hasLeftovers(folders) && unfinishedBackups(folder).isEmpty())
         return;
     const FolderLock lock(folder);
     QStringList done;
     if (FileChange::pending(folder)) {
+        // The audit row of a company change is this room's own to write.
         const auto outcome = FileChange::recover(folder, [&](const QJsonObject& record) {
             if (AuditTrail::isPlannedRow(record))
                 AuditTrail::recordPlanned(folder, record, true);
             else
-                DiskFileKeeper::finishRecord(folder, record);
+                finishRecord(folder, record);
         });
         done << (outcome == FileChange::Outcome::Finished ? FileTexts::logChangeFinished : FileTexts::logChangeUndone);
     }
-    if (const int removed = removeLeftovers(folders) + Backups::removeUnfinished(folder))
+    if (const int removed = removeLeftovers(folders) + removeUnfinishedBackups(folder))
         done << FileTexts::logLeftoversRemoved.arg(removed);
     if (!done.isEmpty())
         log.WriteLog(done.join(u"；"_qs));

@@ -1,16 +1,17 @@
-#include "shell/ProgramFolder.h"
+#include "folder/ProgramFolder.h"
 
 #include "db/Connection.h"
-#include "db/DatabaseCopy.h"
 #include "db/ConnectionString.h"
+#include "db/DatabaseCopy.h"
 #include "db/Schema.h"
+#include "db/TransactionGuard.h"
+#include "folder/CompanyList.h"
+#include "folder/CompanyRegistry.h"
+#include "folder/texts.h"
 #include "platform/Failure.h"
+#include "platform/FileModes.h"
 #include "platform/FolderLock.h"
 #include "platform/JoinPath.h"
-#include "db/TransactionGuard.h"
-#include "shell/CompanyList.h"
-#include "shell/CompanyRegistry.h"
-#include "shell/texts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,21 +38,39 @@ QString ProgramFolder::ofExecutable()
     return QCoreApplication::applicationDirPath();
 }
 
-QString ProgramFolder::locate(const QString& asked)
+namespace {
+
+// The folder asked for, else the unpacked build's, else the clerk's own
+// (laid out on its first use).
+QString find(const QString& asked)
 {
     if (!asked.isEmpty())
         return asked;
     if (const QString fromEnvironment = qEnvironmentVariable("RAVARIVO_FOLDER"); !fromEnvironment.isEmpty())
         return fromEnvironment;
-    if (QFileInfo::exists(joinPath(ofExecutable(), CompanyRegistry::fileName())))
-        return ofExecutable();
+    if (QFileInfo::exists(joinPath(ProgramFolder::ofExecutable(), CompanyRegistry::fileName())))
+        return ProgramFolder::ofExecutable();
     // An installed copy: its own folder is the system's, not the clerk's.
     const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (own.isEmpty())
         throw Failure(QStringLiteral("找不到使用者的資料夾"));
     if (!QFileInfo::exists(joinPath(own, CompanyRegistry::fileName())))
-        init(own, defaultCompanyName());
+        ProgramFolder::init(own, ProgramFolder::defaultCompanyName());
     return own;
+}
+
+} // namespace
+
+QString ProgramFolder::locate(const QString& asked)
+{
+    const QString folder = find(asked);
+    FileModes::setSharing(FileModes::sharingOf(CompanyRegistry(folder).read(QStringLiteral("var"), shareKey())));
+    return folder;
+}
+
+QString ProgramFolder::shareKey()
+{
+    return QStringLiteral("share");
 }
 
 QString ProgramFolder::helpPage(const QString& folder)
@@ -68,8 +87,8 @@ void refuseOtherStore(const CompanyRegistry& registry, const QString& server)
     if (registry.server() == server)
         return;
     if (registry.onServer())
-        throw Failure(ShellTexts::otherServer.arg(registry.path(), registry.server()));
-    throw Failure(ShellTexts::companiesInFolder.arg(registry.path(), server));
+        throw Failure(FolderTexts::otherServer.arg(registry.path(), registry.server()));
+    throw Failure(FolderTexts::companiesInFolder.arg(registry.path(), server));
 }
 
 // The company list on the office's server and the tables every listed
@@ -103,7 +122,7 @@ QStringList setUpServer(const QString& server, const QString& companyName)
 
 QStringList ProgramFolder::init(const QString& folder, const QString& companyName, const QString& server)
 {
-    if (!QDir().mkpath(folder))
+    if (!FileModes::makeFolder(folder))
         throw Failure(QStringLiteral("無法建立資料夾 %1").arg(folder));
     const FolderLock lock(folder);
     QStringList created;

@@ -1,11 +1,11 @@
-#include "shell/OutputTarget.h"
+#include "folder/OutputTarget.h"
 
+#include "folder/CompanyRegistry.h"
+#include "folder/ProgramFolder.h"
 #include "platform/Failure.h"
 #include "platform/FileChange.h"
-#include "platform/FolderLock.h"
 #include "platform/fileTexts.h"
-#include "shell/CompanyRegistry.h"
-#include "shell/ProgramFolder.h"
+#include "platform/FolderLock.h"
 
 #include <QDir>
 #include <QFileInfo>

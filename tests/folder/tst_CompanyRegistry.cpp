@@ -1,4 +1,4 @@
-#include "shell/CompanyRegistry.h"
+#include "folder/CompanyRegistry.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -3,12 +3,12 @@
 // list read and written on the server through the same registry calls as a
 // folder's.
 #include "CliRunner.h"
-#include "FailureOf.h"
-#include "TestServer.h"
 #include "db/Connection.h"
+#include "FailureOf.h"
+#include "folder/CompanyRegistry.h"
 #include "settings/texts.h"
-#include "shell/CompanyRegistry.h"
 #include "shell/texts.h"
+#include "TestServer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

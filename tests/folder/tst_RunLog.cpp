@@ -1,7 +1,7 @@
-#include "ScriptedClock.h"
+#include "folder/RunLog.h"
 #include "platform/AnsiText.h"
 #include "platform/Failure.h"
-#include "shell/RunLog.h"
+#include "ScriptedClock.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/CompanyDetails.h"
+#include "folder/CompanyDetails.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -2,6 +2,7 @@
 
 #include "db/AuditTrail.h"
 #include "folder/BackupFolder.h"
+#include "folder/KeptCopiesShift.h"
 #include "folder/RunLog.h"
 #include "platform/FileChange.h"
 #include "platform/fileTexts.h"
@@ -87,10 +88,13 @@ void FolderRecovery::run(const QString& folder, const RunLog& log, const RecordF
     const FolderLock lock(folder);
     QStringList done;
     if (FileChange::pending(folder)) {
-        // The audit row of a company change is this room's own to write.
+        // A company change's audit row and kept copies are this room's own;
+        // the bank files' record belongs to the room that handed it in.
         const auto outcome = FileChange::recover(folder, [&](const QJsonObject& record) {
             if (AuditTrail::isPlannedRow(record))
                 AuditTrail::recordPlanned(folder, record, true);
+            else if (KeptCopiesShift::isPlan(record))
+                KeptCopiesShift::carryOut(folder, record);
             else
                 finishRecord(folder, record);
         });

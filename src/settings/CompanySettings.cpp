@@ -5,6 +5,8 @@
 #include "db/ConnectionString.h"
 #include "db/DatabaseCopy.h"
 #include "db/TransactionGuard.h"
+#include "folder/KeptCopiesShift.h"
+#include "output/KeptCopyRecord.h"
 #include "folder/CompanyList.h"
 #include "folder/ProgramFolder.h"
 #include "platform/AnsiText.h"
@@ -217,7 +219,9 @@ void CompanySettings::remove(int index, std::optional<int> openCompany)
     FileChange change(m_folder);
     QList<ProfileValue> values;
     for (int k = index + 1; k < companies; ++k) {
-        change.add(DatabaseCopy::stage(databasePath(k), databasePath(k - 1)),
+        // Its record names its kept copies where they move with it.
+        change.add(DatabaseCopy::stage(databasePath(k), databasePath(k - 1),
+                                       [k](const QString& staged) { KeptCopyRecord::follow(staged, k, k - 1); }),
                    {DatabaseCopy::journalOf(databasePath(k - 1))});
         values << registryValues(k - 1, details(k));
     }
@@ -225,7 +229,8 @@ void CompanySettings::remove(int index, std::optional<int> openCompany)
     // something, which must not come back as the last company.
     values << registryValues(companies - 1, {}) << CompanyRegistry::countValue(companies - 1);
     change.add(StagedFile::write(m_registry.path(), m_registry.contentWith(values)));
-    change.commit();
+    change.setRecord(KeptCopiesShift::plan(index, companies, QDateTime::currentDateTime()));
+    change.commit([this](const QJsonObject& record) { KeptCopiesShift::carryOut(m_folder, record); });
 }
 
 QString CompanySettings::databasePath(int index) const

@@ -148,7 +148,10 @@ private slots:
                     QVERIFY2(mark == expected, qPrintable(where + ": index " + QString::number(k) + " holds " + mark));
                     const QString copy = QDir(folder).filePath(QStringLiteral("sent/%1/copy%2").arg(k).arg(mark.mid(1)));
                     QVERIFY2(QFile::exists(copy), qPrintable(where + ": no " + copy));
-                    QCOMPARE(scalar(db, "SELECT dl_copy FROM diskfile_log"), copy);
+                    // The copy as the record names it (made where the folder was first).
+                    const QString named = scalar(db, "SELECT dl_copy FROM diskfile_log");
+                    QVERIFY2(named.endsWith(QStringLiteral("/sent/%1/copy%2").arg(k).arg(mark.mid(1))),
+                             qPrintable(where + ": the record names " + named));
                     QCOMPARE(QDir(QFileInfo(copy).absolutePath()).entryList(QDir::Files).size(), 1);
                 }
                 if (count == 2)  // the removed company's copies are kept, not lost

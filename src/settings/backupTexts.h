@@ -30,7 +30,9 @@ inline const QString kindManual = QStringLiteral("手動");
 inline const QString kindAutomatic = QStringLiteral("自動");
 inline const QString kindBeforeRestore = QStringLiteral("還原前");
 
-// The settings dialog's restore.
+// The settings dialog's backup and restore; %1 the backup's folder.
+inline const QString backupButton = QStringLiteral("立即備份");
+inline const QString made = QStringLiteral("已備份所有公司的資料於 %1");
 inline const QString restoreButton = QStringLiteral("還原備份");
 inline const QString listCaption = QStringLiteral("還原備份");
 inline const QString noBackups = QStringLiteral("還沒有任何備份。");

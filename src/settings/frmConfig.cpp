@@ -10,6 +10,7 @@
 #include "settings/frmAudit.h"
 #include "settings/texts.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +64,7 @@ frmConfig::frmConfig(const QString& programFolder, std::optional<int> openCompan
     connect(cmdAdd, &QPushButton::clicked, this, &frmConfig::cmdAdd_Click);
     connect(cmdDel, &QPushButton::clicked, this, &frmConfig::cmdDel_Click);
     connect(cmdRestore, &QPushButton::clicked, this, &frmConfig::cmdRestore_Click);
+    connect(cmdBackup, &QPushButton::clicked, this, &frmConfig::cmdBackup_Click);
     connect(cmdAudit, &QPushButton::clicked, this, &frmConfig::cmdAudit_Click);
     LoadCompanies();
 }
@@ -79,6 +81,7 @@ void frmConfig::buildControls()
     cmdDel = button(Frame1, QStringLiteral("cmdDel"), SettingsTexts::remove, 5280, 735);
     cmdOK = button(Frame1, QStringLiteral("cmdOK"), SettingsTexts::done, 6000, 1215);
     cmdRestore = button(Frame1, QStringLiteral("cmdRestore"), BackupTexts::restoreButton, 3240, 1215);
+    cmdBackup = button(Frame1, QStringLiteral("cmdBackup"), BackupTexts::backupButton, 600, 1215);
     cmdAudit = button(Frame1, QStringLiteral("cmdAudit"), SettingsTexts::auditButton, 1920, 1215);
     TS1 = placed(new QTabBar(Frame1), QStringLiteral("TS1"), 120, 720, 7095, 4695);
     TS1->setExpanding(false);
@@ -244,6 +247,14 @@ void frmConfig::cmdAudit_Click()
         return;
     frmAudit audit(rows, this);
     Prompts::instance().run(audit);
+}
+
+void frmConfig::cmdBackup_Click()
+{
+    reportingFailure([this] {
+        const QString made = Backups(m_folder).make(BackupInfo::Kind::Manual);
+        Prompts::instance().tell(BackupTexts::made.arg(QDir::toNativeSeparators(made)), SharedTexts::messageTitle);
+    });
 }
 
 void frmConfig::cmdRestore_Click()

@@ -35,6 +35,8 @@ public:
     // The backups listed; a chosen one closes the dialog and is handed back,
     // for the main window restores it (the restore asks) with its company closed.
     void cmdRestore_Click();
+    // A backup of every company now, to restore from later.
+    void cmdBackup_Click();
     void cmdAudit_Click();
     std::optional<BackupInfo> restoreFrom() const { return m_restoreFrom; }
     // Where the main window's company is now: a removal before it moves it.
@@ -45,6 +47,7 @@ public:
     QPushButton* cmdDel = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdRestore = nullptr;
+    QPushButton* cmdBackup = nullptr;
     QPushButton* cmdAudit = nullptr;
     QTabBar* TS1 = nullptr;
     QGroupBox* Frame2 = nullptr;

@@ -3,10 +3,15 @@
 
 #include "db/AuditTrail.h"
 #include "db/Connection.h"
+#include "db/Sql.h"
+#include "folder/CompanyRegistry.h"
 #include "db/auditTexts.h"
 #include "platform/Clock.h"
 #include "platform/OperatingSystemUser.h"
 
+#include <QDir>
+#include <QFile>
+#include <QUuid>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,6 +42,47 @@ class tst_AuditTrail : public QObject {
     Q_OBJECT
 
 private slots:
+
+    // Two clerks of an office, each with a login of his own on the server:
+    // the audit names each by the server's session user.
+    void twoClerksOnAServerAreToldApart()
+    {
+        if (!TestServer::requested())
+            QSKIP("the server's session users: on the test server only");
+        TestDatabase office;
+        QTemporaryDir first, second, secret;
+        QCOMPARE(runCli(first.path(), {"init", "--server", office.service(), "--name", "總公司"}).exitCode, 0);
+        // The second clerk's login: a role of this run, its password in a
+        // password file of its own.
+        const QString role = "clerk_" + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        const QString password = QUuid::createUuid().toString(QUuid::Id128);
+        {
+            Connection company(CompanyRegistry(first.path()).strConn(CompanyRegistry::databaseFileName(0)));
+            Sql::exec(company.db(), QStringLiteral("CREATE ROLE %1 LOGIN SUPERUSER PASSWORD '%2'").arg(role, password));
+        }
+        const QString passfile = QDir(secret.path()).filePath("pgpass");
+        QFile file(passfile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("*:*:*:%1:%2\n").arg(role, password).toUtf8());
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QString secondLogin = office.variant("second", {"user=" + role, "passfile=" + passfile});
+        QCOMPARE(runCli(second.path(), {"init", "--server", secondLogin}).exitCode, 0);
+
+        QCOMPARE(runCli(first.path(), {"add-employee", "E01", "甲", "1234567893"}).exitCode, 0);
+        QCOMPARE(runCli(second.path(), {"add-employee", "E02", "乙", "1234567893"}).exitCode, 0);
+        QStringList users;
+        {
+            Connection company(CompanyRegistry(first.path()).strConn(CompanyRegistry::databaseFileName(0)));
+            for (const AuditRow& row : AuditTrail(company.db()).rows())
+                users << row.user;
+            Sql::exec(company.db(), QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                                   "WHERE usename = '%1'").arg(role));
+        }
+        QCOMPARE(users.size(), 2);
+        QCOMPARE(users.at(1), role);
+        QVERIFY(!users.at(0).isEmpty() && users.at(0) != role);
+    }
     void salaryRunIsListedInOrderWithTheUser()
     {
         TestProgramFolder folder;

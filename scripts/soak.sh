@@ -39,10 +39,19 @@ FILENO=2612210001
 
 cli() { "$CLI" --folder "$1/prog" --date "$DAY" "${@:2}"; }
 
+# An account the bank's rule accepts: 124, the number in six digits and the
+# check digit of the weights 3, 7, 9 (a bank file refuses any other).
+account() {
+  local base sum=0 k
+  base=$(printf '124%06d' "$1")
+  for ((k = 0; k < 9; k++)); do sum=$((sum + ${base:k:1} * (k % 3 == 0 ? 3 : k % 3 == 1 ? 7 : 9))); done
+  printf '%s%d' "$base" $((sum % 10))
+}
+
 employee_list() {  # company, count, salt
   local c=$1 n=$2 salt=$3 i
   for ((i = 1; i <= n; i++)); do
-    printf 'C%s%05d\t員工%s%d\t%010d\r\n' "$c" "$i" "$salt" "$i" "$((c * 100000 + i))"
+    printf 'C%s%05d\t員工%s%d\t%s\r\n' "$c" "$i" "$salt" "$i" "$(account $((c * 100000 + i)))"
   done | iconv -f UTF-8 -t CP950
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
+#include "platform/Warnings.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
@@ -26,8 +27,12 @@ int main(int argc, char* argv[])
     parser.addOption(folderOption);
     parser.process(app);
 
+    Warnings::setSink([](const QString& text) { Prompts::instance().tell(text, SharedTexts::warningTitle); });
     QString folder;
     try {
+        // An empty one must not fall back to the clerk's own folder.
+        if (parser.isSet(folderOption) && parser.value(folderOption).isEmpty())
+            throw Failure(QStringLiteral("--folder 需要資料夾名稱"));
         folder = ProgramFolder::locate(parser.value(folderOption));
     } catch (const Failure& failure) {
         Prompts::instance().tell(failure.message(), SharedTexts::errorTitle);

@@ -31,8 +31,15 @@ bool Engine::hasIndex(const QSqlDatabase& db, const QString& name)
 
 bool Engine::hasTable(const QSqlDatabase& db, const QString& name)
 {
+    // A read of the catalogue that fails (a lock held past the busy time)
+    // throws: it must never pass for a table that is not there.
     if (!isServer(db))
-        return db.tables().contains(name, Qt::CaseInsensitive);
+        return Sql::scalar(db,
+                           QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
+                                          "AND name = ? COLLATE NOCASE"),
+                           {name})
+                   .toLongLong()
+            > 0;
     return Sql::scalar(db,
                        QStringLiteral("SELECT count(*) FROM information_schema.tables "
                                       "WHERE table_schema = current_schema() AND table_name = ?"),

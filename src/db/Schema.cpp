@@ -179,6 +179,10 @@ const QList<LaterTable>& laterTables()
          {},
          {QStringLiteral("dr_log"), QStringLiteral("dr_amt")}},
         {QStringLiteral("file_state"), fileStateStatements(false), fileStateStatements(true)},
+        // The company's own settings every clerk of it works by (the window
+        // of the resend rule).
+        {QStringLiteral("company_option"),
+         {QStringLiteral("CREATE TABLE company_option (co_key TEXT NOT NULL PRIMARY KEY, co_value TEXT)")}},
         // Who changed what: one row per change, in the change's own transaction.
         {QStringLiteral("audit"),
          {QStringLiteral("CREATE TABLE audit (au_id INTEGER NOT NULL PRIMARY KEY, au_time TEXT NOT NULL, "

@@ -1,7 +1,6 @@
 #include "folder/FolderRecovery.h"
 
 #include "db/AuditTrail.h"
-#include "folder/BackupFolder.h"
 #include "folder/KeptCopiesShift.h"
 #include "folder/RunLog.h"
 #include "platform/FileChange.h"
@@ -57,33 +56,39 @@ int removeLeftovers(const QStringList& folders)
     return removed;
 }
 
-// The backups a kill left half made.
-QStringList unfinishedBackups(const QString& folder)
+QStringList unfinishedBackupsIn(const QString& parent)
 {
-    const QDir backups(QDir(folder).filePath(BackupFolder::name));
-    QStringList unfinished;
-    for (const QString& name : backups.entryList({u"*"_qs + BackupFolder::unfinishedSuffix},
-                                                 QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
-        unfinished << backups.filePath(name);
-    return unfinished;
-}
-
-int removeUnfinishedBackups(const QString& folder)
-{
-    int removed = 0;
-    for (const QString& path : unfinishedBackups(folder))
-        removed += QDir(path).removeRecursively() ? 1 : 0;
-    return removed;
+    return QDir(parent).entryList({u'*' + FolderRecovery::unfinishedBackupSuffix()},
+                                  QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
 } // namespace
+
+QString FolderRecovery::backupFolderName()
+{
+    return QStringLiteral("backup");
+}
+
+QString FolderRecovery::unfinishedBackupSuffix()
+{
+    return QStringLiteral(".part");
+}
+
+int FolderRecovery::removeUnfinishedBackups(const QString& parent)
+{
+    int removed = 0;
+    for (const QString& name : unfinishedBackupsIn(parent))
+        removed += QDir(QDir(parent).filePath(name)).removeRecursively() ? 1 : 0;
+    return removed;
+}
 
 void FolderRecovery::run(const QString& folder, const RunLog& log, const RecordFinisher& finishRecord)
 {
     if (!QDir(folder).exists())
         return;
     const QStringList folders = foldersOf(folder);
-    if (!FileChange::pending(folder) && !hasLeftovers(folders) && unfinishedBackups(folder).isEmpty())
+    const QString backups = QDir(folder).filePath(backupFolderName());
+    if (!FileChange::pending(folder) && !hasLeftovers(folders) && unfinishedBackupsIn(backups).isEmpty())
         return;
     const FolderLock lock(folder);
     QStringList done;
@@ -100,8 +105,10 @@ void FolderRecovery::run(const QString& folder, const RunLog& log, const RecordF
         });
         done << (outcome == FileChange::Outcome::Finished ? FileTexts::logChangeFinished : FileTexts::logChangeUndone);
     }
-    if (const int removed = removeLeftovers(folders) + removeUnfinishedBackups(folder))
+    if (const int removed = removeLeftovers(folders))
         done << FileTexts::logLeftoversRemoved.arg(removed);
+    if (const int removed = removeUnfinishedBackups(backups))
+        done << FileTexts::logUnfinishedBackupsRemoved.arg(removed);
     if (!done.isEmpty())
         log.WriteLog(done.join(u"；"_qs));
 }

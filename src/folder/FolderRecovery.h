@@ -18,4 +18,11 @@ class RunLog;
 namespace FolderRecovery {
 using RecordFinisher = std::function<void(const QString& programFolder, const QJsonObject& record)>;
 void run(const QString& folder, const RunLog& log, const RecordFinisher& finishRecord);
+
+// A backup is made in a folder named <stamp>.part until it is whole; run()
+// removes those a kill left in the program folder's own backup/.
+QString backupFolderName();        // "backup"
+QString unfinishedBackupSuffix();  // ".part"
+// Removes the unfinished backups in parent; returns how many.
+int removeUnfinishedBackups(const QString& parent);
 }

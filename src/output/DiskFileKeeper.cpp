@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
+#include "db/Engine.h"
 #include "db/TransactionGuard.h"
 #include "output/diskTexts.h"
 #include "platform/Clock.h"
@@ -9,7 +10,6 @@
 #include "platform/FileChange.h"
 #include "platform/FolderLock.h"
 #include "platform/WholeFile.h"
-#include "rules/HistoryDate.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -24,8 +24,9 @@ namespace {
 const QString kDatabaseKey = QStringLiteral("database");
 const QString kServerKey = QStringLiteral("server");
 const QString kSentKey = QStringLiteral("sent");
-// How far back a record paid counts as paid: a month's run and some slack.
-constexpr int kPaidDays = 40;
+const QString kOverridesKey = QStringLiteral("overrides");
+// The company's series every bank file's check and record is held under.
+const QString kRecordSeries = QStringLiteral("diskfile_log");
 
 QJsonArray toJson(const QList<SentRecord>& records)
 {
@@ -61,7 +62,8 @@ QJsonObject toJson(const DiskFileLogEntry& entry, const ConnectionString& store)
             {u"records"_qs, entry.records},
             {u"total"_qs, QString::number(entry.total)},
             {u"sha256"_qs, entry.sha256},
-            {u"copy"_qs, entry.copy}};
+            {u"copy"_qs, entry.copy},
+            {kOverridesKey, QJsonArray::fromStringList(entry.overrides)}};
     if (entry.copy.isEmpty())
         record.insert(kSentKey, toJson(entry.sent));
     if (store.onServer()) {
@@ -86,6 +88,9 @@ DiskFileLogEntry entryOf(const QJsonObject& record)
     QStringList filenos;
     for (const QJsonValue& fileno : record.value(u"filenos"_qs).toArray())
         filenos << fileno.toString();
+    QStringList overrides;
+    for (const QJsonValue& flag : record.value(kOverridesKey).toArray())
+        overrides << flag.toString();
     return {QDateTime::fromString(record.value(u"written"_qs).toString(), Qt::ISODateWithMs),
             DiskFileLog::sourceOf(record.value(u"mode"_qs).toString()),
             filenos,
@@ -94,7 +99,8 @@ DiskFileLogEntry entryOf(const QJsonObject& record)
             record.value(u"total"_qs).toString().toLongLong(),
             record.value(u"sha256"_qs).toString(),
             record.value(u"copy"_qs).toString(),
-            sentOf(record.value(kSentKey).toArray())};
+            sentOf(record.value(kSentKey).toArray()),
+            overrides};
 }
 
 // The kept copy must hold what the record says went to the bank: the bytes
@@ -131,22 +137,6 @@ DiskFileKeeper::DiskFileKeeper(const QSqlDatabase& db, const QString& strConn, Q
 {
 }
 
-std::optional<QString> DiskFileKeeper::paidBefore(const DiskFileResult& result) const
-{
-    if (!m_log.isAvailable())
-        return std::nullopt;
-    if (const auto written = m_log.lastWriteOf(digestOf(result.content)))
-        return DiskTexts::kSameBytes.arg(HistoryDate::shortText(written->date()));
-    const QDateTime since(m_clock.today().addDays(-kPaidDays), QTime(0, 0));
-    const SentBefore before = m_log.sentSince(sentRecordsOf(result.content), since);
-    if (before.records == 0)
-        return std::nullopt;
-    QStringList days;
-    for (const QDate& day : before.days)
-        days << HistoryDate::shortText(day);
-    return DiskTexts::kSharedRecords.arg(before.records).arg(days.join(u'、'));
-}
-
 QString DiskFileKeeper::digestOf(const QByteArray& content) const
 {
     if (m_digest.isEmpty() || content != m_digested) {
@@ -167,19 +157,24 @@ void DiskFileKeeper::write(DiskFileSource source, const QStringList& filenos, co
 
 DiskFileResult DiskFileKeeper::composeAndWrite(DiskFileSource source, const QStringList& filenos,
                                                const QString& target,
-                                               const std::function<void(const DiskFileResult&)>& approve) const
+                                               const std::function<void(const DiskFileResult&)>& approve,
+                                               const QStringList& overrides) const
 {
     DiskFileResult written;
-    writeHeld(source, filenos, target, [&](const DiskFileWriter& writer) {
-        written = writer.holdAndCompose(source, filenos);
-        approve(written);
-        return written;
-    });
+    writeHeld(
+        source, filenos, target,
+        [&](const DiskFileWriter& writer) {
+            written = writer.holdAndCompose(source, filenos);
+            approve(written);
+            return written;
+        },
+        overrides);
     return written;
 }
 
 void DiskFileKeeper::writeHeld(DiskFileSource source, const QStringList& filenos, const QString& target,
-                               const std::function<DiskFileResult(const DiskFileWriter&)>& heldResult) const
+                               const std::function<DiskFileResult(const DiskFileWriter&)>& heldResult,
+                               const QStringList& overrides) const
 {
     QSqlDatabase db = m_db;
     if (!m_log.isAvailable()) {
@@ -193,9 +188,12 @@ void DiskFileKeeper::writeHeld(DiskFileSource source, const QStringList& filenos
     // The folder before the company, as every change of the folder takes them.
     const FolderLock lock(folder);
     TransactionGuard transaction(db);
+    // Held from before the check to the record's commit: of two clerks
+    // paying the same money at one moment, the second sees the first's record.
+    Engine::lockSeries(db, kRecordSeries);
     const DiskFileResult result = heldResult(DiskFileWriter(db));
     DiskFileLogEntry entry{m_clock.now(), source, filenos, target, result.records, result.total,
-                           digestOf(result.content), QString(), sentRecordsOf(result.content)};
+                           digestOf(result.content), QString(), sentRecordsOf(result.content), overrides};
     FileChange change(folder);
     change.stageOutside(QFileInfo(target).absolutePath());
     change.add(StagedFile::write(target, result.content));

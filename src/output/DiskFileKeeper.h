@@ -22,13 +22,6 @@ public:
     // too, where strConn names no folder.
     DiskFileKeeper(const QSqlDatabase& db, const QString& strConn, QString programFolder, const Clock& clock);
 
-    // What of this bank file went to the bank already, told as a finding
-    // (the window adds its question, the batch tool its refusal): the same
-    // bytes written before, or records whose account and amount a bank file
-    // of the last days paid. Nothing when none of it was sent; file numbers
-    // play no part, as a number is drawn again after a cut-off.
-    std::optional<QString> paidBefore(const DiskFileResult& result) const;
-
     // Puts the bank file result holds at target, with its record and kept
     // copy. Throws Failure when any of them cannot be written; then the
     // target is the old file and nothing is recorded or kept. The chosen
@@ -37,11 +30,15 @@ public:
     // RowsInUse on a server while another cuts one off or writes it.
     void write(DiskFileSource source, const QStringList& filenos, const QString& target,
                const DiskFileResult& result) const;
-    // As write, for a caller that asks nobody in between (the batch tool):
-    // the files are held, their bank file composed once and handed to
-    // approve, which refuses it by throwing; then it is written as above.
+    // As write, the bank file composed with the files held: the company's
+    // record of bank files is held too (on a server another clerk's bank
+    // file of the company waits), its bytes handed to approve, which may
+    // refuse it by throwing; then it is written and recorded, the overrides
+    // (the questions answered yes) named in the record, before the holds
+    // are let go. What was asked about is what is recorded.
     DiskFileResult composeAndWrite(DiskFileSource source, const QStringList& filenos, const QString& target,
-                                   const std::function<void(const DiskFileResult&)>& approve) const;
+                                   const std::function<void(const DiskFileResult&)>& approve,
+                                   const QStringList& overrides = {}) const;
 
     // The last step of a plan a kill left in programFolder: the record, once,
     // after the kept copy is found to hold the bytes it is recorded with,
@@ -55,7 +52,8 @@ private:
     QString digestOf(const QByteArray& content) const;
     // Holds the files, takes the bytes from heldResult, and writes them.
     void writeHeld(DiskFileSource source, const QStringList& filenos, const QString& target,
-                   const std::function<DiskFileResult(const DiskFileWriter&)>& heldResult) const;
+                   const std::function<DiskFileResult(const DiskFileWriter&)>& heldResult,
+                   const QStringList& overrides = {}) const;
 
     QSqlDatabase m_db;
     DiskFileLog m_log;

@@ -5,6 +5,7 @@
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
 #include "output/DiskRecord.h"
+#include "output/diskTexts.h"
 #include "platform/Failure.h"
 #include "transfers/FileStateStore.h"
 
@@ -102,8 +103,11 @@ void DiskFileLog::record(const DiskFileLogEntry& entry) const
         > 0;
     if (!added)
         return;
+    // A bank file written over a question names the questions answered yes.
+    const QString detail =
+        entry.overrides.isEmpty() ? entry.target : entry.target + DiskTexts::kOverridden.arg(entry.overrides.join(u','));
     AuditTrail(db).record(
-        {AuditAction::BankFileWritten, entry.filenos.join(kFilenoSeparator), entry.target, std::nullopt, entry.total});
+        {AuditAction::BankFileWritten, entry.filenos.join(kFilenoSeparator), detail, std::nullopt, entry.total});
     if (Engine::hasTable(db, kRecordTable)) {
         const QVariant id = Sql::scalar(db, QStringLiteral("select max(dl_id) from diskfile_log"));
         Sql::Statement record(db, QStringLiteral("insert into diskfile_record (dr_log,dr_acno,dr_amt) values (?,?,?)"));
@@ -123,10 +127,11 @@ QList<DiskFileLogEntry> DiskFileLog::newestFirst() const
     return readEntries(query);
 }
 
-std::optional<QDateTime> DiskFileLog::lastWriteOf(const QString& sha256) const
+std::optional<QDateTime> DiskFileLog::lastWriteSince(const QString& sha256, const QDateTime& since) const
 {
-    const QVariant written = Sql::scalar(
-        m_db, QStringLiteral("select max(dl_written) from diskfile_log where dl_sha256=?"), {sha256});
+    const QVariant written =
+        Sql::scalar(m_db, QStringLiteral("select max(dl_written) from diskfile_log where dl_sha256=? and dl_written>=?"),
+                    {sha256, since.toString(Qt::ISODateWithMs)});
     if (written.isNull() || !written.isValid())
         return std::nullopt;
     return QDateTime::fromString(written.toString(), Qt::ISODateWithMs);

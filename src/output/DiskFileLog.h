@@ -34,6 +34,7 @@ struct DiskFileLogEntry {
     QString sha256;       // of the bytes written, lower-case hex
     QString copy;         // the kept copy's full path
     QList<SentRecord> sent;  // its records, in file order
+    QStringList overrides;   // the flags of the questions answered yes, for the audit
 };
 
 // The record of every bank file written, in the company database's
@@ -51,8 +52,8 @@ public:
     // The same inside the caller's transaction.
     void record(const DiskFileLogEntry& entry) const;
     QList<DiskFileLogEntry> newestFirst() const;
-    // When a file of exactly these bytes was last written, if ever.
-    std::optional<QDateTime> lastWriteOf(const QString& sha256) const;
+    // When a file of exactly these bytes was last written since then, if at all.
+    std::optional<QDateTime> lastWriteSince(const QString& sha256, const QDateTime& since) const;
     // Which of these records files written since then paid already: a
     // record counts as often as earlier files paid its account that amount.
     SentBefore sentSince(const QList<SentRecord>& records, const QDateTime& since) const;

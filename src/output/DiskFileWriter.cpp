@@ -3,10 +3,12 @@
 #include "db/Engine.h"
 #include "db/EngineFailure.h"
 #include "db/Sql.h"
+#include "employees/AccountNumber.h"
 #include "output/diskTexts.h"
 #include "platform/Failure.h"
 #include "platform/WholeFile.h"
 
+#include <QSet>
 #include <QVariantList>
 
 namespace {
@@ -29,14 +31,32 @@ QVariantList keyValues(const QStringList& filenos)
     return values;
 }
 
-// Columns: file number, employee number, amount, memo, account.
+// Columns: file number, employee number, amount, memo, account, name.
 QList<DiskEntry> readEntries(const QSqlDatabase& db, const QString& statement, const QStringList& filenos)
 {
     Sql::Rows rows(db, statement, keyValues(filenos));
     QList<DiskEntry> entries;
     while (rows.next())
-        entries << DiskEntry{rows.text(0), rows.text(1), rows.value(4), rows.value(2), rows.value(3)};
+        entries << DiskEntry{rows.text(0), rows.text(1), rows.value(4), rows.value(2), rows.value(3), rows.text(5)};
     return entries;
+}
+
+// Every account the bank would refuse (blank, short, not digits, failing
+// its check digit) refuses the whole bank file, each employee named once:
+// a salary sent to no account is a salary not paid.
+void checkAccounts(const QList<DiskEntry>& entries)
+{
+    QStringList lines;
+    for (const DiskEntry& entry : entries) {
+        const QString account = entry.account.toString().trimmed();
+        if (CheckAccountNumber(account))
+            continue;
+        const QString line = DiskTexts::kBadAccountLine.arg(entry.employeeId, entry.name, entry.account.toString());
+        if (!lines.contains(line))
+            lines << line;
+    }
+    if (!lines.isEmpty())
+        throw Failure(DiskTexts::kBadAccounts.arg(lines.join(u'\n')));
 }
 
 } // namespace
@@ -47,7 +67,8 @@ QList<DiskEntry> DiskFileWriter::currentEntries(const QStringList& filenos) cons
     // leaves it empty. The sequence number only fixes the order of two
     // entries of one employee.
     return readEntries(m_db,
-                       QStringLiteral("select mfile.mf_fileno,mfile.mf_id,mf_amt,mf_memo,employee.em_acno "
+                       QStringLiteral("select mfile.mf_fileno,mfile.mf_id,mf_amt,mf_memo,employee.em_acno,"
+                                      "employee.em_name "
                                       "from mfile left outer join employee on mfile.mf_id=employee.em_id "
                                       "where mf_amt<>0 and mf_fileno in %1 order by mf_fileno,mf_id,mf_seqno")
                            .arg(placeholders(filenos.size())),
@@ -58,7 +79,7 @@ QList<DiskEntry> DiskFileWriter::historyEntries(const QStringList& filenos) cons
 {
     // The account as it was at cut-off.
     return readEntries(m_db,
-                       QStringLiteral("select hf_fileno,hf_id,hf_amt,hf_memo,hf_acno from hfile "
+                       QStringLiteral("select hf_fileno,hf_id,hf_amt,hf_memo,hf_acno,hf_name from hfile "
                                       "where hf_fileno in %1 order by hf_fileno,hf_id,hf_seqno")
                            .arg(placeholders(filenos.size())),
                        filenos);
@@ -70,6 +91,7 @@ QList<DiskRecord> DiskFileWriter::records(DiskFileSource source, const QStringLi
         throw Failure(DiskTexts::kNoFileSelected);
     const QList<DiskEntry> entries =
         source == DiskFileSource::Current ? currentEntries(filenos) : historyEntries(filenos);
+    checkAccounts(entries);
     QList<DiskRecord> records;
     records.reserve(entries.size());
     for (const DiskEntry& entry : entries)
@@ -80,11 +102,16 @@ QList<DiskRecord> DiskFileWriter::records(DiskFileSource source, const QStringLi
 DiskFileResult DiskFileWriter::compose(DiskFileSource source, const QStringList& filenos) const
 {
     DiskFileResult result;
+    bool paysAnything = false;
     for (const DiskRecord& record : records(source, filenos)) {
         result.content += record.bytes();
         result.total += record.amount();
+        paysAnything = paysAnything || record.amount() != 0;
         ++result.records;
     }
+    // An empty bank file pays nobody, yet would be marked as the run paid.
+    if (!paysAnything)
+        throw Failure(DiskTexts::kNothingToPay);
     result.bytes = result.content.size();
     return result;
 }
@@ -106,6 +133,18 @@ DiskFileResult DiskFileWriter::holdAndCompose(DiskFileSource source, const QStri
                                             : QStringLiteral("select hf_seqno from hfile where hf_fileno in %1"))
                   .arg(placeholders(filenos.size())),
               keyValues(filenos));
+    // A file cut off or deleted since it was chosen is gone by now.
+    const QString table = source == DiskFileSource::Current ? QStringLiteral("mfile") : QStringLiteral("hfile");
+    const QString column = source == DiskFileSource::Current ? QStringLiteral("mf_fileno") : QStringLiteral("hf_fileno");
+    const qint64 held = Sql::scalar(m_db, QStringLiteral("select count(distinct %1) from %2 where %1 in %3")
+                                              .arg(column, table, placeholders(filenos.size())),
+                                    keyValues(filenos))
+                            .toLongLong();
+    QSet<QString> chosen;
+    for (const QVariant& key : keyValues(filenos))
+        chosen << key.toString();
+    if (held < chosen.size())
+        throw RowsInUse();
     return compose(source, filenos);
 }
 

@@ -33,7 +33,9 @@ public:
     DiskFileResult write(DiskFileSource source, const QStringList& filenos, const QString& path) const;
     // What write would write for the same choice, without writing: the
     // dialog's control totals come from here, so they cannot disagree with
-    // the file. Refusals as write.
+    // the file. Refusals as write: also a choice that pays nobody (every
+    // amount 0), and every account the bank's rule refuses, the employees
+    // named together.
     DiskFileResult compose(DiskFileSource source, const QStringList& filenos) const;
 
     // Inside the caller's transaction: holds the chosen files against other
@@ -43,7 +45,8 @@ public:
     // what goes to the bank.
     void holdAsPlanned(DiskFileSource source, const QStringList& filenos, const DiskFileResult& planned) const;
     // Inside the caller's transaction: holds the chosen files as above and
-    // composes their bank file, which then stays what the files give.
+    // composes their bank file, which then stays what the files give. A
+    // chosen file gone meanwhile (another clerk cut it off) is RowsInUse.
     DiskFileResult holdAndCompose(DiskFileSource source, const QStringList& filenos) const;
 
 private:

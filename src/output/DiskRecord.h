@@ -11,6 +11,7 @@ struct DiskEntry {
     QVariant account;  // NULL when the employee row is gone
     QVariant amount;
     QVariant memo;
+    QString name;  // as the employee list or the history entry has it
 };
 
 // One line of the bank's salary transfer file: account (10), amount (10,

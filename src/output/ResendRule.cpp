@@ -41,6 +41,8 @@ std::optional<QString> ResendRule::sameRun(DiskFileSource source, const QStringL
 std::optional<QString> ResendRule::withinWindow(const QString& sha256, const QList<SentRecord>& records) const
 {
     const DiskFileLog log(m_db);
+    if (!log.isAvailable())
+        return std::nullopt;
     const QDateTime since(m_clock.today().addDays(1 - m_days), QTime(0, 0));
     if (const auto written = log.lastWriteSince(sha256, since))
         return DiskTexts::kSameBytes.arg(HistoryDate::shortText(written->date()));

@@ -27,6 +27,13 @@ inline const QString kAmountRefused =
     QStringLiteral("檔案 %1 員工 %2 的金額 %3 無法寫入磁片：金額須為 0 以上、不超過 10 位數的整數。磁片檔未寫入。");
 inline const QString kAccountRefused =
     QStringLiteral("檔案 %1 員工 %2 的帳號「%3」無法寫入磁片：帳號須為 10 個以內的半形字元。磁片檔未寫入。");
+inline const QString kNothingToPay =
+    QStringLiteral("所選的檔案沒有金額不為 0 的資料，磁片檔未寫入。");
+// %1 a line for each employee whose account the bank would refuse.
+inline const QString kBadAccounts =
+    QStringLiteral("下列員工的帳號不符合銀行的帳號規則，磁片檔未寫入；請先更正帳號：\n%1");
+// %1 employee number, %2 name, %3 the account as stored.
+inline const QString kBadAccountLine = QStringLiteral("員工 %1 %2　帳號「%3」");
 // %1 file number, %2 employee number, %3 the memo.
 inline const QString kMemoRefused =
     QStringLiteral("檔案 %1 員工 %2 的摘要「%3」有 Big5 無法表示的字，無法寫入磁片。磁片檔未寫入。");
@@ -37,10 +44,17 @@ inline const QString kMemoRefused =
 inline const QString kSameBytes = QStringLiteral("此檔案內容與 %1 製作的磁片完全相同");
 // %1 how many records, %2 the days of the earlier bank files.
 inline const QString kSharedRecords = QStringLiteral("此檔案有 %1 筆資料的帳號與金額已在 %2 製作的磁片中付過");
-// Follows either finding in the window.
+// %1 the file numbers, %2 the day their bank file was last written.
+inline const QString kSameRun = QStringLiteral("檔案 %1 已於 %2 製作過磁片");
+// Follows any finding in the window.
 inline const QString kAskAgain = QStringLiteral("，是否仍要再次製作?");
 // %1 the finding.
 inline const QString kAgainRefused = QStringLiteral("%1；要再次製作請加上 --again。");
+// %1, %2 the least and most days.
+inline const QString kResendDaysRefused = QStringLiteral("重複製作的檢查天數須為 %1 到 %2 天。");
+inline const QString kNoOptions = QStringLiteral("此公司資料庫沒有設定表；執行 init 即可加上。");
+// %1 the flags of the questions answered yes, in the audit row's detail.
+inline const QString kOverridden = QStringLiteral("（已確認：%1）");
 inline const QString kNoLog = QStringLiteral("此公司資料庫沒有磁片製作記錄表；執行 init 即可加上。");
 // %1 the path, %2 the system's reason.
 inline const QString kCopyNotKept = QStringLiteral("無法保存磁片檔的副本 %1：%2");

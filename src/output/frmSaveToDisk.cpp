@@ -2,20 +2,18 @@
 
 #include "db/Connection.h"
 #include "db/EngineFailure.h"
-#include "folder/OutputTarget.h"
-#include "output/DiskFileKeeper.h"
 #include "output/DiskFileListStore.h"
+#include "output/WriteBankFile.h"
 #include "output/diskTexts.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/FailureReport.h"
-#include "platform/JoinPath.h"
 #include "platform/Placement.h"
+#include "platform/PromptQuestions.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
 #include "rules/Amount.h"
 
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -173,7 +171,7 @@ void frmSaveToDisk::ShowTotals()
         return;
     }
     try {
-        const DiskFileResult planned = DiskFileWriter(conn->db()).compose(source(), keys);
+        const DiskFileResult planned = bankFile().planned(source(), keys);
         lblTotals->setText(DiskTexts::kControlTotals.arg(planned.records).arg(formatAmount(planned.total)));
     } catch (const Failure& failure) {
         lblTotals->setText(DiskTexts::kControlTotalsRefused);
@@ -181,15 +179,9 @@ void frmSaveToDisk::ShowTotals()
     }
 }
 
-bool frmSaveToDisk::confirmAgain(const DiskFileResult& result) const
+WriteBankFile frmSaveToDisk::bankFile() const
 {
-    const auto paid = keeper().paidBefore(result);
-    return !paid || Prompts::instance().askRisky(*paid + DiskTexts::kAskAgain, SharedTexts::questionTitle);
-}
-
-DiskFileKeeper frmSaveToDisk::keeper() const
-{
-    return DiskFileKeeper(conn->db(), conn->strConn(), m_programFolder, Clock::system());
+    return WriteBankFile(conn->db(), conn->strConn(), m_programFolder, Clock::system());
 }
 
 QStringList frmSaveToDisk::selectedKeys() const
@@ -204,48 +196,27 @@ bool frmSaveToDisk::WriteDiskFile()
 {
     Prompts& prompts = Prompts::instance();
     const QStringList keys = selectedKeys();
-    if (keys.isEmpty()) {
-        prompts.tell(DiskTexts::kNoFileSelected, SharedTexts::warningTitle);
-        return false;
-    }
-    const auto name = prompts.input(DiskTexts::kNamePrompt, SharedTexts::inputTitle, DiskTexts::kDefaultName);
-    if (!name || name->trimmed().isEmpty())
-        return false;
-    const QString folder = lblPath->text();
-    if (!QFileInfo(folder).isDir()) {
-        prompts.tell(DiskTexts::kPathNotFound, SharedTexts::warningTitle);
-        return false;
-    }
-    const QString path = joinPath(folder, *name);
-    if (!reportingFailure([&] { OutputTarget::check(path, m_programFolder); }))
-        return false;
-    // Paying the same salaries twice matters more than a file replaced: that
-    // question comes first.
-    // The bytes asked about are the bytes written.
-    DiskFileResult result;
-    bool confirmed = false;
-    if (!reportingFailure([&] {
-            result = DiskFileWriter(conn->db()).compose(source(), keys);
-            confirmed = confirmAgain(result);
-        })
-        || !confirmed)
-        return false;
-    if (QFileInfo(path).isFile() && !prompts.askRisky(DiskTexts::kOverwrite, SharedTexts::questionTitle))
-        return false;
     try {
-        keeper().write(source(), keys, path, result);
+        WriteBankFile::checkChoice(keys);
+        const auto name = prompts.input(DiskTexts::kNamePrompt, SharedTexts::inputTitle, DiskTexts::kDefaultName);
+        if (!name || name->trimmed().isEmpty())
+            return false;
+        PromptQuestions questions;
+        m_lastResult = bankFile().run({source(), keys, lblPath->text(), *name}, questions);
+        return true;
+    } catch (const Declined&) {
+        return false;
+    } catch (const ChoiceRefused& refused) {
+        reportFailure(refused, SharedTexts::warningTitle);
     } catch (const Collision& collision) {
         // Another clerk changed a chosen file since its totals were shown:
         // they are shown anew and nothing is written.
         ShowTotals();
-        prompts.tell(collision.message(), SharedTexts::warningTitle);
-        return false;
+        reportFailure(collision, SharedTexts::warningTitle);
     } catch (const Failure& failure) {
         reportFailure(failure);
-        return false;
     }
-    m_lastResult = result;
-    return true;
+    return false;
 }
 
 void frmSaveToDisk::lstCurrent_Click()

@@ -9,7 +9,7 @@
 #include <optional>
 
 class Connection;
-class DiskFileKeeper;
+class WriteBankFile;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -68,9 +68,7 @@ private:
     void connectHandlers();
     QStringList selectedKeys() const;
     DiskFileSource source() const;
-    DiskFileKeeper keeper() const;
-    // Asks before money already sent to the bank is sent again.
-    bool confirmAgain(const DiskFileResult& result) const;
+    WriteBankFile bankFile() const;
 
     std::unique_ptr<Connection> conn;
     QString m_programFolder;

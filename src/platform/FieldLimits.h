@@ -12,6 +12,9 @@ namespace FieldLimits {
 inline constexpr int idLength = 10;
 inline constexpr int acnoLength = 10;
 
+// A company's name, address, telephone and note, as the registry keeps them.
+inline constexpr int companyTextLength = 100;
+
 // Amounts are whole and not negative, and fit the bank record's field of ten
 // digits. The entry dialog's own box stays at nine characters.
 inline constexpr qint64 maxAmount = 9'999'999'999;

@@ -1,6 +1,7 @@
 #include "platform/FileChange.h"
 
 #include "platform/Failure.h"
+#include "platform/Warnings.h"
 #include "platform/fileTexts.h"
 
 #include <QDir>
@@ -193,8 +194,10 @@ void FileChange::commit(const Finish& finish)
     }
     try {
         endPlan(m_folder, plan);
-    } catch (const Failure&) {
-        // The change is made; the next start finds its plan done and removes it.
+    } catch (const Failure& failure) {
+        // The change is made and its files synced; only the plan's removal
+        // may not last, and a start that finds it done ends it again.
+        Warnings::tell(FileTexts::changeNotSynced.arg(failure.message()));
     }
 }
 

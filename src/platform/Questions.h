@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Failure.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -33,10 +35,10 @@ public:
     bool confirm(const Question& question)
     {
         const bool yes = answer(question);
-        if (yes && !question.flag.isEmpty())
-            m_overrides << question.flag;
-        else
+        if (!yes)
             m_declined = question;
+        else if (!question.flag.isEmpty())
+            m_overrides << question.flag;
         return yes;
     }
     const QStringList& overrides() const { return m_overrides; }
@@ -49,6 +51,14 @@ protected:
 private:
     QStringList m_overrides;
     Question m_declined;
+};
+
+// A question answered no: the use case stops with nothing changed. The
+// window says nothing more (the clerk chose); the batch tool prints the
+// text, which names the flag that says yes.
+class Declined : public Failure {
+public:
+    using Failure::Failure;
 };
 
 // The batch tool's answers: yes exactly for the flags given on its command

@@ -95,6 +95,18 @@ void syncFile(const QString& path, const QString& target)
         fail(FileTexts::notWritten, target, error);
 }
 
+// 0 once the folder's entries are on disk, else the system's error.
+int fsyncFolder(const QString& folder)
+{
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    return synced == 0 ? 0 : error;
+}
+
 } // namespace
 
 StagedFile::StagedFile(QString target, QString path, int fd)
@@ -175,14 +187,12 @@ void WholeFile::rename(const QString& from, const QString& named)
             ::unlink(native(backup).constData());
         fail(FileTexts::notReplaced, target, error);
     }
-    try {
-        syncFolder(folder);
-    } catch (const Failure&) {
+    if (const int error = fsyncFolder(folder)) {
         if (!backup.isEmpty())
             ::rename(native(backup).constData(), native(target).constData());
         else if (!existed)
             ::unlink(native(target).constData());
-        throw;
+        fail(FileTexts::notReplaced, target, error);
     }
     if (!backup.isEmpty())
         ::unlink(native(backup).constData());
@@ -202,14 +212,8 @@ void WholeFile::remove(const QString& path)
 
 void WholeFile::syncFolder(const QString& folder)
 {
-    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        fail(FileTexts::notWritten, folder, errno);
-    const int synced = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    if (synced != 0)
-        fail(FileTexts::notWritten, folder, error);
+    if (const int error = fsyncFolder(folder))
+        fail(FileTexts::folderNotSynced, folder, error);
 }
 
 bool WholeFile::isLeftover(const QString& fileName)

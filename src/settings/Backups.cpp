@@ -3,9 +3,9 @@
 #include "db/CompanyCopy.h"
 #include "db/DatabaseCopy.h"
 #include "db/RestoreCarry.h"
-#include "folder/BackupFolder.h"
 #include "folder/CompanyRegistry.h"
 #include "folder/ProgramFolder.h"
+#include "folder/FolderRecovery.h"
 #include "platform/Failure.h"
 #include "platform/FileModes.h"
 #include "platform/FileChange.h"
@@ -32,7 +32,7 @@
 namespace {
 
 const QString manifestName = QStringLiteral("backup.json");
-const QString& partSuffix = BackupFolder::unfinishedSuffix;
+const QString partSuffix = FolderRecovery::unfinishedBackupSuffix();
 
 const QList<std::pair<BackupInfo::Kind, QString>>& kindNames()
 {
@@ -94,19 +94,6 @@ void makeFolder(const QString& path)
         throw Failure(BackupTexts::cannotMakeFolder.arg(QDir::toNativeSeparators(path), WholeFile::reason(errno)));
 }
 
-QStringList unfinishedIn(const QString& parent)
-{
-    return QDir(parent).entryList({u"*"_qs + partSuffix}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-}
-
-// What a kill left while a backup was being made: never a backup.
-int removeUnfinishedIn(const QString& parent)
-{
-    int removed = 0;
-    for (const QString& name : unfinishedIn(parent))
-        removed += QDir(joinPath(parent, name)).removeRecursively() ? 1 : 0;
-    return removed;
-}
 
 // The files a backup names, each read and checked against its SHA-256.
 std::map<QString, QByteArray> verifiedFiles(const QString& backupFolder)
@@ -169,7 +156,7 @@ QString Backups::kindName(BackupInfo::Kind kind)
 
 QString Backups::defaultParent() const
 {
-    return joinPath(m_folder, BackupTexts::folderName);
+    return joinPath(m_folder, FolderRecovery::backupFolderName());
 }
 
 QString Backups::make(BackupInfo::Kind kind, const QString& parent) const
@@ -194,7 +181,7 @@ QString Backups::makeLocked(BackupInfo::Kind kind, const QString& parent) const
     if (!count || *count < 1)
         throw Failure(BackupTexts::registryUnreadable.arg(QDir::toNativeSeparators(registry.path())));
     makeFolder(parent);
-    removeUnfinishedIn(parent);
+    FolderRecovery::removeUnfinishedBackups(parent);
     const QDateTime made = m_clock.now();
     const QString name = freeName(parent, made.toString(u"yyyyMMdd-HHmmss"_qs));
     const QString building = joinPath(parent, name + partSuffix);
@@ -226,10 +213,17 @@ QString Backups::makeLocked(BackupInfo::Kind kind, const QString& parent) const
                                    {u"files"_qs, files}};
         WholeFile::write(joinPath(building, manifestName), QJsonDocument(manifest).toJson());
         WholeFile::moveOver(building, joinPath(parent, name));
-        WholeFile::syncFolder(parent);
     } catch (const Failure&) {
         QDir(building).removeRecursively();
         throw;
+    }
+    try {
+        WholeFile::syncFolder(parent);
+    } catch (const Failure& failure) {
+        // A backup that may not last is none: it goes rather than be
+        // offered for a restore.
+        QDir(joinPath(parent, name)).removeRecursively();
+        throw Failure(BackupTexts::notSynced.arg(QDir::toNativeSeparators(joinPath(parent, name)), failure.message()));
     }
     if (kind == BackupInfo::Kind::Automatic)
         prune(parent);

@@ -11,9 +11,11 @@
 #include "folder/ProgramFolder.h"
 #include "platform/AnsiText.h"
 #include "platform/Failure.h"
+#include "platform/FieldLimits.h"
 #include "platform/FileChange.h"
 #include "platform/FolderLock.h"
 #include "platform/JoinPath.h"
+#include "platform/ProfileFile.h"
 #include "platform/SharedTexts.h"
 #include "settings/texts.h"
 
@@ -37,6 +39,16 @@ QString unencodableCharacters(const QString& text)
             found += character;
     }
     return found;
+}
+
+// The dialog's label of a value, without its colon.
+QString labelOf(Field field)
+{
+    const QString label = field == Field::CompanyName      ? SettingsTexts::nameLabel
+                          : field == Field::CompanyAddress ? SettingsTexts::addrLabel
+                          : field == Field::CompanyTel     ? SettingsTexts::telLabel
+                                                           : SettingsTexts::memoLabel;
+    return label.chopped(1);
 }
 
 } // namespace
@@ -115,21 +127,33 @@ QStringList CompanySettings::changedKeys(const CompanyDetails& stored, const Com
 
 std::optional<Refusal> CompanySettings::check(const CompanyDetails& details)
 {
-    const QString unencodable = unencodableCharacters(details.name + details.addr + details.tel + details.memo);
-    if (unencodable.isEmpty())
-        return std::nullopt;
     const std::pair<const QString*, Field> values[] = {{&details.name, Field::CompanyName},
                                                        {&details.addr, Field::CompanyAddress},
                                                        {&details.tel, Field::CompanyTel},
                                                        {&details.memo, Field::CompanyMemo}};
-    Field field = Field::None;
-    for (const auto& [value, valueField] : values) {
-        if (!unencodableCharacters(*value).isEmpty()) {
-            field = valueField;
-            break;
-        }
+    const auto refused = [](const QString& text, Field field) {
+        return std::optional<Refusal>(Refusal{text, SharedTexts::errorTitle, field});
+    };
+    for (const auto& [value, field] : values) {
+        if (const QString unencodable = unencodableCharacters(*value); !unencodable.isEmpty())
+            return refused(SettingsTexts::unencodable.arg(unencodable), field);
     }
-    return Refusal{SettingsTexts::unencodable.arg(unencodable), SharedTexts::errorTitle, field};
+    // The registry reads a value back trimmed, without one pair of
+    // surrounding quotes and cut at its buffer's length: such a value would
+    // come back other than it was typed.
+    for (const auto& [value, field] : values) {
+        const QString label = labelOf(field);
+        if (value->size() > FieldLimits::companyTextLength)
+            return refused(SettingsTexts::tooLong.arg(label).arg(FieldLimits::companyTextLength).arg(value->size()),
+                           field);
+        const QString stored = ProfileFile::escape(*value);
+        if (stored != stored.trimmed())
+            return refused(SettingsTexts::outerBlanks.arg(label), field);
+        if (stored.size() >= 2 && (stored.front() == u'"' || stored.front() == u'\'')
+            && stored.back() == stored.front())
+            return refused(SettingsTexts::quoted.arg(label), field);
+    }
+    return std::nullopt;
 }
 
 void CompanySettings::refuseUnstorable(const CompanyDetails& details)

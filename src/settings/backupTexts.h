@@ -1,14 +1,13 @@
 #pragma once
 
-#include "folder/BackupFolder.h"
-
 #include <QString>
 
 // The texts of backups and restores, shown by the windows and the batch tool.
 namespace BackupTexts {
-inline const QString& folderName = BackupFolder::name;
 // %1 the database, %2 what the engine's check said.
 inline const QString copyDamaged = QStringLiteral("備份的 %1 未通過資料庫完整性檢查：%2。未做備份。");
+// %1 the backup, %2 why its folder could not be synced.
+inline const QString notSynced = QStringLiteral("無法確定備份 %1 已寫入磁碟，這份備份已移除，未做備份：\n%2");
 inline const QString cannotMakeFolder = QStringLiteral("無法建立備份資料夾 %1：%2");
 // %1 the folder.
 inline const QString notABackup = QStringLiteral("%1 不是本程式的備份（沒有可讀的 backup.json），未還原任何資料。");

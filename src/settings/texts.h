@@ -33,6 +33,11 @@ inline const QString hiddenCompany =
 inline const QString listChanged =
     QStringLiteral("公司清單已被其他人變更（新增或刪除了公司），未做任何變更：請重新開啟系統設定。");
 inline const QString unencodable = QStringLiteral("公司資料含有無法儲存的字元：%1");
+// %1 the value's label; the registry would not give these values back as typed.
+inline const QString outerBlanks = QStringLiteral("%1的開頭和結尾不可有空白，未做任何變更。");
+inline const QString quoted = QStringLiteral("%1不可前後都加上引號，未做任何變更。");
+// %1 the value's label, %2 the limit, %3 the length given.
+inline const QString tooLong = QStringLiteral("%1最多 %2 個字（現在是 %3 個字），未做任何變更。");
 inline const QString registryUnreadable =
     QStringLiteral("公司登錄檔無法讀取：%1 沒有可用的公司數目。為免覆蓋公司資料庫，未做任何變更。");
 }

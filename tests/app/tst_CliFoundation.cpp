@@ -69,6 +69,12 @@ private slots:
         QCOMPARE(runCli(dir.path(), {"check-account"}).exitCode, 2);
         QCOMPARE(runCli(dir.path(), {"--date", "2024-13-01", "companies"}).exitCode, 2);
         QCOMPARE(runCli(dir.path(), {"companies", "extra"}).exitCode, 2);
+        // An empty folder (a script's unset variable) is not the clerk's default one.
+        for (const QStringList& empty : {QStringList{"--folder="}, QStringList{"--folder", ""}}) {
+            const CliResult result = runCli(dir.path(), empty + QStringList{"companies"});
+            QCOMPARE(result.exitCode, 2);
+            QVERIFY2(result.err.contains("--folder needs a folder"), qPrintable(result.err));
+        }
     }
 
     void usualConventions_data()

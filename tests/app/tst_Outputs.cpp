@@ -1,3 +1,4 @@
+#include "ValidAccount.h"
 #include "CliRunner.h"
 #include "FileBytes.h"
 #include "TestProgramFolder.h"
@@ -46,7 +47,7 @@ struct Outputs {
         QVariantList values;
         for (int i = 1; i <= 300; ++i) {
             rows << u"(?, ?, ?)"_s;
-            values << u"E%1"_s.arg(i, 4, 10, QChar(u'0')) << u"員工%1"_s.arg(i) << u"%1"_s.arg(i, 10, 10, QChar(u'0'));
+            values << u"E%1"_s.arg(i, 4, 10, QChar(u'0')) << u"員工%1"_s.arg(i) << validAccount(i);
         }
         folder.exec(u"INSERT INTO employee VALUES "_s + rows.join(u", "_s), values);
         folder.exec(u"INSERT INTO mfile (mf_seqno, mf_id, mf_amt, mf_memo, mf_fileno, mf_description) "
@@ -79,7 +80,7 @@ private slots:
         QTest::addColumn<QString>("target");    // @ is the output folder, % the program folder
         QTest::addColumn<QString>("reason");
         const QString tooLarge = WholeFile::reason(EFBIG);
-        QTest::newRow("registry") << QStringList{u"set-company"_s, u"0"_s, u"--memo"_s, QString(9000, u'x')}
+        QTest::newRow("registry") << QStringList{u"set-company"_s, u"0"_s, u"--memo"_s, QString(100, u'x')}
                                   << u"%/ravarivo.ini"_s << tooLarge;
         QTest::newRow("employee list") << QStringList{u"export-employees"_s, u"@"_s} << u"@/EmpData.csv"_s << tooLarge;
         QTest::newRow("bank file") << QStringList{u"disk-file"_s, u"--current"_s, kFileno, u"--out"_s,
@@ -106,8 +107,13 @@ private slots:
         // The settings' change is recorded in the company file before the
         // registry is written, and that record meets the full disk first:
         // without it the registry's own writer is the one that does.
-        if (args.first() == u"set-company")
+        if (args.first() == u"set-company") {
             outputs.folder.exec(u"DROP TABLE audit"_s);
+            // A registry just under the limit, which the longest memo takes past it.
+            QFile registry(outputs.folder.file(u"ravarivo.ini"_s));
+            QVERIFY(registry.open(QIODevice::Append));
+            registry.write(";" + QByteArray(4000 - int(registry.size()), 'p') + "\r\n");
+        }
         const QStringList folders{outputs.folder.path(), outputs.out};
         const auto before = filesOf(folders);
 
@@ -145,6 +151,7 @@ private slots:
         QVERIFY(copyWrite > 0);
         // Back to the folder as it was, the record of the traced run gone.
         outputs.folder.exec(u"DELETE FROM diskfile_log"_s);
+        outputs.folder.exec(u"DELETE FROM file_state"_s);
         QVERIFY(QDir(outputs.sent()).removeRecursively());
         writeBytes(outputs.outFile(u"salary"_s), "older salary");
         const QStringList folders{outputs.folder.path(), outputs.out};

@@ -3,7 +3,9 @@
 #include "db/Engine.h"
 #include "db/EngineFailure.h"
 #include "db/FixQuotes.h"
+#include "db/Schema.h"
 #include "db/Sql.h"
+#include "db/texts.h"
 #include "db/TransactionGuard.h"
 #include "FailureOf.h"
 #include "folder/ProgramFolder.h"
@@ -103,6 +105,36 @@ private slots:
         } catch (const Failure& failure) {
             QVERIFY(failure.message().contains("ravarivo3.mdb"));
         }
+    }
+
+    void lockedDatabaseIsBusyNotMissingItsTables()
+    {
+        TestProgramFolder folder;
+        if (folder.onServer())
+            QSKIP("a file of the folder: SQLite only");
+        const QString path = folder.file("ravarivo0.mdb");
+        const auto open = [&](const QString& name) {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+            db.setDatabaseName(path);
+            db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+            return db.open() ? db : QSqlDatabase();
+        };
+        {
+            QSqlDatabase holder = open("holder");
+            QVERIFY(holder.isOpen());
+            Sql::exec(holder, "BEGIN EXCLUSIVE");
+            QSqlDatabase reader = open("reader");
+            const QString busy = failureOf([&] { Schema::missingTables(reader); });
+            QVERIFY2(busy.startsWith(DbTexts::busy), qPrintable(busy));
+            Sql::exec(holder, "ROLLBACK");
+            QCOMPARE(Schema::missingTables(reader), QStringList());
+            Sql::exec(reader, "DROP TABLE employee");
+            QCOMPARE(Schema::missingTables(reader), QStringList{"employee"});
+            reader.close();
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase("reader");
+        QSqlDatabase::removeDatabase("holder");
     }
 
     void transactionRollsBackUnlessCommitted()

@@ -1,4 +1,6 @@
 #include "platform/AnsiText.h"
+#include "employees/EmployeeListFile.h"
+#include "employees/ListAccountCheck.h"
 #include "employees/texts.h"
 #include "platform/Failure.h"
 #include "platform/FieldLimits.h"
@@ -95,6 +97,30 @@ private slots:
         const CliResult good = cli(folder, {"check-list", list.fileName()});
         QCOMPARE(good.exitCode, 0);
         QCOMPARE(good.out, QString());
+    }
+
+    // The import takes every account, and tells on stderr the same warning
+    // the window shows after an import: each line the bank would refuse.
+    void importWarnsOfTheAccountsTheBankRefuses()
+    {
+        TestProgramFolder folder;
+        QFile list(folder.file("list.txt"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write(AnsiText::encode(u"B1\t乙\t1234567893\r\nB2\t丙\t1234567890\r\nB3\t丁\t\r\n"_qs));
+        list.close();
+        const CliResult run = cli(folder, {"import-employees", list.fileName()});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QStringLiteral("3\n"));
+        const QString warning = ListAccountCheck::warning(
+            ListAccountCheck::failures(EmployeeListFile::read(list.fileName())));
+        QVERIFY(warning.contains(u"B2"_qs) && warning.contains(u"B3"_qs) && !warning.contains(u"B1"_qs));
+        QCOMPARE(run.err, warning + u'\n');
+
+        list.remove();
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("B1\tx\t1234567893\r\n");
+        list.close();
+        QCOMPARE(cli(folder, {"import-employees", list.fileName()}).err, QString());
     }
 
     void checkListOfABadFileIsRefused_data()

@@ -3,6 +3,7 @@
 
 #include "db/Connection.h"
 #include "db/Sql.h"
+#include "output/DiskRecord.h"
 #include "output/diskTexts.h"
 #include "platform/AnsiText.h"
 #include "platform/FileChange.h"
@@ -81,6 +82,59 @@ private:
     bool m_server;
 };
 
+// A second clerk's program folder on the same company: on a server a copy
+// of the folder's registry (its own folder lock, the same schema); on
+// SQLite the company is one file, so the clerk shares the folder.
+class SecondClerk {
+public:
+    explicit SecondClerk(const TestProgramFolder& folder) : m_path(folder.path())
+    {
+        if (!folder.onServer())
+            return;
+        for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+            QFile::copy(folder.file(name), m_dir.filePath(name));
+        m_path = m_dir.path();
+    }
+    const QString& path() const { return m_path; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+QProcess* startCli(const QString& folder, const QStringList& args)
+{
+    auto* process = new QProcess;
+    process->start(qEnvironmentVariable("RAVARIVO_CLI"), QStringList{u"--folder"_qs, folder, u"--date"_qs,
+                                                                     u"2009-10-20"_qs} + args);
+    return process;
+}
+
+bool finished(QProcess& process)
+{
+    return process.state() == QProcess::NotRunning || process.waitForFinished(600000);
+}
+
+// A current file of one entry for E01 for each (file number, amount), in
+// one statement: a round trip per row is slow on a server.
+void addOneEntryFiles(const TestProgramFolder& folder, const QList<std::pair<QString, int>>& files)
+{
+    QStringList rows;
+    QVariantList values;
+    for (const auto& [fileno, amount] : files) {
+        rows << u"('00001', 'E01', ?, 'm', ?, 'd')"_qs;
+        values << amount << fileno;
+    }
+    folder.exec(u"INSERT INTO mfile (mf_seqno, mf_id, mf_amt, mf_memo, mf_fileno, mf_description) VALUES "_qs
+                    + rows.join(u", "_qs),
+                values);
+}
+
+QString numbered(int n)
+{
+    return u"09102%1"_qs.arg(n, 5, 10, QChar(u'0'));
+}
+
 } // namespace
 
 class tst_DiskCommands : public QObject {
@@ -97,11 +151,11 @@ private slots:
     {
         folder = new TestProgramFolder;
         out = new QTemporaryDir;
-        folder->addEmployee(u"E01"_qs, u"王小明"_qs, u"1234567890"_qs);
+        folder->addEmployee(u"E01"_qs, u"王小明"_qs, u"1234567893"_qs);
         folder->addEntry(u"0910200001"_qs, u"00001"_qs, u"E01"_qs, 36500, u"十月薪資"_qs);
         folder->addEntry(u"0910200001"_qs, u"00002"_qs, u"E01"_qs, 0, {});
         folder->addHistory({{.date = u"2009-10-20"_qs, .fileno = u"0910200001"_qs, .seqno = u"00001"_qs,
-                             .id = u"E01"_qs, .acno = u"9876543210"_qs, .amt = 700, .memo = QVariant(),
+                             .id = u"E01"_qs, .acno = u"9876543217"_qs, .amt = 700, .memo = QVariant(),
                              .description = u"十月份薪資"_qs}});
     }
 
@@ -117,9 +171,9 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::addColumn<QString>("printed");
         QTest::newRow("current") << u"--current"_qs
-                                 << diskLine("1234567890", "0000036500", AnsiText::encode(u"十月薪資"_qs))
+                                 << diskLine("1234567893", "0000036500", AnsiText::encode(u"十月薪資"_qs))
                                  << u"records\t1\ntotal\t36500\n"_qs;
-        QTest::newRow("history") << u"--history"_qs << diskLine("9876543210", "0000000700", "")
+        QTest::newRow("history") << u"--history"_qs << diskLine("9876543217", "0000000700", "")
                                  << u"records\t1\ntotal\t700\n"_qs;
     }
 
@@ -148,8 +202,8 @@ private slots:
         QCOMPARE(fileBytes(target()).size(), 61);
     }
 
-    // The same bytes again are refused unless --again is given, whatever
-    // the files chosen. disk-log lists every write, newest first, with the
+    // The same run again is refused unless --again is given, whatever else
+    // is chosen with it. disk-log lists every write, newest first, with the
     // bytes' SHA-256 and the kept copy.
     void writingAgainNeedsAgainAndEveryWriteIsListed()
     {
@@ -162,11 +216,11 @@ private slots:
         // Over the same target, writing again is the refusal named, not overwriting.
         const CliResult both = runCli(folder->path(), dated + QStringList{u"--current"_qs, u"0910200001"_qs,
                                                                           u"--out"_qs, target()});
-        QCOMPARE(both.err.trimmed(), DiskTexts::kAgainRefused.arg(DiskTexts::kSameBytes.arg(u"2009/10/20"_qs)));
+        QCOMPARE(both.err.trimmed(), DiskTexts::kAgainRefused.arg(DiskTexts::kSameRun.arg(u"0910200001"_qs, u"2009/10/20"_qs)));
         const QStringList again{u"--current"_qs, u"0910200002"_qs, u"0910200001"_qs, u"--out"_qs, second};
         const CliResult refused = runCli(folder->path(), dated + again);
         QCOMPARE(refused.exitCode, 1);
-        QCOMPARE(refused.err.trimmed(), DiskTexts::kAgainRefused.arg(DiskTexts::kSameBytes.arg(u"2009/10/20"_qs)));
+        QCOMPARE(refused.err.trimmed(), DiskTexts::kAgainRefused.arg(DiskTexts::kSameRun.arg(u"0910200001"_qs, u"2009/10/20"_qs)));
         QVERIFY(!QFileInfo::exists(second));
         QCOMPARE(runCli(folder->path(), dated + again + QStringList{u"--again"_qs}).exitCode, 0);
         QCOMPARE(runCli(folder->path(), dated + QStringList{u"--history"_qs, u"0910200001"_qs, u"--out"_qs,
@@ -253,7 +307,7 @@ private slots:
         QVERIFY(writer.waitForFinished());
         hold.release();
         QVERIFY(QDir::setCurrent(testFolder));
-        const QByteArray bytes = diskLine("1234567890", "0000036500", AnsiText::encode(u"十月薪資"_qs));
+        const QByteArray bytes = diskLine("1234567893", "0000036500", AnsiText::encode(u"十月薪資"_qs));
 
         if (folder->onServer()) {
             // A start that cannot reach the server keeps everything for the next.
@@ -293,6 +347,113 @@ private slots:
         for (const QString& name : QDir(folder->path()).entryList({u"*.log"_qs}, QDir::Files))
             runLog += AnsiText::decode(folder->readBytes(name));
         QVERIFY2(runLog.contains(FileTexts::logChangeFinished), qPrintable(runLog));
+    }
+
+    // The resend rule as the batch tool gives it: the first bank file on
+    // 2009-10-20, then another days later, refused unless --again.
+    void resendRuleThroughTheBatchTool_data()
+    {
+        QTest::addColumn<QString>("second");  // the file written the second time
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("refusal");  // empty: written
+        const QString sameRun = DiskTexts::kSameRun.arg(u"0910200001"_qs, u"2009/10/20"_qs);
+        QTest::newRow("monthly, unchanged") << u"0910200003"_qs << u"2009-11-18"_qs << QString();
+        QTest::newRow("semi-monthly, unchanged") << u"0910200003"_qs << u"2009-11-04"_qs << QString();
+        QTest::newRow("the same run, the same day") << u"0910200001"_qs << u"2009-10-20"_qs << sameRun;
+        QTest::newRow("the same run, 5 days later") << u"0910200001"_qs << u"2009-10-25"_qs << sameRun;
+        QTest::newRow("a new run, same content, 3 days later")
+            << u"0910200003"_qs << u"2009-10-23"_qs << DiskTexts::kSameBytes.arg(u"2009/10/20"_qs);
+        QTest::newRow("a bonus, 3 days later") << u"0910200004"_qs << u"2009-10-23"_qs << QString();
+    }
+
+    void resendRuleThroughTheBatchTool()
+    {
+        QFETCH(QString, second);
+        QFETCH(QString, day);
+        QFETCH(QString, refusal);
+        folder->addEntry(u"0910200003"_qs, u"00001"_qs, u"E01"_qs, 36500, u"十月薪資"_qs);
+        folder->addEntry(u"0910200004"_qs, u"00001"_qs, u"E01"_qs, 8000, u"獎金"_qs);
+        const QStringList first{u"--date"_qs, u"2009-10-20"_qs, u"disk-file"_qs, u"--current"_qs, u"0910200001"_qs,
+                                u"--out"_qs, target()};
+        QCOMPARE(runCli(folder->path(), first).exitCode, 0);
+        const QStringList again{u"--date"_qs, day, u"disk-file"_qs, u"--current"_qs, second, u"--out"_qs,
+                                out->filePath(u"second"_qs)};
+        const CliResult result = runCli(folder->path(), again);
+        QCOMPARE(result.err.trimmed(), refusal.isEmpty() ? QString() : DiskTexts::kAgainRefused.arg(refusal));
+        QCOMPARE(result.exitCode, refusal.isEmpty() ? 0 : 1);
+        QCOMPARE(QFileInfo::exists(out->filePath(u"second"_qs)), refusal.isEmpty());
+        if (!refusal.isEmpty())
+            QCOMPARE(runCli(folder->path(), again + QStringList{u"--again"_qs}).exitCode, 0);
+    }
+
+    // Two clerks write, at one moment, two bank files of other files that
+    // pay the same accounts the same amounts: one is written, the other
+    // refused for --again, in every pair.
+    void twoClerksAtOnceNeverBothPayUnasked()
+    {
+        constexpr int kPairs = 50;
+        const SecondClerk second(*folder);
+        QList<std::pair<QString, int>> files;
+        for (int pair = 0; pair < kPairs; ++pair) {
+            for (int clerk = 0; clerk < 2; ++clerk)
+                files << std::pair(numbered(pair * 2 + clerk + 100), 1000 + pair);
+        }
+        addOneEntryFiles(*folder, files);
+        int bothWritten = 0, oneWritten = 0;
+        for (int pair = 0; pair < kPairs; ++pair) {
+            QList<QProcess*> clerks;
+            for (int clerk = 0; clerk < 2; ++clerk) {
+                clerks << startCli(clerk == 0 ? folder->path() : second.path(),
+                                   {u"disk-file"_qs, u"--current"_qs, numbered(pair * 2 + clerk + 100), u"--out"_qs,
+                                    out->filePath(u"%1-%2"_qs.arg(pair).arg(clerk))});
+            }
+            int written = 0;
+            for (QProcess* clerk : clerks) {
+                QVERIFY(finished(*clerk));
+                const QString err = QString::fromUtf8(clerk->readAllStandardError()).trimmed();
+                if (clerk->exitCode() == 0)
+                    ++written;
+                else
+                    QVERIFY2(err.endsWith(DiskTexts::kAgainRefused.section(u'；', 1)), qPrintable(err));
+                delete clerk;
+            }
+            bothWritten += written == 2;
+            oneWritten += written == 1;
+        }
+        QCOMPARE(bothWritten, 0);
+        QCOMPARE(oneWritten, kPairs);
+        const CliResult log = runCli(folder->path(), {u"disk-log"_qs});
+        QCOMPARE(log.out.count(u'\n'), kPairs);
+    }
+
+    // A clerk cuts a file off while another writes its bank file: the bank
+    // file is written whole before the cut-off, or refused; never empty.
+    void aCutOffRacingABankFileNeverLeavesItEmpty()
+    {
+        constexpr int kRuns = 50;
+        const SecondClerk second(*folder);
+        QList<std::pair<QString, int>> files;
+        for (int run = 0; run < kRuns; ++run)
+            files << std::pair(numbered(run + 300), 2000 + run);
+        addOneEntryFiles(*folder, files);
+        int written = 0;
+        for (int run = 0; run < kRuns; ++run) {
+            const QString fileno = numbered(run + 300);
+            const QString bankFile = out->filePath(u"run%1"_qs.arg(run));
+            QProcess* cutOff = startCli(second.path(), {u"cut-off"_qs, fileno});
+            QProcess* writer = startCli(folder->path(), {u"disk-file"_qs, u"--current"_qs, fileno, u"--out"_qs, bankFile});
+            QVERIFY(finished(*cutOff) && finished(*writer));
+            if (writer->exitCode() == 0) {
+                ++written;
+                QCOMPARE(fileBytes(bankFile).size(), qsizetype(DiskRecord::kLineBytes));
+            } else {
+                QCOMPARE(writer->exitCode(), 1);
+                QVERIFY(!QFileInfo::exists(bankFile));
+            }
+            delete cutOff;
+            delete writer;
+        }
+        qInfo("bank files written before the cut-off: %d of %d", written, kRuns);
     }
 
     void refusals_data()

@@ -1,12 +1,15 @@
 #include "CliRunner.h"
 #include "DiskFixture.h"
+#include "FailureOf.h"
 
 #include "db/Connection.h"
 #include "db/Engine.h"
 #include "db/ConnectionString.h"
 #include "db/EngineFailure.h"
 #include "db/Sql.h"
+#include "db/texts.h"
 #include "output/DiskFileKeeper.h"
+#include "output/ResendRule.h"
 #include "output/diskTexts.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
@@ -37,6 +40,14 @@ QMap<QString, QByteArray> databaseBytes(const TestProgramFolder& folder)
     for (const QString& name : QDir(folder.path()).entryList({u"*.mdb"_qs}, QDir::Files))
         bytes[name] = folder.readBytes(name);
     return bytes;
+}
+
+// The resend rule's finding on these bytes for a new run, on the clock's day.
+std::optional<QString> newRunFinding(const QSqlDatabase& db, const Clock& at, const QByteArray& bytes)
+{
+    const QString sha256 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    return ResendRule(db, at, ResendRule::kDefaultDays)
+        .finding(DiskFileSource::Current, {u"0910990001"_qs}, sha256, sentRecordsOf(bytes));
 }
 
 DiskFileResult resultOf(int records, qint64 total, const QByteArray& bytes)
@@ -87,6 +98,7 @@ private slots:
             Sql::exec(connection.db(), u"DROP TABLE diskfile_record"_qs);
             Sql::exec(connection.db(), u"DROP TABLE file_state"_qs);
             Sql::exec(connection.db(), u"DROP TABLE audit"_qs);
+            Sql::exec(connection.db(), u"DROP TABLE company_option"_qs);
         }
         // A company file from before the record table still opens.
         QCOMPARE(tablesOf(folder.strConn(1)), QStringList({u"employee"_qs, u"hfile"_qs, u"mfile"_qs}));
@@ -97,7 +109,7 @@ private slots:
         QString added;
         for (const QString& database : databases) {
             for (const QString& table : {u"diskfile_log"_qs, u"hfile_summary"_qs, u"diskfile_record"_qs,
-                                         u"file_state"_qs, u"audit"_qs})
+                                         u"file_state"_qs, u"company_option"_qs, u"audit"_qs})
                 added += database + u'\t' + table + u'\n';
         }
         QCOMPARE(first.out, added);
@@ -121,7 +133,7 @@ private slots:
         const DiskFileKeeper keeper(connection.db(), folder.strConn(), folder.path(), clock);
         const QByteArray first = diskLine("1234567893", "0000036500", "");
         const QByteArray second = first + first;
-        QVERIFY(!keeper.paidBefore(resultOf(1, 36500, first)));
+        QVERIFY(!newRunFinding(connection.db(), clock, first));
 
         const QTemporaryDir a, b;
         for (const QString& fileno : {u"0910200001"_qs, u"0910200002"_qs})
@@ -152,8 +164,9 @@ private slots:
         QCOMPARE(sentRecordsOf(second).at(1).amount, 36500);
     }
 
-    // The same bytes are known whenever they were written; a record paid
-    // again is counted as often as it was paid, within the last 40 days.
+    // For a new run, the same bytes or a record paid again count within the
+    // company's resend days (today counted), whatever the file numbers; a
+    // record is counted as often as it was paid.
     void findsMoneyPaidBeforeWhateverTheFileNumbers()
     {
         TestProgramFolder folder;
@@ -161,30 +174,32 @@ private slots:
         const FixedClock clock(kMorning);
         const DiskFileKeeper keeper(connection.db(), folder.strConn(), folder.path(), clock);
         const QByteArray paid = diskLine("1234567893", "0000036500", "");
-        const QByteArray other = diskLine("2222222222", "0000001000", "");
+        const QByteArray other = diskLine("2222222224", "0000001000", "");
         const QTemporaryDir out;
         addFile(folder, DiskFileSource::Current, u"0910200001"_qs, {{u"1234567893"_qs, 36500}, {u"1234567893"_qs, 36500}});
-        addFile(folder, DiskFileSource::History, u"0910270001"_qs, {{u"2222222222"_qs, 1000}});
+        addFile(folder, DiskFileSource::History, u"0910270001"_qs, {{u"2222222224"_qs, 1000}});
         keeper.write(DiskFileSource::Current, {u"0910200001"_qs}, out.filePath(u"a"_qs), resultOf(2, 73000, paid + paid));
 
         const auto finding = [&](const Clock& at, const QByteArray& bytes) {
-            return DiskFileKeeper(connection.db(), folder.strConn(), folder.path(), at).paidBefore(resultOf(0, 0, bytes));
+            return newRunFinding(connection.db(), at, bytes);
         };
-        const FixedClock later(kMorning.addDays(40)), tooLate(kMorning.addDays(41));
+        const FixedClock later(kMorning.addDays(ResendRule::kDefaultDays - 1));
+        const FixedClock tooLate(kMorning.addDays(ResendRule::kDefaultDays));
         QCOMPARE(finding(clock, paid + paid), DiskTexts::kSameBytes.arg(u"2009/10/20"_qs));
-        QCOMPARE(finding(tooLate, paid + paid), DiskTexts::kSameBytes.arg(u"2009/10/20"_qs));
+        QCOMPARE(finding(later, paid + paid), DiskTexts::kSameBytes.arg(u"2009/10/20"_qs));
+        QVERIFY(!finding(tooLate, paid + paid));
         QCOMPARE(finding(later, other + paid + paid + paid), DiskTexts::kSharedRecords.arg(2).arg(u"2009/10/20"_qs));
         QCOMPARE(finding(clock, paid + other), DiskTexts::kSharedRecords.arg(1).arg(u"2009/10/20"_qs));
         QVERIFY(!finding(tooLate, paid + other));
         // Another amount to the same account, or the amount to another, is new money.
-        QVERIFY(!finding(clock, diskLine("1234567893", "0000036501", "") + diskLine("1234567894", "0000036500", "")));
+        QVERIFY(!finding(clock, diskLine("1234567893", "0000036501", "") + diskLine("1234567909", "0000036500", "")));
 
         // A second file written on another day names both days.
-        const FixedClock nextWeek(kMorning.addDays(7));
-        DiskFileKeeper(connection.db(), folder.strConn(), folder.path(), nextWeek)
+        const FixedClock threeDaysOn(kMorning.addDays(3));
+        DiskFileKeeper(connection.db(), folder.strConn(), folder.path(), threeDaysOn)
             .write(DiskFileSource::History, {u"0910270001"_qs}, out.filePath(u"b"_qs), resultOf(1, 1000, other));
-        QCOMPARE(finding(nextWeek, paid + other),
-                 DiskTexts::kSharedRecords.arg(2).arg(u"2009/10/20、2009/10/27"_qs));
+        QCOMPARE(finding(threeDaysOn, paid + other),
+                 DiskTexts::kSharedRecords.arg(2).arg(u"2009/10/20、2009/10/23"_qs));
     }
 
     void aCompanyFileWithoutTheTableKeepsNothing()
@@ -198,9 +213,9 @@ private slots:
         addFile(folder, DiskFileSource::History, u"0910200001"_qs, {{u"1234567893"_qs, 36500}});
         keeper.write(DiskFileSource::History, {u"0910200001"_qs}, out.filePath(u"salary"_qs), resultOf(1, 36500, bytes));
         QCOMPARE(fileBytes(out.filePath(u"salary"_qs)), bytes);
-        QVERIFY(!keeper.paidBefore(resultOf(1, 36500, bytes)));
+        QVERIFY(!newRunFinding(connection.db(), Clock::system(), bytes));
         QVERIFY(!QFileInfo::exists(folder.file(u"sent"_qs)));
-        QCOMPARE(tablesOf(folder.strConn()), QStringList({u"audit"_qs, u"diskfile_record"_qs, u"employee"_qs, u"file_state"_qs,
+        QCOMPARE(tablesOf(folder.strConn()), QStringList({u"audit"_qs, u"company_option"_qs, u"diskfile_record"_qs, u"employee"_qs, u"file_state"_qs,
                                                           u"hfile"_qs, u"hfile_summary"_qs, u"mfile"_qs}));
     }
 
@@ -226,18 +241,22 @@ private slots:
     }
 
     // Another clerk's change between the totals the clerk was shown (and
-    // asked about) and the write: nothing is written, kept or recorded.
+    // asked about) and the write: nothing is written, kept or recorded. A
+    // file gone meanwhile (cut off) is the held file's refusal, never an
+    // empty bank file.
     void aFileChangedSinceItWasComposedIsNotWritten_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::newRow("amount") << u"UPDATE mfile SET mf_amt = 36501"_qs;
-        QTest::newRow("account") << u"UPDATE employee SET em_acno = '1234567894'"_qs;
-        QTest::newRow("cut off") << u"DELETE FROM mfile"_qs;
+        QTest::addColumn<QString>("message");
+        QTest::newRow("amount") << u"UPDATE mfile SET mf_amt = 36501"_qs << DbTexts::changedMeanwhile;
+        QTest::newRow("account") << u"UPDATE employee SET em_acno = '1234567909'"_qs << DbTexts::changedMeanwhile;
+        QTest::newRow("cut off") << u"DELETE FROM mfile"_qs << DbTexts::rowsInUse;
     }
 
     void aFileChangedSinceItWasComposedIsNotWritten()
     {
         QFETCH(QString, change);
+        QFETCH(QString, message);
         TestProgramFolder folder;
         addFile(folder, DiskFileSource::Current, u"0910200001"_qs, {{u"1234567893"_qs, 36500}});
         Connection connection(folder.strConn());
@@ -248,7 +267,7 @@ private slots:
         const QTemporaryDir out;
         const QString target = out.filePath(u"salary"_qs);
         writeBytes(target, "old");
-        QVERIFY_THROWS_EXCEPTION(Collision, keeper.write(DiskFileSource::Current, {u"0910200001"_qs}, target, planned));
+        QCOMPARE(failureOf([&] { keeper.write(DiskFileSource::Current, {u"0910200001"_qs}, target, planned); }), message);
         QCOMPARE(fileBytes(target), QByteArray("old"));
         QCOMPARE(filesIn(out.path()), QStringList({u"salary"_qs}));
         QVERIFY(DiskFileLog(connection.db()).newestFirst().isEmpty());

@@ -36,8 +36,8 @@ private slots:
     {
         folder = new TestProgramFolder;
         out = new QTemporaryDir;
-        folder->addEmployee(QStringLiteral("E01"), QStringLiteral("王小明"), QStringLiteral("1234567890"));
-        folder->addEmployee(QStringLiteral("E02"), QStringLiteral("李大華"), QStringLiteral("2345678901"));
+        folder->addEmployee(QStringLiteral("E01"), QStringLiteral("王小明"), QStringLiteral("1234567893"));
+        folder->addEmployee(QStringLiteral("E02"), QStringLiteral("李大華"), QStringLiteral("2345678900"));
     }
 
     void cleanup()
@@ -52,7 +52,7 @@ private slots:
     {
         folder->addEntry(kFileB, u"00001"_qs, u"E02"_qs, 300, u"獎金"_qs);
         folder->addEntry(kFileB, u"00002"_qs, u"E01"_qs, 200, QVariant());
-        folder->addEntry(kFileA, u"00001"_qs, u"E09"_qs, 100, u"離職"_qs);  // employee removed
+        folder->addEntry(kFileA, u"00001"_qs, u"E02"_qs, 100, u"加班"_qs);
         folder->addEntry(kFileA, u"00002"_qs, u"E02"_qs, 0, u"零"_qs);
         folder->addEntry(kFileA, u"00003"_qs, u"E01"_qs, 36500, u"十月薪資"_qs);
         folder->addEntry(u"0910200003"_qs, u"00001"_qs, u"E01"_qs, 999, QVariant());
@@ -62,9 +62,9 @@ private slots:
         QCOMPARE(filesIn(out->path()), QStringList());
         const DiskFileResult result = DiskFileWriter(conn.db()).write(DiskFileSource::Current, {kFileB, kFileA},
                                                                       target());
-        const QByteArray expected = diskLine("1234567890", "0000036500", AnsiText::encode(u"十月薪資"_qs))
-            + diskLine("", "0000000100", AnsiText::encode(u"離職"_qs)) + diskLine("1234567890", "0000000200", "")
-            + diskLine("2345678901", "0000000300", AnsiText::encode(u"獎金"_qs));
+        const QByteArray expected = diskLine("1234567893", "0000036500", AnsiText::encode(u"十月薪資"_qs))
+            + diskLine("2345678900", "0000000100", AnsiText::encode(u"加班"_qs)) + diskLine("1234567893", "0000000200", "")
+            + diskLine("2345678900", "0000000300", AnsiText::encode(u"獎金"_qs));
         QCOMPARE(fileBytes(target()), expected);
         QCOMPARE(result.records, 4);
         QCOMPARE(result.total, 37100);
@@ -82,18 +82,18 @@ private slots:
     void historyFilesUseTheirStoredAccounts()
     {
         folder->addHistory({{.date = u"2009-10-20"_qs, .fileno = kFileB, .seqno = u"00001"_qs, .id = u"E01"_qs,
-                             .acno = u"1111111111"_qs, .amt = 20, .memo = QVariant(), .description = u"十月份薪資"_qs}});
+                             .acno = u"1111111117"_qs, .amt = 20, .memo = QVariant(), .description = u"十月份薪資"_qs}});
         folder->addHistory({{.date = u"2009-10-20"_qs, .fileno = kFileA, .seqno = u"00002"_qs, .id = u"E02"_qs,
-                             .acno = u"2222222222"_qs, .amt = 0, .memo = QVariant(), .description = u"十月份薪資"_qs}});
+                             .acno = u"2222222224"_qs, .amt = 0, .memo = QVariant(), .description = u"十月份薪資"_qs}});
         folder->addHistory({{.date = u"2009-10-20"_qs, .fileno = kFileA, .seqno = u"00001"_qs, .id = u"E01"_qs,
-                             .acno = u"3333333333"_qs, .amt = 10, .memo = u"a"_qs, .description = u"十月份薪資"_qs}});
+                             .acno = u"3333333331"_qs, .amt = 10, .memo = u"a"_qs, .description = u"十月份薪資"_qs}});
 
         Connection conn(folder->strConn());
         const DiskFileResult result = DiskFileWriter(conn.db()).write(DiskFileSource::History, {kFileB, kFileA},
                                                                       target());
-        QCOMPARE(fileBytes(target()), diskLine("3333333333", "0000000010", "a")
-                                          + diskLine("2222222222", "0000000000", "")
-                                          + diskLine("1111111111", "0000000020", ""));
+        QCOMPARE(fileBytes(target()), diskLine("3333333331", "0000000010", "a")
+                                          + diskLine("2222222224", "0000000000", "")
+                                          + diskLine("1111111117", "0000000020", ""));
         QCOMPARE(result.records, 3);
         QCOMPARE(result.total, 30);
     }

@@ -19,8 +19,8 @@ struct Run {
 
     Run()
     {
-        folder.addEmployee(u"E01"_qs, u"甲"_qs, u"1234567890"_qs);
-        folder.addEmployee(u"E02"_qs, u"乙"_qs, u"2222222222"_qs);
+        folder.addEmployee(u"E01"_qs, u"甲"_qs, u"1234567893"_qs);
+        folder.addEmployee(u"E02"_qs, u"乙"_qs, u"2222222224"_qs);
     }
 
     CliResult cli(const QStringList& args, const QString& day = u"2009-10-20"_qs) const
@@ -67,8 +67,9 @@ class tst_SentFileState : public QObject {
 
 private slots:
     // A run cut off, a new run the same day draws the same current number:
-    // its bank file goes out unasked. The first run's bytes written again
-    // from history are refused, and so is a file paying what was paid.
+    // its bank file goes out unasked. The first run written again from
+    // history is a re-send of a run already sent, and so is the second run
+    // written again after a change.
     void theMoneyDecidesNotTheFileNumber()
     {
         const Run run;
@@ -84,16 +85,15 @@ private slots:
 
         const CliResult again = run.diskFile(u"--history"_qs, closed, u"c"_qs);
         QCOMPARE(again.exitCode, 1);
-        QCOMPARE(again.err.trimmed(), refusedAgain(DiskTexts::kSameBytes.arg(u"2009/10/20"_qs)));
+        QCOMPARE(again.err.trimmed(), refusedAgain(DiskTexts::kSameRun.arg(closed, u"2009/10/20"_qs)));
         QVERIFY(!QFileInfo::exists(run.out.filePath(u"c"_qs)));
         QCOMPARE(run.diskFile(u"--history"_qs, closed, u"c"_qs, {u"--again"_qs}).exitCode, 0);
         QCOMPARE(fileBytes(run.out.filePath(u"c"_qs)), fileBytes(run.out.filePath(u"a"_qs)));
 
-        // One record of each earlier run, a day later: both counted, one day named.
         run.cli({u"set-entry"_qs, second, u"00001"_qs, u"--amount"_qs, u"36500"_qs, u"--force"_qs});
-        const CliResult shared = run.diskFile(u"--current"_qs, second, u"d"_qs, {}, u"2009-10-21"_qs);
-        QCOMPARE(shared.exitCode, 1);
-        QCOMPARE(shared.err.trimmed(), refusedAgain(DiskTexts::kSharedRecords.arg(2).arg(u"2009/10/20"_qs)));
+        const CliResult changed = run.diskFile(u"--current"_qs, second, u"d"_qs, {}, u"2009-10-21"_qs);
+        QCOMPARE(changed.exitCode, 1);
+        QCOMPARE(changed.err.trimmed(), refusedAgain(DiskTexts::kSameRun.arg(second, u"2009/10/20"_qs)));
     }
 
     // draft → written → a change refused, then forced (modified, not asked

@@ -149,7 +149,7 @@ private slots:
         folder = new TestProgramFolder;
         out = new QTemporaryDir;
         prompts = new PresetPrompts;
-        folder->addEmployee(u"E01"_qs, u"王小明"_qs, u"1234567890"_qs);
+        folder->addEmployee(u"E01"_qs, u"王小明"_qs, u"1234567893"_qs);
     }
 
     void cleanup()
@@ -317,8 +317,8 @@ private slots:
                               shown(u"tell"_qs, DiskTexts::kDone, SharedTexts::messageTitle)}));
         QCOMPARE(prompts->presets, QStringList{u"salary"_qs});
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
-        QCOMPARE(fileBytes(target()), diskLine("1234567890", "0000000100", AnsiText::encode(u"一月"_qs))
-                                          + diskLine("1234567890", "0000000200", AnsiText::encode(u"二月"_qs)));
+        QCOMPARE(fileBytes(target()), diskLine("1234567893", "0000000100", AnsiText::encode(u"一月"_qs))
+                                          + diskLine("1234567893", "0000000200", AnsiText::encode(u"二月"_qs)));
         QCOMPARE(filesIn(out->path()), QStringList{u"salary"_qs});
         QCOMPARE(dialog->lastResult()->records, 2);
         QCOMPARE(dialog->lastResult()->total, 300);
@@ -372,7 +372,7 @@ private slots:
         QCOMPARE(dialog->lblTotals->toolTip(), DiskTexts::kAmountRefused.arg(fileno(0), u"E01"_qs, u"-5"_qs));
     }
 
-    // The second time the same bytes go to disk the clerk is asked, naming
+    // The second time the same run goes to disk the clerk is asked, naming
     // the day of the first: Cancel leaves everything as it was, OK writes
     // and records.
     void writingAFileAgainAsksFirst()
@@ -386,7 +386,7 @@ private slots:
         QCOMPARE(QFileInfo(firstLog.at(0).copy).path(), keptCopiesFolder(*folder));
         QCOMPARE(sha256(fileBytes(firstLog.at(0).copy)), sha256(firstBytes));
         const QString again =
-            DiskTexts::kSameBytes.arg(firstLog.at(0).written.toString(u"yyyy/M/d"_qs)) + DiskTexts::kAskAgain;
+            DiskTexts::kSameRun.arg(fileno(0), firstLog.at(0).written.toString(u"yyyy/M/d"_qs)) + DiskTexts::kAskAgain;
         prompts->shown.clear();
         prompts->askAnswers << false;  // Cancel to writing again, asked before overwriting
         const auto cancelled = writeFirstFile();
@@ -410,6 +410,56 @@ private slots:
         QCOMPARE(log.at(0).sha256, sha256(firstBytes));
         QCOMPARE(log.at(0).target, target());
         QCOMPARE(fileBytes(log.at(0).copy), firstBytes);
+    }
+
+    // The resend rule as the window asks it: the first bank file is
+    // recorded as written days ago, then another is written.
+    void resendRuleThroughTheWindow_data()
+    {
+        QTest::addColumn<int>("second");  // the file written the second time
+        QTest::addColumn<int>("daysAgo");  // when the first was written
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("monthly, unchanged") << 1 << 28 << false;
+        QTest::newRow("semi-monthly, unchanged") << 1 << 15 << false;
+        QTest::newRow("the same run, 5 days later") << 0 << 5 << true;
+        QTest::newRow("a new run, same content, 3 days later") << 1 << 3 << true;
+        QTest::newRow("a bonus, 3 days later") << 2 << 3 << false;
+    }
+
+    void resendRuleThroughTheWindow()
+    {
+        QFETCH(int, second);
+        QFETCH(int, daysAgo);
+        QFETCH(bool, asked);
+        for (int i = 0; i < 3; ++i)
+            folder->addEntry(fileno(i), u"00001"_qs, u"E01"_qs, i == 2 ? 999 : 100, kMonths.at(0), kMonths.at(i));
+        const auto writeFile = [&](int file, const QString& name) {
+            auto dialog = openDialog();
+            const int row = texts(dialog->lstCurrKey).indexOf(fileno(file));
+            dialog->lstCurrent->item(row)->setSelected(true);
+            QTest::mouseClick(dialog->cmdTR, Qt::LeftButton);
+            prompts->folderAnswers << out->path();
+            QTest::mouseClick(dialog->cmdBrowser, Qt::LeftButton);
+            prompts->inputAnswers << name;
+            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+            return dialog->result() == QDialog::Accepted;
+        };
+        QVERIFY(writeFile(0, u"first"_qs));
+        folder->exec(u"UPDATE diskfile_log SET dl_written = ?"_qs,
+                     {QDateTime::currentDateTime().addDays(-daysAgo).toString(Qt::ISODateWithMs)});
+        prompts->shown.clear();
+        QCOMPARE(writeFile(second, u"second"_qs), !asked);
+        QStringList questions;
+        for (const auto& s : prompts->shown) {
+            if (s.kind == u"ask") {
+                QVERIFY(s.risky);
+                questions << s.text;
+            }
+        }
+        QCOMPARE(questions.size(), asked ? 1 : 0);
+        if (asked)
+            QVERIFY(questions.at(0).endsWith(DiskTexts::kAskAgain));
+        QCOMPARE(logOf(*folder).size(), asked ? 1 : 2);
     }
 
     // A bank file that cannot be created leaves no record and no copy.
@@ -441,7 +491,7 @@ private slots:
                 if (s.kind != u"ask")
                     seen << s.title;
             QCOMPARE(seen, titles);
-            QCOMPARE(fileBytes(target()), diskLine("1234567890", "0000000100", AnsiText::encode(u"一月"_qs)));
+            QCOMPARE(fileBytes(target()), diskLine("1234567893", "0000000100", AnsiText::encode(u"一月"_qs)));
         }
         QCOMPARE(filesIn(keptCopiesFolder(*folder)), QStringList());
     }

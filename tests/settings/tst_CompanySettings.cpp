@@ -26,6 +26,8 @@ private slots:
     void brokenCountReadsAsOneAndIsRepaired_data();
     void brokenCountReadsAsOneAndIsRepaired();
     void detailsRoundTripAndUnstorableTextIsRefused();
+    void textTheRegistryWouldChangeIsRefused_data();
+    void textTheRegistryWouldChangeIsRefused();
     void companyOfDatabase_data();
     void companyOfDatabase();
 };
@@ -243,6 +245,45 @@ void tst_CompanySettings::detailsRoundTripAndUnstorableTextIsRefused()
              SettingsTexts::unencodable.arg(QStringLiteral("😀")));
     QCOMPARE(failureOf([&] { settings.add(unstorable); }),
              SettingsTexts::unencodable.arg(QStringLiteral("😀")));
+    QCOMPARE(fixture.snapshot(), before);
+}
+
+void tst_CompanySettings::textTheRegistryWouldChangeIsRefused_data()
+{
+    QTest::addColumn<CompanyDetails>("details");
+    QTest::addColumn<QString>("message");
+    const QString longest(100, QChar(u'名'));
+    QTest::newRow("quoted name") << CompanyDetails{QStringLiteral("\"quoted\""), {}, {}, {}}
+                                 << SettingsTexts::quoted.arg(QStringLiteral("公司名稱"));
+    QTest::newRow("single quotes in the note") << CompanyDetails{QStringLiteral("甲"), {}, {}, QStringLiteral("'x'")}
+                                               << SettingsTexts::quoted.arg(QStringLiteral("備註"));
+    QTest::newRow("outer blanks") << CompanyDetails{QStringLiteral("  spaced  "), {}, {}, {}}
+                                  << SettingsTexts::outerBlanks.arg(QStringLiteral("公司名稱"));
+    QTest::newRow("trailing tab in the address") << CompanyDetails{QStringLiteral("甲"), QStringLiteral("台北\t"), {}, {}}
+                                                 << SettingsTexts::outerBlanks.arg(QStringLiteral("地址"));
+    QTest::newRow("one past the limit") << CompanyDetails{longest + u'名', {}, {}, {}}
+                                        << SettingsTexts::tooLong.arg(QStringLiteral("公司名稱")).arg(100).arg(101);
+    QTest::newRow("43,000 characters") << CompanyDetails{QString(43000, QChar(u'x')), {}, {}, {}}
+                                       << SettingsTexts::tooLong.arg(QStringLiteral("公司名稱")).arg(100).arg(43000);
+    QTest::newRow("the limit itself, quotes inside") << CompanyDetails{longest, {}, {}, QStringLiteral("a \"b\" c")}
+                                                     << QString();
+}
+
+void tst_CompanySettings::textTheRegistryWouldChangeIsRefused()
+{
+    QFETCH(CompanyDetails, details);
+    QFETCH(QString, message);
+    CompanyFixture fixture(1);
+    CompanySettings settings(fixture.folder.path());
+    const auto before = fixture.snapshot();
+    if (message.isEmpty()) {
+        settings.setDetails(0, details);
+        QCOMPARE(CompanySettings(fixture.folder.path()).details(0), details);
+        return;
+    }
+    QCOMPARE(CompanySettings::check(details)->text, message);
+    QCOMPARE(failureOf([&] { settings.setDetails(0, details); }), message);
+    QCOMPARE(failureOf([&] { settings.add(details); }), message);
     QCOMPARE(fixture.snapshot(), before);
 }
 

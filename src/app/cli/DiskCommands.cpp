@@ -1,11 +1,11 @@
 #include "app/cli/CliCommands.h"
 
-#include "app/cli/FileKeys.h"
 #include "db/Connection.h"
-#include "folder/OutputTarget.h"
-#include "output/DiskFileKeeper.h"
-#include "output/DiskFileWriter.h"
+#include "output/DiskFileLog.h"
+#include "output/ResendDays.h"
+#include "output/WriteBankFile.h"
 #include "output/diskTexts.h"
+#include "platform/Questions.h"
 
 #include <QFileInfo>
 
@@ -14,31 +14,25 @@ namespace {
 int diskFile(CliContext& context, CliArgs& args)
 {
     const bool current = args.firstOf(QStringLiteral("--current"), QStringLiteral("--history"));
-    const bool overwrite = args.flag(QStringLiteral("--overwrite"));
-    const bool again = args.flag(QStringLiteral("--again"));
+    QStringList flags;
+    for (const QString& flag : {QStringLiteral("overwrite"), QStringLiteral("again")}) {
+        if (args.flag(QStringLiteral("--") + flag))
+            flags << flag;
+    }
     const QString path = args.requiredOption(QStringLiteral("--out"), QStringLiteral("PATH"));
     const QStringList filenos = args.remainingPositionals();
     args.finish();
     if (filenos.isEmpty())
         throw UsageError(QStringLiteral("missing KEY"));
 
-    const QFileInfo target(path);
-    if (!QFileInfo(target.path()).isDir())
-        throw Failure(DiskTexts::kPathNotFound);
-    OutputTarget::check(path, context.folder);
     Connection connection(context.strConn());
-    FileKeys::requireExisting(connection.db(), current ? FileKeys::Kind::Current : FileKeys::Kind::History, filenos);
-    const DiskFileSource source = current ? DiskFileSource::Current : DiskFileSource::History;
     const FixedClock clock = context.clock();
-    const DiskFileKeeper keeper(connection.db(), context.strConn(), context.folder, clock);
-    // Composed once, with the files held: nobody is asked in between.
-    const DiskFileResult result = keeper.composeAndWrite(source, filenos, path, [&](const DiskFileResult& composed) {
-        if (const auto paid = keeper.paidBefore(composed); paid && !again)
-            throw Failure(DiskTexts::kAgainRefused.arg(*paid));
-        // After the more important refusal, as the window asks.
-        if (target.isFile() && !overwrite)
-            throw Failure(DiskTexts::kOverwrite);
-    });
+    const QFileInfo target(path);
+    FlagAnswers answers(flags);
+    const DiskFileResult result =
+        WriteBankFile(connection.db(), context.strConn(), context.folder, clock)
+            .run({current ? DiskFileSource::Current : DiskFileSource::History, filenos, target.path(), target.fileName()},
+                 answers);
     CliTable table = context.table({}, true);
     table.figure(QStringLiteral("records"), result.records);
     table.figure(QStringLiteral("total"), result.total);
@@ -64,6 +58,25 @@ int diskLog(CliContext& context, CliArgs& args)
     return 0;
 }
 
+// Shows the company's resend window in days, or sets it.
+int resendDays(CliContext& context, CliArgs& args)
+{
+    const std::optional<QString> days = args.optionalPositional();
+    args.finish();
+    Connection connection(context.strConn());
+    if (days) {
+        bool ok = false;
+        const int value = days->toInt(&ok);
+        if (!ok)
+            throw UsageError(QStringLiteral("DAYS is a whole number, not %1").arg(*days));
+        ResendDays::set(connection.db(), value);
+    }
+    CliTable table = context.table({}, true);
+    table.figure(QStringLiteral("days"), ResendDays::of(connection.db()));
+    table.finish();
+    return 0;
+}
+
 } // namespace
 
 void addDiskCommands(CliCommandList& commands)
@@ -71,5 +84,6 @@ void addDiskCommands(CliCommandList& commands)
     commands << CliCommand{QStringLiteral("disk-file"),
                            QStringLiteral("disk-file (--current|--history) KEY... --out PATH [--overwrite] [--again]"),
                            diskFile}
-             << CliCommand{QStringLiteral("disk-log"), QStringLiteral("disk-log"), diskLog};
+             << CliCommand{QStringLiteral("disk-log"), QStringLiteral("disk-log"), diskLog}
+             << CliCommand{QStringLiteral("resend-days"), QStringLiteral("resend-days [DAYS]"), resendDays};
 }

@@ -62,8 +62,13 @@ int importEmployees(CliContext& context, CliArgs& args)
     Connection connection(context.strConn());
     EmployeeStore store(connection.db());
     const FixedClock clock = context.clock();
-    printValue(context, QStringLiteral("imported"),
-               EmployeeImport::replaceList(context.folder, clock, store, file, format).size());
+    const QList<ListedEmployee> imported = EmployeeImport::replaceList(context.folder, clock, store, file, format);
+    printValue(context, QStringLiteral("imported"), imported.size());
+    // The window's warning after an import: whom the bank would refuse.
+    const QString warning = ListAccountCheck::warning(ListAccountCheck::failures(imported));
+    if (!warning.isEmpty())
+        context.err << warning << '
+';
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "output/DiskFileKeeper.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
+#include "platform/Warnings.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -71,8 +72,13 @@ struct GlobalOptions {
 
 void applyGlobals(const QCommandLineParser& parser, const GlobalOptions& options, CliContext& context)
 {
-    if (parser.isSet(options.folder))
+    if (parser.isSet(options.folder)) {
+        // An empty one (a script's unset variable) must not fall back to the
+        // clerk's own folder.
         context.folder = parser.value(options.folder);
+        if (context.folder.isEmpty())
+            throw UsageError(QStringLiteral("--folder needs a folder"));
+    }
     if (parser.isSet(options.company)) {
         bool ok = false;
         context.company = parser.value(options.company).toInt(&ok);
@@ -145,6 +151,7 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    Warnings::setSink([&err](const QString& text) { err << text << '\n'; });
     CliArgs args(parser.positionalArguments());
     CliContext context{QString(), 0, Clock::system().today(), out, err};
     try {

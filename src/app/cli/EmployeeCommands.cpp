@@ -67,8 +67,7 @@ int importEmployees(CliContext& context, CliArgs& args)
     // The window's warning after an import: whom the bank would refuse.
     const QString warning = ListAccountCheck::warning(ListAccountCheck::failures(imported));
     if (!warning.isEmpty())
-        context.err << warning << '
-';
+        context.err << warning << '\n';
     return 0;
 }
 

@@ -3,9 +3,10 @@
 // SCENARIO is one of
 //   file-dialog     the file dialog opening (its current and history lists)
 //   grid            FILENO shown in the grid, painted
-//   edit            FILENO in the grid, then amounts typed into cells: the
-//                   median time from a cell's write to the new total shown,
-//                   beside the same UPDATE and commit alone
+//   edit            FILENO in the grid, then amounts typed into cells with
+//                   the cell editor and Enter: the median time from Enter
+//                   to the new total shown, beside the same UPDATE and
+//                   commit alone
 //   history-month   history mode for the newest month
 //   history-all     history mode for the whole range
 // Prints "name<TAB>milliseconds" lines, then the peak memory in kB.
@@ -23,12 +24,14 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/resource.h>
 
 namespace {
@@ -71,39 +74,58 @@ void timeHistory(frmMain& w, ScriptedPrompts& prompts, QDate from, QDate to, con
     report(name, sinceMs(timer));
 }
 
+// Amounts typed into cells as the clerk does, through the cell editor and
+// Enter, each beside the same UPDATE and its commit alone on a connection
+// of its own; the two take turns in going first.
 void timeEdits(frmMain& w, const QString& strConn, const QString& fileno)
 {
     auto* model = w.fileEntries;
-    QList<double> edits;
-    QList<double> written;  // the model's part: written and the total moved
-    for (int i = 0; i < 21; ++i) {
-        const QModelIndex cell = model->index((i * 37) % model->rowCount(), FileEntryModel::Amount);
-        QElapsedTimer timer;
-        timer.start();
-        model->setData(cell, QString::number(40000 + i));
-        written << sinceMs(timer);
-        settle();
-        edits << sinceMs(timer);
-    }
-    report("edit-to-total", median(edits));
-    report("edit-written", median(written));
-    std::printf("total-shown\t%s\n", qPrintable(w.lbTotal->text()));
-
-    // The floor: the same UPDATE with its commit, on a connection of its own.
     Connection connection(strConn);
     QSqlQuery update(connection.db());
     update.prepare(QStringLiteral("UPDATE mfile SET mf_amt = ? WHERE mf_fileno = ? AND mf_seqno = ?"));
-    QList<double> updates;
-    for (int i = 0; i < 21; ++i) {
+    QList<double> edits, enters, updates;
+    const auto bare = [&](int i) {
         QElapsedTimer timer;
         timer.start();
         update.addBindValue(50000 + i);
         update.addBindValue(fileno);
-        update.addBindValue(model->entries().at((i * 37) % model->rowCount()).seqno);
+        update.addBindValue(model->entries().at((i * 37 + 1) % model->rowCount()).seqno);
         update.exec();
         updates << sinceMs(timer);
+    };
+    const auto typed = [&](int i) {
+        const QModelIndex cell = model->index((i * 37) % model->rowCount(), FileEntryModel::Amount);
+        QElapsedTimer timer;
+        timer.start();
+        w.DataGrid1->setCurrentIndex(cell);
+        w.DataGrid1->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(w.DataGrid1->indexWidget(cell));
+        if (editor == nullptr) {
+            std::fprintf(stderr, "no cell editor\n");
+            std::exit(1);
+        }
+        editor->selectAll();
+        editor->insert(QString::number(40000 + i));
+        QElapsedTimer entered;
+        entered.start();
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        enters << sinceMs(entered);
+        edits << sinceMs(timer);
+    };
+    for (int i = 0; i < 21; ++i) {
+        if (i % 2 == 0) {
+            typed(i);
+            bare(i);
+        } else {
+            bare(i);
+            typed(i);
+        }
     }
+    report("edit-to-total", median(enters));
+    report("edit-whole", median(edits));
     report("update-and-commit", median(updates));
+    std::printf("total-shown\t%s\n", qPrintable(w.lbTotal->text()));
 }
 
 } // namespace

@@ -105,45 +105,57 @@ same_tables() {  # the program's and the shell's copy hold the same rows
   echo "same tables"
 }
 
-printf '%-34s %10s %10s %7s %10s %10s  %s\n' work "prog ms" "shell ms" ratio "prog MB" "shell MB" check
-row() {  # name prog_ms shell_ms prog_kB shell_kB check
-  local ratio=-
-  if [ "$3" != - ] && [ "$3" != 0 ]; then ratio=$(awk "BEGIN {printf \"%.2f\", $2 / $3}"); fi
+# Two yardsticks beside the program: the same statements it sent (captured
+# with RAVARIVO_SQL_TRACE, replayed by the shell: the ratio is the
+# program's own overhead) and the least SQL for the same work (bench/sql:
+# the ratio is how far from the engine's limit it is).
+printf '%-34s %9s %9s %6s %9s %6s %8s %8s  %s\n' work "prog ms" "same ms" ratio "best ms" ratio "prog MB" "shell MB" check
+ratio() { if [ "$2" != - ] && [ "$2" != 0 ]; then awk "BEGIN {printf \"%.2f\", $1 / $2}"; else echo -; fi; }
+row() {  # name prog_ms same_ms best_ms prog_kB shell_kB check
   local smb=-
-  if [ "$5" != - ]; then smb=$(( $5 / 1024 )); fi
-  printf '%-34s %10s %10s %7s %10s %10s  %s\n' "$1" "$2" "$3" "$ratio" $(( $4 / 1024 )) "$smb" "$6"
+  if [ "$6" != - ]; then smb=$(( $6 / 1024 )); fi
+  printf '%-34s %9s %9s %6s %9s %6s %8s %8s  %s\n' "$1" "$2" "$3" "$(ratio "$2" "$3")" "$4" "$(ratio "$2" "$4")" \
+    $(( $5 / 1024 )) "$smb" "$7"
 }
 
-# pair NAME FOLDER MODIFIES SQLFILE CLI-ARGS...: the program and the shell in
-# turn, each on a fresh copy when the command changes the database.
+fresh() {  # src: the program's folder and the two shells' copies, flushed
+  rm -rf "$work/prog"; cp -r "$1" "$work/prog"
+  cp "$1/ravarivo0.mdb" "$work/shell.mdb"; cp "$1/ravarivo0.mdb" "$work/same.mdb"; sync
+}
+
+# pair NAME FOLDER MODIFIES SQLFILE CLI-ARGS...: the program and both
+# yardsticks in turn (each goes first in turn), each on a fresh copy when
+# the command changes the database.
 pair() {
   local name=$1 src=$2 modifies=$3 sqlfile=$4; shift 4
-  local p=() s=() pm="$work/pm" sm="$work/sm" check=- i
+  local p=() s=() r=() pm="$work/pm" sm="$work/sm" check=- i k
   : >"$pm"; : >"$sm"
   # The copies are flushed before anything is timed: otherwise the first
   # commit after them pays for writing them out.
-  cp -r "$src" "$work/prog"; cp "$src/ravarivo0.mdb" "$work/shell.mdb"; sync
+  fresh "$src"
   shell_sql "$sqlfile" >"$work/stmt.sql"
+  rm -f "$work/same.sql"
+  RAVARIVO_SQL_TRACE=$work/same.sql "$cli" --folder "$work/prog" --date $day "${@//@WORK@/$work}" >/dev/null
+  rm -f "$work/out" "$work/out.pdf"
+  fresh "$src"
   for ((i = 1; i <= reps; i++)); do
-    if [ "$modifies" = yes ] && [ $i -gt 1 ]; then
-      rm -rf "$work/prog"; cp -r "$src" "$work/prog"; cp "$src/ravarivo0.mdb" "$work/shell.mdb"; sync
-    fi
-    # Each goes first in turn.
-    if [ $((i % 2)) -eq 0 ]; then
-      : >"$work/t"
-      timed "$work/shell.stdout" "$sm" sqlite3 "$work/shell.mdb" ".read $work/stmt.sql"
-      s+=("$(cat "$work/t")")
-    fi
-    : >"$work/t"
-    timed "$work/prog.out" "$pm" "$cli" --folder "$work/prog" --date $day "${@//@WORK@/$work}"
-    p+=("$(cat "$work/t")")
-    if [ $((i % 2)) -eq 1 ]; then
-      : >"$work/t"
-      timed "$work/shell.stdout" "$sm" sqlite3 "$work/shell.mdb" ".read $work/stmt.sql"
-      s+=("$(cat "$work/t")")
-    fi
+    if [ "$modifies" = yes ] && [ $i -gt 1 ]; then fresh "$src"; fi
+    for k in 0 1 2; do
+      case $(( (i + k) % 3 )) in
+        0) : >"$work/t"
+           timed "$work/prog.out" "$pm" "$cli" --folder "$work/prog" --date $day "${@//@WORK@/$work}"
+           p+=("$(cat "$work/t")") ;;
+        1) : >"$work/t"
+           timed "$work/shell.stdout" "$sm" sqlite3 "$work/shell.mdb" ".read $work/stmt.sql"
+           s+=("$(cat "$work/t")") ;;
+        2) : >"$work/t"
+           timed "$work/same.stdout" /dev/null sqlite3 "$work/same.mdb" ".read $work/same.sql"
+           r+=("$(cat "$work/t")") ;;
+      esac
+    done
     if [ $i -eq 1 ] && [ "$modifies" = yes ]; then
       check=$(same_tables "$work/prog/ravarivo0.mdb" "$work/shell.mdb")
+      [ "$(same_tables "$work/prog/ravarivo0.mdb" "$work/same.mdb")" = "same tables" ] || check="$check; replay differs"
     fi
     if [ $i -eq 1 ] && [ -n "$outputs" ]; then
       cp "$work/prog.out" "$outputs/$name.out"
@@ -157,9 +169,9 @@ pair() {
     fi
     rm -f "$work/out" "$work/out.pdf"
   done
-  row "$name" "$(printf '%s\n' "${p[@]}" | median)" "$(printf '%s\n' "${s[@]}" | median)" \
-      "$(sort -n "$pm" | tail -1)" "$(sort -n "$sm" | tail -1)" "$check"
-  rm -rf "$work/prog" "$work/shell.mdb"
+  row "$name" "$(printf '%s\n' "${p[@]}" | median)" "$(printf '%s\n' "${r[@]}" | median)" \
+      "$(printf '%s\n' "${s[@]}" | median)" "$(sort -n "$pm" | tail -1)" "$(sort -n "$sm" | tail -1)" "$check"
+  rm -rf "$work/prog" "$work/shell.mdb" "$work/same.mdb"
 }
 
 for size in n big; do
@@ -188,7 +200,7 @@ for size in n big; do
   for ((i = 1; i <= reps; i++)); do
     timed /dev/null "$work/fm" "$bin/bench_pdffloor" "$folder" "$fileno" "$work/floor.pdf"
   done
-  row "  QPdfWriter floor $n" "$(median <"$work/t")" - "$(sort -n "$work/fm" | tail -1)" - -
+  row "  QPdfWriter floor $n" "$(median <"$work/t")" - - "$(sort -n "$work/fm" | tail -1)" - -
 done
 
 # The window, offscreen: median of the repetitions, peak memory of the largest.
@@ -200,7 +212,7 @@ window() {  # name folder scenario fileno key
     line=$(awk -F'\t' '$1 == "peak-kB" {print $2}' "$work/w")
     [ "$line" -gt "$mem" ] && mem=$line
   done
-  row "$1" "$(printf '%s\n' "${values[@]}" | median)" - "$mem" - -
+  row "$1" "$(printf '%s\n' "${values[@]}" | median)" - - "$mem" - -
 }
 echo "--- the window (offscreen)"
 n_file=$(cat "$data/n/.fileno"); big_file=$(cat "$data/big/.fileno")
@@ -214,7 +226,7 @@ for f in n big; do
   e=$(awk -F'\t' '$1 == "edit-to-total" {print $2}' "$work/w")
   u=$(awk -F'\t' '$1 == "update-and-commit" {print $2}' "$work/w")
   m=$(awk -F'\t' '$1 == "peak-kB" {print $2}' "$work/w")
-  row "edit to new total ($f)" "$e" "$u" "$m" - "the shell column: the UPDATE and its commit"
+  row "edit to new total ($f)" "$e" "$u" - "$m" - "the same column: the bare UPDATE and its commit"
 done
 window "history mode, one month" "$data/n" history-month "" history-month
 window "history mode, whole range" "$data/n" history-all "" history-all

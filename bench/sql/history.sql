@@ -1,4 +1,4 @@
 .mode tabs
-SELECT hf_date, hf_fileno, hf_description, sum(hf_amt) FROM hfile WHERE hf_date >= '@FROM@' AND hf_date <= '@TO@'
-GROUP BY hf_date, hf_fileno, hf_description ORDER BY hf_date;
-SELECT sum(hf_amt) FROM hfile WHERE hf_date >= '@FROM@' AND hf_date <= '@TO@';
+SELECT hs_date, hs_fileno, hs_description, hs_amt FROM hfile_summary WHERE hs_date >= '@FROM@' AND hs_date <= '@TO@'
+ORDER BY hs_date, hs_fileno, hs_description;
+SELECT sum(hs_amt) FROM hfile_summary WHERE hs_date >= '@FROM@' AND hs_date <= '@TO@';

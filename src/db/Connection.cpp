@@ -5,6 +5,7 @@
 #include "db/Engine.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
+#include "db/StatementTrace.h"
 #include "platform/Failure.h"
 
 #include <QAtomicInt>
@@ -79,8 +80,12 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
             return;
         if (driver == u"QSQLITE") {
             BusyWait::install(Engine::sqliteHandle(m_db));
+            StatementTrace::install(Engine::sqliteHandle(m_db));
             Sql::exec(m_db, QStringLiteral("PRAGMA journal_mode=DELETE"));
             Sql::exec(m_db, QStringLiteral("PRAGMA synchronous=FULL"));
+            // A 99,999-entry file joined with its employees re-reads pages
+            // through SQLite's 2 MB default; the cache grows only as used.
+            Sql::exec(m_db, QStringLiteral("PRAGMA cache_size=-16384"));
         } else if (server) {
             Engine::useCompanySchema(m_db, parts.database);
         }

@@ -50,15 +50,16 @@ bool Engine::hasTable(const QSqlDatabase& db, const QString& name)
 
 QStringList Engine::tableNames(const QSqlDatabase& db)
 {
+    // Read as a statement rather than through the driver's tables(), which
+    // answers a lock held past the busy time with no tables at all.
     QStringList names;
-    if (isServer(db)) {
-        QSqlQuery rows = Sql::exec(db, QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                                      "WHERE table_schema = current_schema()"));
-        while (rows.next())
-            names << rows.value(0).toString();
-    } else {
-        names = db.tables();
-    }
+    QSqlQuery rows = Sql::exec(db, isServer(db) ? QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                                                 "WHERE table_schema = current_schema()")
+                                                : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                                 "UNION ALL SELECT name FROM sqlite_temp_master "
+                                                                 "WHERE type = 'table'"));
+    while (rows.next())
+        names << rows.value(0).toString();
     names.sort();
     return names;
 }

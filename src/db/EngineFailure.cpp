@@ -32,12 +32,25 @@ EngineFailure::Kind EngineFailure::kindOf(const QString& statement)
     return head == u"SELECT" || head == u"PRAGMA" ? Kind::Read : Kind::Write;
 }
 
+Failure EngineFailure::of(const QSqlError& error, const QString& statement)
+{
+    Failure failure = of(error, kindOf(statement));
+    failure.setStatement(statement);
+    return failure;
+}
+
 void EngineFailure::raise(const QSqlError& error, const QString& statement)
 {
-    if (Engine::isLockRefused(error))
-        throw RowsInUse();
-    const Failure failure = of(error, kindOf(statement));
-    if (Engine::isKeyClash(error))
-        throw KeyClash(failure.message());
+    if (Engine::isLockRefused(error)) {
+        RowsInUse inUse;
+        inUse.setStatement(statement);
+        throw inUse;
+    }
+    const Failure failure = of(error, statement);
+    if (Engine::isKeyClash(error)) {
+        KeyClash clash(failure.message());
+        clash.setStatement(statement);
+        throw clash;
+    }
     throw failure;
 }

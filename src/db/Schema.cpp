@@ -366,9 +366,12 @@ QStringList Schema::requiredTables()
 
 QStringList Schema::missingTables(const QSqlDatabase& db)
 {
+    // One look at the company's tables: on a server each question is a
+    // round trip, and every connection asks at its opening.
+    const QStringList present = Engine::tableNames(db);
     QStringList missing;
     for (const QString& table : requiredTables()) {
-        if (!hasTable(db, table))
+        if (!present.contains(table, Qt::CaseInsensitive))
             missing << table;
     }
     return missing;

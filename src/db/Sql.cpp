@@ -18,7 +18,7 @@ void prepare(QSqlQuery& query, const QString& statement)
 {
     query.setForwardOnly(true);
     if (!query.prepare(statement))
-        throw EngineFailure::of(query.lastError(), EngineFailure::kindOf(statement));
+        throw EngineFailure::of(query.lastError(), statement);
 }
 
 void run(QSqlQuery& query, const QVariantList& values)

@@ -5,6 +5,7 @@
 #include "employees/EmployeeStore.h"
 #include "employees/texts.h"
 #include "platform/Failure.h"
+#include "platform/FailureReport.h"
 #include "platform/FieldLimits.h"
 #include "platform/SharedTexts.h"
 
@@ -95,6 +96,8 @@ bool EmployeeGridModel::setData(const QModelIndex& index, const QVariant& value,
         emit collided(collision.message());
         return false;
     } catch (const Failure& failure) {
+        const FailureOperation editing(QStringLiteral("edit employee"));
+        logFailure(failure);
         emit writeFailed(failure.message(), SharedTexts::errorTitle);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "folder/OutputTarget.h"
 #include "platform/AnsiText.h"
 #include "platform/Failure.h"
+#include "platform/FieldLimits.h"
 #include "platform/JoinPath.h"
 #include "platform/WholeFile.h"
 
@@ -96,6 +97,8 @@ QList<ListedEmployee> EmployeeListFile::listed(const QList<ListRecord>& records,
         if (separator == u'\t' && fields.size() > 3 && !isAccountNumber(fields.at(2))
             && std::any_of(fields.begin() + 3, fields.end(), isAccountNumber))
             throw Failure(EmployeeTexts::listTabInField.arg(record.line));
+        if (!FieldLimits::fitsIdLength(fields.at(0)))
+            throw Failure(EmployeeTexts::listIdTooLong.arg(record.line).arg(FieldLimits::idLength).arg(fields.at(0)));
         employees << ListedEmployee{record.line, {fields.at(0), fields.at(1), fields.at(2)}};
     }
     return employees;

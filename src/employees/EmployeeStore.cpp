@@ -5,6 +5,7 @@
 #include "db/EngineFailure.h"
 #include "db/FixQuotes.h"
 #include "db/Sql.h"
+#include "db/TextRows.h"
 #include "db/TransactionGuard.h"
 #include "employees/AccountNumber.h"
 #include "employees/texts.h"
@@ -59,6 +60,9 @@ std::optional<Refusal> EmployeeStore::add(const QString& id, const QString& name
     using namespace EmployeeTexts;
     if (!FieldLimits::fitsOneLine(id))
         return Refusal{FieldLimits::lineBreakRefused.arg(idField), SharedTexts::warningTitle, Field::EmployeeId};
+    if (!FieldLimits::fitsIdLength(id))
+        return Refusal{FieldLimits::tooLongRefused.arg(idField).arg(FieldLimits::idLength), SharedTexts::warningTitle,
+                       Field::EmployeeId, true};
     if (contains(FixQuotes(id)))
         return Refusal{duplicateId, SharedTexts::errorTitle, Field::EmployeeId};
     if (name.trimmed().isEmpty())
@@ -98,9 +102,11 @@ void EmployeeStore::replaceAll(const QList<Employee>& employees)
 {
     TransactionGuard transaction(m_db);
     Sql::exec(m_db, QStringLiteral("DELETE FROM employee"));
-    Sql::Statement insertOne(m_db, insertStatement);
+    QList<QStringList> rows;
+    rows.reserve(employees.size());
     for (const Employee& employee : employees)
-        insertOne.exec({FixQuotes(employee.id), FixQuotes(employee.name), FixQuotes(employee.acno)});
+        rows << QStringList{FixQuotes(employee.id), FixQuotes(employee.name), FixQuotes(employee.acno)};
+    TextRows::insert(m_db, QStringLiteral("INSERT INTO employee (em_id, em_name, em_acno)"), rows);
     AuditTrail(m_db).record({AuditAction::EmployeesImported, QString(), QString::number(employees.size())});
     transaction.commit();
 }

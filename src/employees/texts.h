@@ -43,6 +43,8 @@ inline const QString listLineBreakInField = QStringLiteral("第 %1 行的欄位�
 inline const QString listBadQuotes = QStringLiteral("第 %1 行的引號不成對，未匯入任何員工。");
 inline const QString listTabInQuotedField = QStringLiteral("第 %1 行的欄位中含有 TAB，未匯入任何員工。");
 inline const QString tooFewFields = QStringLiteral("第 %1 行的欄位不足三個，未匯入任何員工：%2");
+// %2 the length the new-employee dialog takes, %3 the number.
+inline const QString listIdTooLong = QStringLiteral("第 %1 行的員工編號超過 %2 個字元，未匯入任何員工：%3");
 
 // The Open dialog of the import: text files preselected.
 inline const QString filterAll = QStringLiteral("All Files (*.*)");

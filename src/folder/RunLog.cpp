@@ -7,6 +7,7 @@
 #include "platform/WholeFile.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <fcntl.h>
 
 RunLog::RunLog(QString programFolder, const Clock& clock)
@@ -33,4 +34,27 @@ void RunLog::WriteLog(const QString& text) const
     const QByteArray line = AnsiText::encode(u'[' + stamp + u']' + text) + "\r\n";
     if (file.write(line) != line.size() || !file.flush())
         throw Failure(QStringLiteral("無法寫入執行紀錄 %1：%2").arg(path, file.errorString()));
+}
+
+namespace {
+// A statement that names a password (a role made on the server) carries it
+// in its text, where no value can be bound: such a statement is not written.
+QString loggableStatement(const QString& statement)
+{
+    static const QRegularExpression password(QStringLiteral("PASSWORD"), QRegularExpression::CaseInsensitiveOption);
+    return statement.contains(password) ? QStringLiteral("(withheld: it names a password)") : statement.simplified();
+}
+} // namespace
+
+void RunLog::WriteFailure(const Failure& failure, const QString& operation) const
+{
+    QString line = QStringLiteral("FAILED %1: %2").arg(operation.isEmpty() ? QStringLiteral("-") : operation,
+                                                      failure.message().split(u'\n').join(u" / "));
+    if (!failure.statement().isEmpty())
+        line += QStringLiteral(" | SQL: ") + loggableStatement(failure.statement());
+    try {
+        WriteLog(line);
+    } catch (const Failure&) {
+        // The clerk is told the failure all the same.
+    }
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class Failure;
+
 // The day's run log in the program folder ("yyyyMMdd.log"): one line
 // "[yyyy/MM/dd HH:mm:ss]text" per call, CP950, CR LF, appended.
 class RunLog {
@@ -12,6 +14,12 @@ public:
 
     // Opens, appends and closes. A log that cannot be written throws Failure.
     void WriteLog(const QString& text) const;
+
+    // One line for a failure the clerk was shown or the batch tool printed:
+    // the operation, the failure's text (the engine's text is part of it)
+    // and the statement the engine refused. A log that cannot be written
+    // does not hide the failure: nothing is thrown.
+    void WriteFailure(const Failure& failure, const QString& operation) const;
 
     QString fileNameFor(const QDate& day) const;
 

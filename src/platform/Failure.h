@@ -13,6 +13,10 @@ public:
     explicit Failure(const QString& message)
         : Failure(printable(message), 0) {}
     QString message() const { return m_message; }
+    // The statement the engine refused, for the run log only: values reach
+    // the engine bound, so the text holds none the clerk typed.
+    QString statement() const { return m_statement; }
+    void setStatement(const QString& statement) { m_statement = statement; }
 
     static QString printable(QString text)
     {
@@ -32,4 +36,5 @@ private:
     Failure(const QString& printed, int) : std::runtime_error(printed.toStdString()), m_message(printed) {}
 
     QString m_message;
+    QString m_statement;
 };

@@ -8,9 +8,13 @@
 // their box lengths from here, the grids and the batch tool their checks.
 namespace FieldLimits {
 
-// Employee numbers and account numbers: the dialogs' boxes.
+// Employee numbers and account numbers: the dialogs' boxes, and what every
+// other way in (the batch tool, the employee list) is held to.
 inline constexpr int idLength = 10;
 inline constexpr int acnoLength = 10;
+inline bool fitsIdLength(const QString& id) { return id.size() <= idLength; }
+// %1 names the field, %2 its length.
+inline const QString tooLongRefused = QStringLiteral("%1不可超過 %2 個字元!!");
 
 // A company's name, address, telephone and note, as the registry keeps them.
 inline constexpr int companyTextLength = 100;

@@ -15,4 +15,7 @@ struct Refusal {
     QString text;
     QString title;
     Field field = Field::None;
+    // The value is longer than its field takes: no box lets it be typed, so
+    // only the batch tool meets it, as an argument not of its form.
+    bool tooLong = false;
 };

@@ -4,9 +4,12 @@
 #include "db/Connection.h"
 #include "db/texts.h"
 #include "folder/ProgramFolder.h"
+#include "folder/RunLog.h"
 #include "platform/CheckedCellDelegate.h"
 #include "platform/Clock.h"
+#include "platform/Failure.h"
 #include "platform/FailureReport.h"
+#include "platform/GrowingLayout.h"
 #include "platform/JoinPath.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
@@ -40,11 +43,31 @@ namespace {
 // The controls below the toolbar are placed in twips from the window's top
 // edge; the central widget starts under the toolbar.
 constexpr int toolbarHeight = 720;
+constexpr int statusBarHeight = 375;
+// The window as laid out, in twips: its starting and its smallest size.
+constexpr int windowWidth = 10608;
+constexpr int windowHeight = 7380;
 
 QRect belowToolbar(int left, int top, int width, int height)
 {
     return twipsRect(left, top - toolbarHeight, width, height);
 }
+
+// The background's wash spans the whole area at every size: a picture of
+// the laid-out size would repeat as tiles with seams.
+class Background : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QPalette washed = palette();
+        washed.setBrush(QPalette::Window, QBrush(Pictures::background(size())));
+        setPalette(washed);
+        QWidget::resizeEvent(event);
+    }
+};
 
 // Keeps a button without a tool tip silent: Qt would otherwise show the caption.
 class NoToolTip : public QObject {
@@ -59,19 +82,24 @@ frmMain::frmMain(QString programFolder, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(SharedTexts::appTitle);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setContextMenuPolicy(Qt::PreventContextMenu);  // the toolbar cannot be hidden
     setFont(QFont(SharedTexts::mingFont, 12));
-    resize(twips(10608), twips(7380));
+    resize(twips(windowWidth), twips(windowHeight));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
     createToolbar();
     createStatusBar();
     createViews();
+    setFailureLog([this](const Failure& failure, const QString& operation) {
+        RunLog(m_programFolder, *m_clock).WriteFailure(failure, operation);
+    });
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    setFailureLog({});
+}
 
 void frmMain::createToolbar()
 {
@@ -106,7 +134,7 @@ void frmMain::createStatusBar()
 {
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setFixedHeight(twips(375));
+    StatusBar1->setFixedHeight(twips(statusBarHeight));
     StatusBar1->setSizeGripEnabled(false);
     // A permanent label rather than a status message: hovering the toolbar
     // would otherwise wipe the mode's name.
@@ -133,20 +161,23 @@ void frmMain::createStatusBar()
 
 void frmMain::createViews()
 {
-    auto* central = new QWidget(this);
+    auto* central = new Background(this);
     central->setObjectName(QStringLiteral("frmMainBackground"));
-    QPalette palette = central->palette();
-    palette.setBrush(QPalette::Window, QBrush(Pictures::background(QSize(twips(10608), twips(7380)))));
-    central->setPalette(palette);
     central->setAutoFillBackground(true);
     setCentralWidget(central);
+    // Between the toolbar and the status bar; the grids take what the
+    // window grows by, the total stays at the grid's right edge.
+    auto* layout = new GrowingLayout(
+        central, twipsRect(0, 0, windowWidth, windowHeight - toolbarHeight - statusBarHeight).size());
+    const GrowingLayout::Share followsRight{1, 0, 0, 0};
+    const GrowingLayout::Share fills{0, 0, 1, 1};
 
-    const auto button = [central](QPushButton*& member, const char* name, const QString& caption,
-                                  int left, bool visible) {
+    const auto button = [central, layout](QPushButton*& member, const char* name, const QString& caption,
+                                          int left, bool visible) {
         member = new QPushButton(caption, central);
         member->setObjectName(QString::fromLatin1(name));
-        member->setGeometry(belowToolbar(left, 880, 1215, 375));
         member->setVisible(visible);
+        layout->place(member, belowToolbar(left, 880, 1215, 375));
     };
     button(cmdExport, "cmdExport", ShellTexts::cmdExport, 240, false);
     button(cmdImport, "cmdImport", ShellTexts::cmdImport, 1560, false);
@@ -161,39 +192,41 @@ void frmMain::createViews()
     onClick(cmdAddFile, &frmMain::cmdAddFile_Click);
     onClick(cmdDelFile, &frmMain::cmdDelFile_Click);
 
-    const auto label = [central](QLabel*& member, const char* name, const QString& caption,
-                                 const QRect& place, bool visible) {
+    const auto label = [central, layout](QLabel*& member, const char* name, const QString& caption,
+                                         const QRect& place, bool visible, GrowingLayout::Share share = {}) {
         if (!member)
             member = new QLabel(central);
         member->setText(caption);
         member->setObjectName(QString::fromLatin1(name));
-        member->setGeometry(place);
         member->setVisible(visible);
+        layout->place(member, place, share);
     };
     label(Label4, "Label4", ShellTexts::label4, belowToolbar(120, 960, 5175, 255), false);
     label(label2, "label2", ShellTexts::label2, belowToolbar(2880, 960, 1215, 255), true);
     label(labFDesrc, "labFDesrc", QString(), belowToolbar(4080, 960, 2412, 252), true);
     Label1 = new SpacedLabel(central);  // its "元" lies past a run of blanks wider than the label
-    label(Label1, "Label1", ShellTexts::label1, belowToolbar(6720, 960, 3375, 255), false);
+    label(Label1, "Label1", ShellTexts::label1, belowToolbar(6720, 960, 3375, 255), false, followsRight);
     // 165 twips wider than laid out, to the right: a total of 13 characters
     // (9,999,999,999) stands whole, clear of the caption and of the "元";
     // a longer one is set smaller rather than cut.
     lbTotal = new WholeTextLabel(central);
-    label(lbTotal, "lbTotal", QString(), belowToolbar(8040, 960, 1740, 255), false);
+    label(lbTotal, "lbTotal", QString(), belowToolbar(8040, 960, 1740, 255), false, followsRight);
     lbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbTotal->raise();  // drawn inside the blanks of Label1
 
-    const auto grid = [central](QTableView*& member, const char* name, const QRect& place) {
+    const auto grid = [central, layout](QTableView*& member, const char* name, const QRect& place,
+                                        GrowingLayout::Share share) {
         member = new QTableView(central);
         member->setObjectName(QString::fromLatin1(name));
-        member->setGeometry(place);
         member->setVisible(false);
+        layout->place(member, place, share);
     };
-    grid(DataGrid1, "DataGrid1", belowToolbar(240, 1320, 10095, 5535));
+    grid(DataGrid1, "DataGrid1", belowToolbar(240, 1320, 10095, 5535), fills);
     GridEnterWalk::install(DataGrid1);  // in every mode, employees as well as a file
     DataGrid1->setItemDelegate(new CheckedCellDelegate(DataGrid1));
-    grid(dghis1, "dghis1", belowToolbar(240, 1320, 10095, 2655));
-    grid(dghis2, "dghis2", belowToolbar(240, 3960, 10095, 2895));
+    // The history's files above, their entries below, each half of the growth.
+    grid(dghis1, "dghis1", belowToolbar(240, 1320, 10095, 2655), {0, 0, 1, 0.5});
+    grid(dghis2, "dghis2", belowToolbar(240, 3960, 10095, 2895), {0, 0.5, 1, 0.5});
 }
 
 QString frmMain::statusText() const
@@ -255,6 +288,7 @@ const QList<frmMain::ToolbarCommand>& frmMain::toolbarCommands()
 
 void frmMain::tbr_ButtonClick(const QString& key)
 {
+    const FailureOperation operation(key);
     commitGridEdit();
     // Keys compare exactly; a key without a command does nothing. A command
     // that fails (a database gone, a file that cannot be written) tells the

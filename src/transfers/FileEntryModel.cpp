@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/EngineFailure.h"
 #include "platform/Failure.h"
+#include "platform/FailureReport.h"
 #include "platform/FieldLimits.h"
 #include "platform/SharedTexts.h"
 #include "rules/Amount.h"
@@ -161,6 +162,8 @@ bool FileEntryModel::write(int row, int column, const QString& text)
         emit collided(collision.message());
         return false;
     } catch (const Failure& failure) {
+        const FailureOperation editing(QStringLiteral("edit entry"));
+        logFailure(failure);
         emit writeFailed(failure.message(), SharedTexts::errorTitle);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "db/FixQuotes.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
+#include "employees/texts.h"
 #include "platform/Failure.h"
 #include "platform/FieldLimits.h"
 #include "platform/SharedTexts.h"
@@ -87,6 +88,9 @@ std::optional<Refusal> FileEntryStore::check(const EntryDraft& draft) const
     using namespace TransferTexts;
     if (draft.id.trimmed().isEmpty())
         return Refusal{EnterEmployeeId, SharedTexts::warningTitle, Field::EmployeeId};
+    if (!FieldLimits::fitsIdLength(draft.id.trimmed()))
+        return Refusal{FieldLimits::tooLongRefused.arg(EmployeeTexts::idField).arg(FieldLimits::idLength), SharedTexts::warningTitle,
+                       Field::EmployeeId, true};
     if (!employeeName(draft.id))
         return Refusal{NoSuchEmployee, SharedTexts::errorTitle, Field::EmployeeId};
     if (draft.memo.trimmed().isEmpty())
@@ -121,6 +125,16 @@ QString FileEntryStore::add(const QString& fileno, const EntryDraft& draft, cons
     AuditTrail(m_db).record({AuditAction::EntryAdded, fileno, *seqno + u' ' + id, std::nullopt, amount});
     transaction.commit();
     return *seqno;
+}
+
+QString FileEntryStore::addToFile(const QString& fileno, const EntryDraft& draft)
+{
+    const QVariant description = Sql::scalar(
+        m_db, QStringLiteral("SELECT mf_description FROM mfile WHERE mf_fileno = ? ORDER BY mf_id, mf_seqno LIMIT 1"),
+        {fileno});
+    if (!description.isValid())
+        throw Failure(TransferTexts::NoSuchFile);
+    return add(fileno, draft, description.toString());
 }
 
 void FileEntryStore::setAmount(const FileEntry& shown, qint64 amount)

@@ -55,6 +55,10 @@ public:
     // Adds a checked entry under the file's next sequence number and
     // returns it; refused (Failure) past 99999 or for a draft check refuses.
     QString add(const QString& fileno, const EntryDraft& draft, const QString& description);
+    // The clerk's new entry of an open file, from the window or the batch
+    // tool: it takes the description the file's entries carry (the first in
+    // grid order). A file without entries is no file: Failure.
+    QString addToFile(const QString& fileno, const EntryDraft& draft);
 
     // In-grid edits of the entry as the grid shows it: a Collision when the
     // stored entry is no longer that (another clerk changed or removed it),

@@ -19,10 +19,9 @@
 
 using namespace TransferTexts;
 
-frmAddFile::frmAddFile(QWidget* owner, const QString& strConn, QString fileno, QString description)
+frmAddFile::frmAddFile(QWidget* owner, const QString& strConn, QString fileno)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
-      m_fileno(std::move(fileno)),
-      m_description(std::move(description))
+      m_fileno(std::move(fileno))
 {
     setObjectName(QStringLiteral("frmAddFile"));
     setWindowTitle(AddFileCaption);
@@ -102,7 +101,7 @@ void frmAddFile::cmdOK_Click()
             return;
         }
         const AuditOverrides overrides(m_connection->db(), m_overrides);
-        m_store->add(m_fileno, draft, m_description);
+        m_store->addToFile(m_fileno, draft);
         added = true;
     });
     if (ran && added)

@@ -10,13 +10,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Adds one entry to an open file, under the file's description as the main
-// window shows it. Accepted once the entry is stored.
+// Adds one entry to an open file, under the description the file's entries
+// carry. Accepted once the entry is stored.
 class frmAddFile : public QDialog {
     Q_OBJECT
 
 public:
-    frmAddFile(QWidget* owner, const QString& strConn, QString fileno, QString description);
+    frmAddFile(QWidget* owner, const QString& strConn, QString fileno);
     ~frmAddFile() override;
 
     // The warnings the clerk passed before this entry (Questions::overrides()),
@@ -42,7 +42,6 @@ private:
     void cmdOK_Click();
 
     QString m_fileno;
-    QString m_description;
     QStringList m_overrides;
     std::unique_ptr<Connection> m_connection;
     std::unique_ptr<FileEntryStore> m_store;

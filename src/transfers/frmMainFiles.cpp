@@ -232,7 +232,7 @@ void frmMain::AddFileEntry()
     QStringList overrides;
     if (!mayChangeFile(WrittenFileChange::Change::AddEntry, overrides))
         return;
-    frmAddFile dialog(this, strConn, fileno, labFDesrc->text());
+    frmAddFile dialog(this, strConn, fileno);
     dialog.setOverrides(overrides);
     bln = Prompts::instance().run(dialog) == QDialog::Accepted;
     if (!bln)

@@ -82,7 +82,8 @@ QMap<QString, QByteArray> folderFiles(const QString& folder)
 {
     QMap<QString, QByteArray> files;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-        if (name == u"ravarivo.lock")
+        // The lock, and the run log that names a refused migration.
+        if (name == u"ravarivo.lock" || name.endsWith(u".log"))
             continue;
         QFile file(QDir(folder).filePath(name));
         files[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");

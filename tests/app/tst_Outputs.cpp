@@ -27,12 +27,25 @@ const QString kFileno = u"2612210001"_s;
 
 
 // Every file of the folders with its bytes, temporary ones included.
+// A refusal adds its line to the run log; the log's lines before it stay.
+// Every other file is compared whole.
+QByteArray withoutFailureLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    lines.removeIf([](const QByteArray& line) { return line.contains("]FAILED "); });
+    return lines.join('\n');
+}
+
 QMap<QString, QByteArray> filesOf(const QStringList& folders)
 {
     QMap<QString, QByteArray> files;
     for (const QString& folder : folders)
-        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-            files.insert(folder + u'/' + name, fileBytes(folder + u'/' + name));
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+            const QByteArray bytes = withoutFailureLines(fileBytes(folder + u'/' + name));
+            // A run log begun by the refusal alone (on a full disk: empty) is no change either.
+            if (!(name.endsWith(u".log") && bytes.isEmpty()))
+                files.insert(folder + u'/' + name, bytes);
+        }
     return files;
 }
 

@@ -164,7 +164,10 @@ private slots:
     {
         EmployeeWindow m;
         const QString path = m.folder.file(QStringLiteral("list.txt"));
-        writeFile(path, big5(QStringLiteral("\r\n9\t陳'一\t1234567893\r\n10\t林\t0510100001\tnote\r\n")));
+        // Quotes, a backslash, commas, braces and the word NULL reach a
+        // server inside one bound array: each stays the text it was.
+        writeFile(path, big5(QStringLiteral("\r\n9\t陳'一\t1234567893\r\n10\t林\t0510100001\tnote\r\n"
+                                            "11\t\"甲\\乙\",{丙} NULL\t1234567893\r\n")));
         m.folder.addEntry("2612210001", "00001", "E1", 100, "", "");
         m.importFile(path);
 
@@ -175,11 +178,13 @@ private slots:
         QCOMPARE(m.prompts.openFileCalls.constFirst().at(3), EmployeeTexts::filterText);
         QVERIFY(m.prompts.shown.isEmpty());
         QCOMPARE(stored(m.folder),
-                 QList<Employee>({{"10", "林", "0510100001"}, {"9", u"陳\u2019一"_qs, "1234567893"}}));
+                 QList<Employee>({{"10", "林", "0510100001"},
+                                  {"11", u"\"甲\\乙\",{丙} NULL"_qs, "1234567893"},
+                                  {"9", u"陳\u2019一"_qs, "1234567893"}}));
         QCOMPARE(m.w.fun, Mode::Employees);
         QCOMPARE(m.w.statusText(), ShellTexts::modeEmployees);
         QVERIFY(m.w.cmdImport->isVisible() && m.w.cmdExport->isVisible() && m.w.DataGrid1->isVisible());
-        QCOMPARE(m.w.DataGrid1->model()->rowCount(), 2);
+        QCOMPARE(m.w.DataGrid1->model()->rowCount(), 3);
         QCOMPARE(m.w.DataGrid1->model()->index(0, 0).data().toString(), QStringLiteral("10"));
         Connection connection(m.folder.strConn());
         QCOMPARE(Sql::scalar(connection.db(), QStringLiteral("SELECT count(*) FROM mfile WHERE mf_id = 'E1'")).toInt(), 1);

@@ -43,7 +43,7 @@ public:
     }
 
     // What the folder stores, to compare before and after. In a folder every
-    // file with its bytes; on a server the registry file and each listed
+    // file but the run log with its bytes; on a server the registry file and each listed
     // company's details and rows (a schema has no bytes of its own to compare).
     QMap<QString, QByteArray> snapshot() const
     {
@@ -61,8 +61,10 @@ public:
             }
             return stored;
         }
+        // The run log is no store: it names the refusal.
         for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
-            stored.insert(name, folder.readBytes(name));
+            if (!name.endsWith(u".log"))
+                stored.insert(name, folder.readBytes(name));
         return stored;
     }
 

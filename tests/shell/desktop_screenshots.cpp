@@ -1,6 +1,6 @@
 // Not a test: the program as a clerk meets it under a real X server with a
 // window manager (xvfb-run, or Xvfb and openbox), every window with its
-// title bar: file mode with a 13-character total and a longer one, the file dialog, a message
+// title bar: file mode with a 13-character total and a longer one, maximised, the file dialog, a message
 // box, the print preview, the description and disk dialogs. Each is saved as
 // NAME.png into the folder given on the command line.
 #include "platform/Application.h"
@@ -94,6 +94,11 @@ int main(int argc, char* argv[])
     };
     window.tbr_ButtonClick(QStringLiteral("file"));
     grabScreen(window, QStringLiteral("fileModeTotal"));
+
+    // Maximised: the grid fills the window, the total at its right edge.
+    window.showMaximized();
+    grabScreen(window, QStringLiteral("fileModeMaximized"));
+    window.showNormal();
 
     // A total past 13 characters is set smaller, every digit still there.
     hands << [](QWidget& modal) {

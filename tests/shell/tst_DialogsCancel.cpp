@@ -48,7 +48,7 @@ Opened open(const QString& name, frmMain& w, const TestProgramFolder& folder)
     }
     // The entry dialogs answer with their result alone: accepted once stored.
     if (name == u"frmAddFile")
-        return {std::make_unique<frmAddFile>(&w, w.strConn, QStringLiteral("0910200001"), QString()), [] { return false; }};
+        return {std::make_unique<frmAddFile>(&w, w.strConn, QStringLiteral("0910200001")), [] { return false; }};
     return {std::make_unique<frmAddEmp>(&w, w.strConn), [] { return false; }};
 }
 } // namespace

@@ -107,6 +107,31 @@ private slots:
         QCOMPARE(w.lbTotal->alignment() & Qt::AlignRight, Qt::AlignRight);
     }
 
+    // Larger than laid out, the grids take the extra size and the total
+    // follows the right edge; the laid-out size is the smallest.
+    void windowGrowsFromItsLaidOutSize()
+    {
+        frmMain w(QDir::tempPath());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QSize laidOut = w.size();
+        const QRect grid = w.DataGrid1->geometry();
+        const QRect files = w.dghis1->geometry();
+        const QRect entries = w.dghis2->geometry();
+        const QRect total = w.lbTotal->geometry();
+        const QRect button = w.cmdAddFile->geometry();
+        w.resize(laidOut + QSize(200, 100));
+        QTRY_COMPARE(w.DataGrid1->size(), grid.size() + QSize(200, 100));
+        QCOMPARE(w.DataGrid1->pos(), grid.topLeft());
+        QCOMPARE(w.dghis1->geometry(), files.adjusted(0, 0, 200, 50));
+        QCOMPARE(w.dghis2->geometry(), entries.adjusted(0, 50, 200, 100));
+        QCOMPARE(w.lbTotal->geometry(), total.translated(200, 0));
+        QCOMPARE(w.cmdAddFile->geometry(), button);
+        w.resize(laidOut - QSize(100, 100));
+        QTRY_COMPARE(w.size(), laidOut);
+        QCOMPARE(w.DataGrid1->geometry(), grid);
+    }
+
     // A button without a command, or a state naming a key no button has,
     // would leave the clerk with a dead or stuck button.
     void tablesNameEveryButtonOnce()

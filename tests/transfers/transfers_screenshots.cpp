@@ -97,7 +97,7 @@ int main(int argc, char* argv[])
     frmDesrc desrc(&files);
     desrc.show();
     save(desrc, "frmDesrc");
-    frmAddFile add(&window, window.strConn, window.fileno, window.labFDesrc->text());
+    frmAddFile add(&window, window.strConn, window.fileno);
     add.show();
     save(add, "frmAddFile");
     frmDelete remove(&window);

@@ -66,7 +66,7 @@ struct LimitFixture : TransferFixture {
             d.txtMemo->insert("m");
             QTest::mouseClick(d.cmdOK, Qt::LeftButton);
         });
-        frmAddFile dialog(nullptr, folder.strConn(), "0910200001", "十月");
+        frmAddFile dialog(nullptr, folder.strConn(), "0910200001");
         prompts.run(dialog);
     }
 };

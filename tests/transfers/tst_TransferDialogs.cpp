@@ -296,7 +296,7 @@ private slots:
             QCOMPARE(keyAfter(d.txtMemo, Qt::Key_Up), "txtAmt");
             QTest::keyClick(d.cmdOK, Qt::Key_Return);
         });
-        frmAddFile add(&f.window, f.window.strConn, f.window.fileno, QString());
+        frmAddFile add(&f.window, f.window.strConn, f.window.fileno);
         f.prompts.run(add);
         QCOMPARE(f.prompts.texts(), (QStringList{DescriptionBlank, EnterEmployeeId}));
     }
@@ -318,7 +318,7 @@ private slots:
             QCOMPARE(d.txtAmt->text(), "12");
             d.reject();
         });
-        frmAddFile add(&f.window, f.window.strConn, f.window.fileno, QString());
+        frmAddFile add(&f.window, f.window.strConn, f.window.fileno);
         f.prompts.run(add);
     }
 
@@ -363,7 +363,7 @@ private slots:
             focused = focusedName();
             QVERIFY(d.isVisible());
         });
-        frmAddFile dialog(&f.window, f.window.strConn, f.window.fileno, QString());
+        frmAddFile dialog(&f.window, f.window.strConn, f.window.fileno);
         f.prompts.run(dialog);
         QCOMPARE(f.prompts.shown.last().text, message);
         QCOMPARE(f.prompts.shown.last().title, title);
@@ -375,9 +375,10 @@ private slots:
     {
         DialogFixture f;
         f.folder.addEmployee("E01", "甲", "0000000000");
-        f.folder.addEntry("0910200001", "00012", "E01", 5);
+        // The new entry takes the file's own description, whatever a label shows.
+        f.folder.addEntry("0910200001", "00012", "E01", 5, "m", "十月’s");
         f.window.fileno = "0910200001";
-        f.window.labFDesrc->setText(" 十月's ");
+        f.window.labFDesrc->setText(" 九月 ");
         onNextDialog<frmAddFile>(f.prompts, [&](frmAddFile& d) {
             QCOMPARE(d.windowTitle(), AddFileCaption);
             QCOMPARE(d.txtAmt->text(), "0");

@@ -118,3 +118,11 @@ void printValue(const CliContext& context, const QString& name, const CliValue& 
     table.row({value});
     table.finish();
 }
+
+void refuseIf(const std::optional<Refusal>& refusal)
+{
+    if (refusal && refusal->tooLong)
+        throw UsageError(refusal->text);
+    if (refusal)
+        throw Failure(refusal->text);
+}

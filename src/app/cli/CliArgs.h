@@ -3,6 +3,7 @@
 #include "app/cli/CliTable.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "platform/Refusal.h"
 
 #include <QDate>
 #include <QString>
@@ -15,6 +16,10 @@ class UsageError : public Failure {
 public:
     using Failure::Failure;
 };
+
+// A refusal of the core ends the command: a value longer than its field
+// takes as a usage error, any other as a Failure.
+void refuseIf(const std::optional<Refusal>& refusal);
 
 // The arguments of one command: options "--name value" or "--name=value",
 // flags "--name" and positionals, taken out one by one; finish() refuses

@@ -25,14 +25,8 @@ int addEmployee(CliContext& context, CliArgs& args)
     const QString name = args.positional(QStringLiteral("NAME"));
     const QString acno = args.positional(QStringLiteral("ACNO"));
     args.finish();
-    // The dialog's box takes no more than ten characters.
-    if (id.size() > FieldLimits::idLength)
-        throw UsageError(QStringLiteral("ID holds at most %1 characters").arg(FieldLimits::idLength));
     Connection connection(context.strConn());
-    if (const auto refusal = EmployeeStore(connection.db()).add(id, name, acno)) {
-        context.err << refusal->text << '\n';
-        return 1;
-    }
+    refuseIf(EmployeeStore(connection.db()).add(id, name, acno));
     return 0;
 }
 

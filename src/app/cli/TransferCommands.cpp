@@ -16,12 +16,6 @@
 
 namespace {
 
-void refuseIf(const std::optional<Refusal>& refusal)
-{
-    if (refusal)
-        throw Failure(refusal->text);
-}
-
 qint64 amountOf(const QString& text)
 {
     if (const auto refusal = amountRefusal(text))
@@ -134,14 +128,9 @@ int addEntry(CliContext& context, CliArgs& args)
     args.finish();
     Connection connection(context.strConn());
     FileEntryStore store(connection.db());
-    // An entry joins an open file and takes its description, as in the window.
-    const QList<FileEntry> existing = store.entries(fileno);
-    if (existing.isEmpty())
-        throw Failure(TransferTexts::NoSuchFile);
     refuseIf(store.check(draft));
     QString seqno;
-    changeFile(connection.db(), fileno, Change::AddEntry, answers,
-               [&] { seqno = store.add(fileno, draft, existing.first().description); });
+    changeFile(connection.db(), fileno, Change::AddEntry, answers, [&] { seqno = store.addToFile(fileno, draft); });
     printValue(context, QStringLiteral("seqno"), seqno);
     return 0;
 }

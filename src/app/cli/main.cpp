@@ -154,6 +154,9 @@ int main(int argc, char* argv[])
     Warnings::setSink([&err](const QString& text) { err << text << '\n'; });
     CliArgs args(parser.positionalArguments());
     CliContext context{QString(), 0, Clock::system().today(), out, err};
+    // Where a failure is logged: only a folder known to be a program folder.
+    QString logFolder;
+    QString operation;
     try {
         applyGlobals(parser, options, context);
         context.folder = ProgramFolder::locate(context.folder);
@@ -161,12 +164,14 @@ int main(int argc, char* argv[])
         // Before any command reads the folder, a change a kill left behind
         // is put right.
         FolderRecovery::run(context.folder, RunLog(context.folder), DiskFileKeeper::finishRecord);
+        logFolder = context.folder;
         if (!name) {
             printUsage(err, commands);
             return 2;
         }
         for (const CliCommand& command : commands) {
             if (command.name == *name) {
+                operation = command.name;
                 if (args.flag(QStringLiteral("--help")) || args.flag(QStringLiteral("-h"))) {
                     out << "usage: ravarivo-cli [OPTIONS] " << command.usage << '\n';
                     return 0;
@@ -187,6 +192,8 @@ int main(int argc, char* argv[])
     } catch (const Failure& failure) {
         out.flush();
         err << failure.message() << '\n';
+        if (!logFolder.isEmpty())
+            RunLog(logFolder).WriteFailure(failure, operation);
         return 1;
     }
 }

@@ -159,8 +159,10 @@ QString CompanyRegistry::strConn(const QString& dbName) const
     });
 }
 
-std::optional<int> CompanyRegistry::companyOf(const QString& strConn) const
+std::optional<int> CompanyRegistry::companyOf(const QString& databaseName, const QString& strConn) const
 {
+    if (!onServer())
+        return companyOfDatabase(databaseName);
     const QString database = ConnectionString::parse(strConn).database;
     return onList(server(), [&](CompanyList& list, QSqlDatabase&) -> std::optional<int> {
         const QList<ListedCompany> companies = list.all();

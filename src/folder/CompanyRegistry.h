@@ -49,9 +49,10 @@ public:
     static std::optional<qint16> toInt16(const QString& text);
     // The company index named by a database file name ("ravarivo3.mdb" -> 3).
     static std::optional<int> companyOfDatabase(const QString& fileName);
-    // On a server: the index the company a connection string opens has now,
-    // found by its schema, as another clerk's removal may have moved it.
-    std::optional<int> companyOf(const QString& strConn) const;
+    // The index the company a window opened (its database's name and its
+    // connection string) has now: in a folder by the file's name; on a
+    // server by its schema, as another clerk's removal may have moved it.
+    std::optional<int> companyOf(const QString& databaseName, const QString& strConn) const;
     static QString sectionOf(int index);
     static QString databaseFileName(int index);
     static QString fileName();

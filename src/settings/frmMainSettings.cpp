@@ -16,10 +16,9 @@
 
 void frmMain::ShowSettings()
 {
-    // On a server another clerk may have moved the window's company since it was opened.
-    const CompanyRegistry registry(programFolder());
-    std::optional<int> open = CompanyRegistry::companyOfDatabase(DBName);
-    if (registry.onServer() && !reportingFailure([&] { open = registry.companyOf(strConn); }))
+    // Another clerk may have moved the window's company since it was opened.
+    std::optional<int> open;
+    if (!reportingFailure([&] { open = CompanyRegistry(programFolder()).companyOf(DBName, strConn); }))
         return;
     if (open)
         DBName = CompanyRegistry::databaseFileName(*open);

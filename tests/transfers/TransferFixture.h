@@ -22,8 +22,12 @@ struct TransferFixture {
 };
 
 #include "ScriptedPrompts.h"
+#include "shell/frmMain.h"
+#include "transfers/frmFileAdd.h"
 
 #include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
 #include <functional>
 
 // Queues the clerk's hand for the next dialog run through the message
@@ -37,6 +41,16 @@ void onNextDialog(ScriptedPrompts& prompts, std::function<void(Dialog&)> clerk)
         QVERIFY2(dialog, qPrintable(QStringLiteral("unexpected dialog ") + shown.objectName()));
         clerk(*dialog);
     };
+}
+
+// The clerk opens the file dialog's first current file in the window.
+inline void openFirstFile(ScriptedPrompts& prompts, frmMain& window)
+{
+    onNextDialog<frmFileAdd>(prompts, [](frmFileAdd& d) {
+        d.lstCurr->setCurrentRow(0);
+        QTest::mouseClick(d.cmdLoad, Qt::LeftButton);
+    });
+    window.tbr_ButtonClick(QStringLiteral("file"));
 }
 
 // The object name of the widget that has the focus.

@@ -5,12 +5,10 @@
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "shell/frmMain.h"
-#include "transfers/frmFileAdd.h"
 
 #include "CliRunner.h"
 
 #include <QFile>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -51,11 +49,7 @@ private slots:
         ScriptedPrompts prompts;
         frmMain w{f.folder.path()};
         startMainWindow(w);
-        onNextDialog<frmFileAdd>(prompts, [](frmFileAdd& d) {
-            d.lstCurr->setCurrentRow(0);
-            QTest::mouseClick(d.cmdLoad, Qt::LeftButton);
-        });
-        w.tbr_ButtonClick(QStringLiteral("file"));
+        openFirstFile(prompts, w);
         prompts.askAnswers << true;
         w.tbr_ButtonClick(QStringLiteral("stop"));
         QVERIFY(prompts.shown.constLast().text.contains("disk full"));

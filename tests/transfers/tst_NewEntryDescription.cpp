@@ -2,12 +2,10 @@
 #include "TransferFixture.h"
 #include "shell/frmMain.h"
 #include "transfers/frmAddFile.h"
-#include "transfers/frmFileAdd.h"
 
 #include "CliRunner.h"
 
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -32,11 +30,7 @@ private slots:
         ScriptedPrompts prompts;
         frmMain w{f.folder.path()};
         startMainWindow(w);
-        onNextDialog<frmFileAdd>(prompts, [](frmFileAdd& d) {
-            d.lstCurr->setCurrentRow(0);
-            QTest::mouseClick(d.cmdLoad, Qt::LeftButton);
-        });
-        w.tbr_ButtonClick(QStringLiteral("file"));
+        openFirstFile(prompts, w);
         f.folder.exec(renamed);  // another clerk, after the file was opened here
         onNextDialog<frmAddFile>(prompts, [](frmAddFile& d) {
             d.txtID->setText("E01");

@@ -57,13 +57,15 @@ QList<ListRecord> kept(const QList<ListRecord>& records)
     return result;
 }
 
-QString withoutCr(QString line, int number)
+// The reader's faults in the list's own words.
+QList<ListRecord> listRecords(const QString& text, QList<ListRecord> (*read)(const QString&))
 {
-    if (line.endsWith(u'\r'))
-        line.chop(1);
-    if (line.contains(u'\r'))
-        throw Failure(EmployeeTexts::listHasLoneCr.arg(number));
-    return line;
+    try {
+        return kept(read(text));
+    } catch (const DelimitedText::Error& error) {
+        throw Failure(DelimitedText::message(error, {EmployeeTexts::listHasLoneCr, EmployeeTexts::listLineBreakInField,
+                                                     EmployeeTexts::listBadQuotes}));
+    }
 }
 
 } // namespace
@@ -75,67 +77,10 @@ bool Utf8ListFile::hasBom(const QByteArray& bytes)
 
 QList<ListRecord> Utf8ListFile::tabRecords(const QByteArray& bytes)
 {
-    const QStringList lines = decoded(bytes).split(u'\n');
-    QList<ListRecord> records;
-    for (int i = 0; i < lines.size(); ++i)
-        records << ListRecord{i + 1, withoutCr(lines.at(i), i + 1).split(u'\t')};
-    return kept(records);
+    return listRecords(decoded(bytes), DelimitedText::tab);
 }
 
-// RFC 4180: fields separated by commas, a field in double quotes may hold
-// commas and quotes doubled; records end with CR LF (a bare LF is taken too).
-// A line break inside a quoted field has no place in an employee's data.
 QList<ListRecord> Utf8ListFile::csvRecords(const QByteArray& bytes)
 {
-    const QString text = decoded(bytes);
-    QList<ListRecord> records;
-    ListRecord record{1, {}};
-    QString field;
-    int line = 1;
-    bool quoted = false;
-    bool afterQuote = false;  // a quoted field has closed: only , or the line end may follow
-    auto endField = [&] {
-        record.fields << field;
-        field.clear();
-        afterQuote = false;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-                afterQuote = true;
-            } else if (c == u'\n' || c == u'\r') {
-                throw Failure(EmployeeTexts::listLineBreakInField.arg(line));
-            } else {
-                field += c;
-            }
-        } else if (c == u',') {
-            endField();
-        } else if (c == u'\n' || (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')) {
-            if (c == u'\r')
-                ++i;
-            endField();
-            records << record;
-            record = ListRecord{++line, {}};
-        } else if (c == u'\r') {
-            throw Failure(EmployeeTexts::listHasLoneCr.arg(line));
-        } else if (afterQuote) {
-            throw Failure(EmployeeTexts::listBadQuotes.arg(line));
-        } else if (c == u'"') {
-            if (!field.isEmpty())
-                throw Failure(EmployeeTexts::listBadQuotes.arg(line));
-            quoted = true;
-        } else {
-            field += c;
-        }
-    }
-    if (quoted)
-        throw Failure(EmployeeTexts::listBadQuotes.arg(line));
-    endField();
-    records << record;
-    return kept(records);
+    return listRecords(decoded(bytes), DelimitedText::csv);
 }

@@ -1,14 +1,8 @@
 #pragma once
 
-#include <QByteArray>
-#include <QList>
-#include <QStringList>
+#include "platform/DelimitedText.h"
 
-// One record of a list file: its fields and the line it starts on, from 1.
-struct ListRecord {
-    int line = 0;
-    QStringList fields;
-};
+#include <QByteArray>
 
 // Employee lists as today's spreadsheet programs write them: UTF-8 (a
 // byte-order mark or none), either TAB-separated text or CSV with quotes as

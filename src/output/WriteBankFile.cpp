@@ -6,6 +6,8 @@
 #include "output/DiskFileKeeper.h"
 #include "output/ResendDays.h"
 #include "output/ResendRule.h"
+#include "output/RunReview.h"
+#include "output/reviewTexts.h"
 #include "output/diskTexts.h"
 #include "platform/Failure.h"
 #include "platform/JoinPath.h"
@@ -22,6 +24,7 @@ namespace {
 
 const QString kAgain = QStringLiteral("again");
 const QString kOverwrite = QStringLiteral("overwrite");
+const QString kReviewed = QStringLiteral("reviewed");
 
 // A question found while the files were held: they are let go before it
 // is asked. The refusal is what the batch tool prints when it is no.
@@ -78,6 +81,12 @@ QList<WriteBankFile::Asked> WriteBankFile::questionsFor(const BankFileOrder& ord
     if (const auto finding = rule.finding(order.source, order.filenos, sha256, sentRecordsOf(composed.content)))
         questions << Asked{{kAgain, *finding + DiskTexts::kAskAgain, SharedTexts::questionTitle},
                            DiskTexts::kAgainRefused.arg(*finding)};
+    if (const QList<ReviewRemark> remarks = RunReview(m_db).remarks(order.source, order.filenos, composed.total);
+        !remarks.isEmpty()) {
+        const QString list = RunReview::text(remarks);
+        questions << Asked{{kReviewed, list + ReviewTexts::kAskReviewed, SharedTexts::questionTitle},
+                           ReviewTexts::kReviewRefused.arg(list)};
+    }
     // Read with the files held: a file put there meanwhile is asked about.
     if (QFileInfo(order.target()).isFile())
         questions << Asked{{kOverwrite, DiskTexts::kOverwrite, SharedTexts::questionTitle}, DiskTexts::kOverwrite};

@@ -222,9 +222,10 @@ private slots:
         QCOMPARE(refused.exitCode, 1);
         QCOMPARE(refused.err.trimmed(), DiskTexts::kAgainRefused.arg(DiskTexts::kSameRun.arg(u"0910200001"_qs, u"2009/10/20"_qs)));
         QVERIFY(!QFileInfo::exists(second));
-        QCOMPARE(runCli(folder->path(), dated + again + QStringList{u"--again"_qs}).exitCode, 0);
+        // The review against the last bank file is confirmed: the resend rule is asked here.
+        QCOMPARE(runCli(folder->path(), dated + again + QStringList{u"--again"_qs, u"--reviewed"_qs}).exitCode, 0);
         QCOMPARE(runCli(folder->path(), dated + QStringList{u"--history"_qs, u"0910200001"_qs, u"--out"_qs,
-                                                             out->filePath(u"history"_qs)})
+                                                             out->filePath(u"history"_qs), u"--reviewed"_qs})
                      .exitCode,
                  0);
 
@@ -376,8 +377,9 @@ private slots:
         const QStringList first{u"--date"_qs, u"2009-10-20"_qs, u"disk-file"_qs, u"--current"_qs, u"0910200001"_qs,
                                 u"--out"_qs, target()};
         QCOMPARE(runCli(folder->path(), first).exitCode, 0);
+        // The review against the last bank file is confirmed: the resend rule is asked here.
         const QStringList again{u"--date"_qs, day, u"disk-file"_qs, u"--current"_qs, second, u"--out"_qs,
-                                out->filePath(u"second"_qs)};
+                                out->filePath(u"second"_qs), u"--reviewed"_qs};
         const CliResult result = runCli(folder->path(), again);
         QCOMPARE(result.err.trimmed(), refusal.isEmpty() ? QString() : DiskTexts::kAgainRefused.arg(refusal));
         QCOMPARE(result.exitCode, refusal.isEmpty() ? 0 : 1);

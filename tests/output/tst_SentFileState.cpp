@@ -40,7 +40,9 @@ struct Run {
     CliResult diskFile(const QString& mode, const QString& fileno, const QString& name,
                        const QStringList& more = {}, const QString& day = u"2009-10-20"_qs) const
     {
-        return cli(QStringList{u"disk-file"_qs, mode, fileno, u"--out"_qs, out.filePath(name)} + more, day);
+        // The review against the last bank file is confirmed: the money decides here.
+        return cli(QStringList{u"disk-file"_qs, mode, fileno, u"--out"_qs, out.filePath(name), u"--reviewed"_qs} + more,
+                   day);
     }
 
     // "state\twritten" of the file as files or history-files lists it.
@@ -127,7 +129,7 @@ private slots:
             {"modified edits freely", {u"add-entry"_qs, fileno, u"E01"_qs, u"2"_qs, u"m"_qs}, u"2009-10-20"_qs, {},
              u"modified\t2009/10/20"_qs},
             {"written again", {u"disk-file"_qs, u"--current"_qs, fileno, u"--out"_qs, out, u"--overwrite"_qs,
-                               u"--again"_qs}, u"2009-10-21"_qs, {}, u"written\t2009/10/21"_qs},
+                               u"--again"_qs, u"--reviewed"_qs}, u"2009-10-21"_qs, {}, u"written\t2009/10/21"_qs},
         };
         for (const Step& step : steps) {
             const CliResult result = run.cli(step.args, step.day);

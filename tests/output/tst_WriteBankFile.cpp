@@ -23,7 +23,9 @@ namespace {
 
 const QDateTime kPayday(QDate(2009, 10, 20), QTime(9, 0));
 
-// Answers every question with the same word and remembers them.
+// Answers every question with the same word and remembers them. The
+// review of a run against the last bank file is a question of its own,
+// taken as confirmed here: these tests are about the resend rule.
 class RecordedAnswers : public Questions {
 public:
     explicit RecordedAnswers(bool yes = false) : m_yes(yes) {}
@@ -32,6 +34,8 @@ public:
 protected:
     bool answer(const Question& question) override
     {
+        if (question.flag == u"reviewed")
+            return true;
         flags << question.flag;
         return m_yes;
     }

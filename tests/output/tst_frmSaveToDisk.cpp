@@ -6,6 +6,7 @@
 #include "db/texts.h"
 #include "output/DiskFileKeeper.h"
 #include "output/diskTexts.h"
+#include "output/reviewTexts.h"
 #include "output/frmSaveToDisk.h"
 #include "platform/AnsiText.h"
 #include "platform/SharedTexts.h"
@@ -419,11 +420,12 @@ private slots:
         QTest::addColumn<int>("second");  // the file written the second time
         QTest::addColumn<int>("daysAgo");  // when the first was written
         QTest::addColumn<bool>("asked");
-        QTest::newRow("monthly, unchanged") << 1 << 28 << false;
-        QTest::newRow("semi-monthly, unchanged") << 1 << 15 << false;
-        QTest::newRow("the same run, 5 days later") << 0 << 5 << true;
-        QTest::newRow("a new run, same content, 3 days later") << 1 << 3 << true;
-        QTest::newRow("a bonus, 3 days later") << 2 << 3 << false;
+        QTest::addColumn<bool>("reviewed");  // the review against the last bank file asks too, answered yes
+        QTest::newRow("monthly, unchanged") << 1 << 28 << false << false;
+        QTest::newRow("semi-monthly, unchanged") << 1 << 15 << false << false;
+        QTest::newRow("the same run, 5 days later") << 0 << 5 << true << false;
+        QTest::newRow("a new run, same content, 3 days later") << 1 << 3 << true << false;
+        QTest::newRow("a bonus, 3 days later") << 2 << 3 << false << true;
     }
 
     void resendRuleThroughTheWindow()
@@ -431,6 +433,7 @@ private slots:
         QFETCH(int, second);
         QFETCH(int, daysAgo);
         QFETCH(bool, asked);
+        QFETCH(bool, reviewed);
         for (int i = 0; i < 3; ++i)
             folder->addEntry(fileno(i), u"00001"_qs, u"E01"_qs, i == 2 ? 999 : 100, kMonths.at(0), kMonths.at(i));
         const auto writeFile = [&](int file, const QString& name) {
@@ -448,14 +451,20 @@ private slots:
         folder->exec(u"UPDATE diskfile_log SET dl_written = ?"_qs,
                      {QDateTime::currentDateTime().addDays(-daysAgo).toString(Qt::ISODateWithMs)});
         prompts->shown.clear();
+        if (reviewed)
+            prompts->askAnswers << true;
         QCOMPARE(writeFile(second, u"second"_qs), !asked);
         QStringList questions;
+        bool reviewAsked = false;
         for (const auto& s : prompts->shown) {
-            if (s.kind == u"ask") {
+            if (s.kind == u"ask" && s.text.startsWith(ReviewTexts::kHeading)) {
+                reviewAsked = true;
+            } else if (s.kind == u"ask") {
                 QVERIFY(s.risky);
                 questions << s.text;
             }
         }
+        QCOMPARE(reviewAsked, reviewed);
         QCOMPARE(questions.size(), asked ? 1 : 0);
         if (asked)
             QVERIFY(questions.at(0).endsWith(DiskTexts::kAskAgain));

@@ -15,7 +15,7 @@ int diskFile(CliContext& context, CliArgs& args)
 {
     const bool current = args.firstOf(QStringLiteral("--current"), QStringLiteral("--history"));
     QStringList flags;
-    for (const QString& flag : {QStringLiteral("overwrite"), QStringLiteral("again")}) {
+    for (const QString& flag : {QStringLiteral("overwrite"), QStringLiteral("again"), QStringLiteral("reviewed")}) {
         if (args.flag(QStringLiteral("--") + flag))
             flags << flag;
     }
@@ -82,7 +82,7 @@ int resendDays(CliContext& context, CliArgs& args)
 void addDiskCommands(CliCommandList& commands)
 {
     commands << CliCommand{QStringLiteral("disk-file"),
-                           QStringLiteral("disk-file (--current|--history) KEY... --out PATH [--overwrite] [--again]"),
+                           QStringLiteral("disk-file (--current|--history) KEY... --out PATH [--overwrite] [--again] [--reviewed]"),
                            diskFile}
              << CliCommand{QStringLiteral("disk-log"), QStringLiteral("disk-log"), diskLog}
              << CliCommand{QStringLiteral("resend-days"), QStringLiteral("resend-days [DAYS]"), resendDays};

@@ -35,6 +35,7 @@ CliCommandList allCommands()
     addSettingsCommands(commands);
     addAuditCommands(commands);
     addBackupCommands(commands);
+    addSheetCommands(commands);
     return commands;
 }
 

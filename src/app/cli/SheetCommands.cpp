@@ -1,0 +1,53 @@
+#include "app/cli/CliCommands.h"
+
+#include "db/Connection.h"
+#include "platform/Questions.h"
+#include "sheets/AmountImport.h"
+#include "sheets/SheetExport.h"
+#include "sheets/SheetFile.h"
+
+namespace {
+
+int importAmounts(CliContext& context, CliArgs& args)
+{
+    const auto count = args.option(QStringLiteral("--count"));
+    const auto total = args.option(QStringLiteral("--total"));
+    const auto hash = args.option(QStringLiteral("--hash"));
+    FlagAnswers answers({args.flag(QStringLiteral("--force")) ? QStringLiteral("force") : QString()});
+    const QString fileno = args.positional(QStringLiteral("FILENO"));
+    const QString sheet = args.positional(QStringLiteral("SHEET"));
+    args.finish();
+    const ControlTotals controls =
+        AmountImport::controls(count.value_or(QString()), total.value_or(QString()), hash.value_or(QString()));
+    const QList<SheetLine> lines = AmountSheet::lines(SheetFile::read(sheet));
+    Connection connection(context.strConn());
+    const auto figures = AmountImport::run(connection.db(), fileno, lines, controls, answers);
+    if (!figures)
+        throw Failure(answers.declined().text);
+    CliTable table = context.table({}, true);
+    table.figure(QStringLiteral("count"), figures->count);
+    table.figure(QStringLiteral("total"), figures->total);
+    table.figure(QStringLiteral("hash"), SheetFigures::hashText(figures->hash));
+    table.finish();
+    return 0;
+}
+
+int exportSheet(CliContext& context, CliArgs& args)
+{
+    const QString fileno = args.positional(QStringLiteral("FILENO"));
+    const QString path = args.positional(QStringLiteral("OUT.xlsx"));
+    args.finish();
+    Connection connection(context.strConn());
+    SheetExport::write(connection.db(), fileno, path, context.folder);
+    return 0;
+}
+
+} // namespace
+
+void addSheetCommands(CliCommandList& commands)
+{
+    commands << CliCommand{QStringLiteral("import-amounts"),
+                           QStringLiteral("import-amounts FILENO SHEET [--count N] [--total T] [--hash H] [--force]"),
+                           importAmounts}
+             << CliCommand{QStringLiteral("export-sheet"), QStringLiteral("export-sheet FILENO OUT.xlsx"), exportSheet};
+}

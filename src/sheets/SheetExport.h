@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The sheet a client fills in: the file's employees (ID, name, account,
+// amount, memo) under a heading row, in the file's order, and a totals row,
+// as an Excel workbook written whole at path or not at all. The import
+// reads it back as it is. Refused (Failure) where no output may go.
+namespace SheetExport {
+void write(const QSqlDatabase& db, const QString& fileno, const QString& path, const QString& programFolder);
+}

@@ -95,7 +95,7 @@ for store in folder server; do
       wait
       ms=$(( ($(date +%s%N) - start) / 1000000 ))
       if [ "$kind" = add-entry ]; then calls=$(( c * rounds )); else calls=$(( c * rounds * 4 )); fi
-      failures=$(cat "$work"/log.*.failed 2>/dev/null | wc -l)
+      failures=$( (cat "$work"/log.*.failed 2>/dev/null || true) | wc -l)
       # expected: add-entry 20 + c*rounds entries and numbers, c*rounds added;
       # mixed 1 + c*rounds open files, c*rounds history files of the day
       if [ "$kind" = add-entry ]; then

@@ -83,9 +83,6 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
             StatementTrace::install(Engine::sqliteHandle(m_db));
             Sql::exec(m_db, QStringLiteral("PRAGMA journal_mode=DELETE"));
             Sql::exec(m_db, QStringLiteral("PRAGMA synchronous=FULL"));
-            // A 99,999-entry file joined with its employees re-reads pages
-            // through SQLite's 2 MB default; the cache grows only as used.
-            Sql::exec(m_db, QStringLiteral("PRAGMA cache_size=-16384"));
         } else if (server) {
             Engine::useCompanySchema(m_db, parts.database);
         }

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -49,31 +50,51 @@ int main(int argc, char* argv[])
         .run({DiskFileSource::Current, {QStringLiteral("0910200001")}, target.path(), QStringLiteral("salary")}, none);
 
     RealQuestions prompts;
-    prompts.folderAnswers << target.path();
-    prompts.inputAnswers << QStringLiteral("salary");
-    frmSaveToDisk dialog(folder.strConn(), folder.path(), Mode::File, {}, {});
-    dialog.show();
-    QTimer closer;
-    closer.setInterval(400);
-    bool shown = false;  // one tick for the window manager to draw it
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || !std::exchange(shown, true))
-            return;
-        closer.stop();
-        const QRect frame = box->frameGeometry();
-        QGuiApplication::primaryScreen()
-            ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
-            .save(out.filePath(QStringLiteral("askAgain.png")));
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
-    });
-    closer.start();
-    dialog.lstCurrent->item(0)->setSelected(true);
-    QTest::mouseClick(dialog.cmdTR, Qt::LeftButton);
-    QTest::mouseClick(dialog.cmdBrowser, Qt::LeftButton);
-    QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+    // Shoots the next question box as NAME.png, then answers it with the key.
+    const auto shootNextBox = [&](const QString& name, Qt::Key key) {
+        auto* closer = new QTimer(&app);
+        closer->setInterval(400);
+        auto shown = std::make_shared<bool>(false);  // one tick for the window manager to draw it
+        QObject::connect(closer, &QTimer::timeout, [=, &out] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !std::exchange(*shown, true))
+                return;
+            closer->stop();
+            const QRect frame = box->frameGeometry();
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                .save(out.filePath(name + QStringLiteral(".png")));
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, key);
+        });
+        closer->start();
+    };
+    const auto writeWithTheDialog = [&](int row) {
+        prompts.folderAnswers << target.path();
+        prompts.inputAnswers << QStringLiteral("salary");
+        auto* dialog = new frmSaveToDisk(folder.strConn(), folder.path(), Mode::File, {}, {});
+        dialog->show();
+        dialog->lstCurrent->item(row)->setSelected(true);
+        QTest::mouseClick(dialog->cmdTR, Qt::LeftButton);
+        QTest::mouseClick(dialog->cmdBrowser, Qt::LeftButton);
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        return dialog;
+    };
+    shootNextBox(QStringLiteral("askAgain"), Qt::Key_Return);
+    auto* first = writeWithTheDialog(0);
     std::printf("bank files recorded after Enter on the question: %lld\n",
                 static_cast<long long>(DiskFileLog(connection.db()).newestFirst().size()));
-    shots.save(dialog, "frmSaveToDiskAfterNo");
+    shots.save(*first, "frmSaveToDiskAfterNo");
+
+    // The next run pays one employee half again as much and a new one: the
+    // review against the last bank file asks before it is written.
+    folder.addEmployee(QStringLiteral("A002"), QStringLiteral("李大華"), QStringLiteral("2345678900"));
+    folder.addEntry(QStringLiteral("0910200002"), QStringLiteral("00001"), QStringLiteral("A001"), 48000,
+                    QStringLiteral("十一月薪資"), QStringLiteral("十一月份薪資"));
+    folder.addEntry(QStringLiteral("0910200002"), QStringLiteral("00002"), QStringLiteral("A002"), 41000,
+                    QStringLiteral("十一月薪資"), QStringLiteral("十一月份薪資"));
+    shootNextBox(QStringLiteral("askReviewed"), Qt::Key_Escape);
+    writeWithTheDialog(1);
+    std::printf("bank files recorded after Escape on the review: %lld\n",
+                static_cast<long long>(DiskFileLog(connection.db()).newestFirst().size()));
     return 0;
 }

@@ -8,6 +8,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 fi
 bash scripts/setup.sh
 bin=build/src/app
-"$bin/ravarivo-cli" --folder "$bin" init >/dev/null
-cp resources/vesk.html "$bin/" 2>/dev/null || true
-exec "$bin/ravarivo"
+# The companies live in the clerk's own data folder, the one an installed
+# copy uses too: rebuilding or removing build/ never touches them.
+folder=${RAVARIVO_FOLDER:-${XDG_DATA_HOME:-$HOME/.local/share}/ravarivo}
+"$bin/ravarivo-cli" --folder "$folder" init >/dev/null
+echo "scripts/run.sh: the program folder is $folder" >&2
+exec "$bin/ravarivo" --folder "$folder"

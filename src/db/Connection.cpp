@@ -41,7 +41,7 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
     if (server && !isServiceName(parts.service))
         throw Failure(QStringLiteral("伺服器名稱不正確：%1").arg(parts.service));
     if (!server && !QFileInfo(parts.database).isFile())
-        throw Failure(QStringLiteral("找不到資料庫檔案：%1").arg(parts.database));
+        throw SystemFailure(QStringLiteral("找不到資料庫檔案：%1").arg(parts.database));
 
     m_db = QSqlDatabase::addDatabase(driver, m_name);
     if (driver == u"QSQLITE") {
@@ -68,7 +68,7 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
         const QString reason = m_db.lastError().text();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
-        throw Failure(QStringLiteral("無法開啟資料庫 %1：%2").arg(what, reason));
+        throw SystemFailure(QStringLiteral("無法開啟資料庫 %1：%2").arg(what, reason));
     }
     try {
         if (server) {
@@ -88,7 +88,7 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
         }
         const QStringList missing = Schema::missingTables(m_db);
         if (!missing.isEmpty())
-            throw Failure(QStringLiteral("%1 不是公司資料庫（缺少資料表 %2）")
+            throw SystemFailure(QStringLiteral("%1 不是公司資料庫（缺少資料表 %2）")
                               .arg(parts.database, missing.join(QStringLiteral(", "))));
     } catch (const Failure& failure) {
         m_db.close();
@@ -96,7 +96,7 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
         QSqlDatabase::removeDatabase(m_name);
         if (failure.message().contains(what))
             throw;
-        throw Failure(QStringLiteral("無法開啟資料庫 %1：%2").arg(what, failure.message()));
+        throw SystemFailure(QStringLiteral("無法開啟資料庫 %1：%2").arg(what, failure.message()));
     }
 }
 

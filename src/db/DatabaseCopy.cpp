@@ -29,7 +29,7 @@ StagedFile DatabaseCopy::stage(const QString& source, const QString& target,
             if (then)
                 then(path);
         } catch (const Failure& failure) {
-            throw Failure(FileTexts::notWritten.arg(QDir::toNativeSeparators(target), failure.message()));
+            throw SystemFailure(FileTexts::notWritten.arg(QDir::toNativeSeparators(target), failure.message()));
         }
     });
 }

@@ -18,12 +18,12 @@ RowsInUse::RowsInUse() : Failure(DbTexts::rowsInUse) {}
 
 Collision::Collision() : Failure(DbTexts::changedMeanwhile) {}
 
-Failure EngineFailure::of(const QSqlError& error, Kind kind)
+SystemFailure EngineFailure::of(const QSqlError& error, Kind kind)
 {
     const QString what = isLock(error) ? DbTexts::busy
         : kind == Kind::Write          ? DbTexts::writeFailed
                                        : DbTexts::readFailed;
-    return Failure(DbTexts::withEngineText.arg(what, error.text().trimmed()));
+    return SystemFailure(DbTexts::withEngineText.arg(what, error.text().trimmed()));
 }
 
 EngineFailure::Kind EngineFailure::kindOf(const QString& statement)
@@ -32,9 +32,9 @@ EngineFailure::Kind EngineFailure::kindOf(const QString& statement)
     return head == u"SELECT" || head == u"PRAGMA" ? Kind::Read : Kind::Write;
 }
 
-Failure EngineFailure::of(const QSqlError& error, const QString& statement)
+SystemFailure EngineFailure::of(const QSqlError& error, const QString& statement)
 {
-    Failure failure = of(error, kindOf(statement));
+    SystemFailure failure = of(error, kindOf(statement));
     failure.setStatement(statement);
     return failure;
 }
@@ -46,7 +46,7 @@ void EngineFailure::raise(const QSqlError& error, const QString& statement)
         inUse.setStatement(statement);
         throw inUse;
     }
-    const Failure failure = of(error, statement);
+    const SystemFailure failure = of(error, statement);
     if (Engine::isKeyClash(error)) {
         KeyClash clash(failure.message());
         clash.setStatement(statement);

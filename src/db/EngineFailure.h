@@ -31,9 +31,9 @@ public:
 
 namespace EngineFailure {
 enum class Kind { Read, Write };
-Failure of(const QSqlError& error, Kind kind);
+SystemFailure of(const QSqlError& error, Kind kind);
 // The same, of the statement the engine refused, which the failure carries.
-Failure of(const QSqlError& error, const QString& statement);
+SystemFailure of(const QSqlError& error, const QString& statement);
 // Reads for SELECT and PRAGMA, writes for everything else.
 Kind kindOf(const QString& statement);
 // Throws what the engine's refusal of the statement is: RowsInUse for a row

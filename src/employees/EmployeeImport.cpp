@@ -2,11 +2,9 @@
 
 #include "settings/Backups.h"
 
-QList<ListedEmployee> EmployeeImport::replaceList(const QString& programFolder, const Clock& clock,
-                                                  EmployeeStore& store, const QString& path, ListFormat format)
+void EmployeeImport::replaceList(const QString& programFolder, const Clock& clock, EmployeeStore& store,
+                                 const QList<ListedEmployee>& listed)
 {
-    const QList<ListedEmployee> listed = EmployeeListFile::read(path, format);
     Backups(programFolder, clock).makeAutomatic();
     EmployeeListFile::replaceWith(store, listed);
-    return listed;
 }

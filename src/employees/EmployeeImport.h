@@ -5,9 +5,9 @@
 class Clock;
 
 // The import that replaces a company's whole employee list, in the window
-// and the batch tool alike: the file is read and checked first, then the
-// folder is backed up automatically, then the list is replaced.
+// and the batch tool alike: given the list as read and checked, the folder
+// is backed up automatically, then the list is replaced.
 namespace EmployeeImport {
-QList<ListedEmployee> replaceList(const QString& programFolder, const Clock& clock, EmployeeStore& store,
-                                  const QString& path, ListFormat format);
+void replaceList(const QString& programFolder, const Clock& clock, EmployeeStore& store,
+                 const QList<ListedEmployee>& listed);
 }

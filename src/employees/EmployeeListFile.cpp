@@ -107,7 +107,8 @@ QList<ListedEmployee> EmployeeListFile::listed(const QList<ListRecord>& records,
 QList<ListedEmployee> EmployeeListFile::read(const QString& path, ListFormat format)
 {
     // Never an empty list from a mistyped name.
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
         throw Failure(EmployeeTexts::noSuchFile.arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

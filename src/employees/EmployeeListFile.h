@@ -35,10 +35,11 @@ QString exportTo(const EmployeeStore& store, const QString& folder, const QStrin
 // line or refused insert leaves the previous list. Returns what it imported.
 QList<ListedEmployee> importFrom(EmployeeStore& store, const QString& path,
                                  ListFormat format = ListFormat::Detect);
-// The store's employees replaced by those read, in one transaction.
+// As importFrom, for a list already read (from read() or parse()).
 void replaceWith(EmployeeStore& store, const QList<ListedEmployee>& listed);
 
-// The employees of the file as the import reads them; the file must exist.
+// The employees of the file as the import reads them; the file must exist
+// and be something to read (a regular file, a pipe such as /dev/stdin).
 QList<ListedEmployee> read(const QString& path, ListFormat format = ListFormat::Detect);
 // The batch tool's names: auto, big5, utf8, csv.
 std::optional<ListFormat> formatNamed(const QString& name);

@@ -45,14 +45,27 @@ void checkFields(const ListRecord& record)
     }
 }
 
+// A spreadsheet's list opens with a line naming its columns. An account
+// field that is a word rather than ten digits cannot be an employee's, so a
+// first line whose account field names the column is taken for the heading.
+bool isHeading(const ListRecord& record)
+{
+    static const QStringList names{u"帳號"_qs, u"acno"_qs, u"account"_qs};
+    return record.fields.size() >= 3 && names.contains(record.fields.at(2).trimmed(), Qt::CaseInsensitive);
+}
+
 QList<ListRecord> kept(const QList<ListRecord>& records)
 {
     QList<ListRecord> result;
+    bool first = true;
     for (const ListRecord& record : records) {
         if (isBlank(record))
             continue;
         checkFields(record);
-        result << record;
+        const bool heading = first && isHeading(record);
+        first = false;
+        if (!heading)
+            result << record;
     }
     return result;
 }

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "employees/EmployeeStore.h"
 #include "employees/texts.h"
+#include "platform/Accelerators.h"
 #include "platform/EntryKeyMoves.h"
 #include "platform/FailureReport.h"
 #include "platform/FieldLimits.h"
@@ -53,6 +54,7 @@ frmAddEmp::frmAddEmp(QWidget* owner, const QString& strConn)
 
     new EntryKeyMoves({txtEmpID, txtEmpName, txtEmpAcno}, cmdOK);
     txtEmpID->setFocus();
+    Accelerators::give(*this);
 }
 
 frmAddEmp::~frmAddEmp() = default;

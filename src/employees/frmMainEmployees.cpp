@@ -137,8 +137,8 @@ void frmMain::cmdImport_Click()
             [&] {
                 Connection connection(strConn);
                 EmployeeStore store(connection.db());
-                imported = EmployeeImport::replaceList(programFolder(), clock(), store, path,
-                                                       listFormatOf(chosenFilter));
+                imported = EmployeeListFile::read(path, listFormatOf(chosenFilter));
+                EmployeeImport::replaceList(programFolder(), clock(), store, imported);
             },
             QString()))
         return;

@@ -22,7 +22,7 @@ inline const QString idField = QStringLiteral("員工編號");
 inline const QString nameField = QStringLiteral("員工姓名");
 
 inline const QString exportFileName = QStringLiteral("EmpData.csv");
-inline const QString exportFolderTitle = QStringLiteral("Select your Windows\\System\\ directory");
+inline const QString exportFolderTitle = QStringLiteral("請選擇要存放員工名單 EmpData.csv 的資料夾");
 inline const QString exportDone = QStringLiteral("匯出完成!!");
 inline const QString notBig5 = QStringLiteral("下列員工的資料含有 Big5 無法表示的字元，未匯出：");
 inline const QString cannotRead = QStringLiteral("無法讀取 %1：%2");
@@ -47,12 +47,12 @@ inline const QString tooFewFields = QStringLiteral("第 %1 行的欄位不足三
 inline const QString listIdTooLong = QStringLiteral("第 %1 行的員工編號超過 %2 個字元，未匯入任何員工：%3");
 
 // The Open dialog of the import: text files preselected.
-inline const QString filterAll = QStringLiteral("All Files (*.*)");
-inline const QString filterText = QStringLiteral("Text Files(*.txt *.csv)");
-inline const QString filterBatch = QStringLiteral("Batch Files (*.bat)");
-inline const QString filterUtf8Text = QStringLiteral("UTF-8 Text Files (*.txt)");
-inline const QString filterUtf8Csv = QStringLiteral("UTF-8 CSV Files (*.csv)");
-inline const QString importCancelled = QStringLiteral("Cancel was selected.");
+inline const QString filterAll = QStringLiteral("所有檔案 (*.*)");
+inline const QString filterText = QStringLiteral("文字檔 (*.txt *.csv)");
+inline const QString filterBatch = QStringLiteral("批次檔 (*.bat)");
+inline const QString filterUtf8Text = QStringLiteral("UTF-8 文字檔，TAB 分隔 (*.txt)");
+inline const QString filterUtf8Csv = QStringLiteral("UTF-8 CSV 檔，逗號分隔 (*.csv)");
+inline const QString importCancelled = QStringLiteral("已取消匯入。");
 
 // The warning after an import whose account numbers fail the check.
 inline const QString importedAccountsFail = QStringLiteral("下列員工的帳號未通過帳號檢查，製作磁片前請更正：");

@@ -12,9 +12,12 @@
 #include "platform/FileModes.h"
 #include "platform/FolderLock.h"
 #include "platform/JoinPath.h"
+#include "platform/WholeFile.h"
+#include "platform/fileTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -73,11 +76,25 @@ QString ProgramFolder::shareKey()
     return QStringLiteral("share");
 }
 
+QString ProgramFolder::shippedHelpPage()
+{
+    const QString beside = joinPath(ofExecutable(), helpFileName());
+    if (QFileInfo::exists(beside))
+        return beside;
+    const QString installed = QDir(ofExecutable()).filePath(QStringLiteral("../share/ravarivo/") + helpFileName());
+    return QFileInfo::exists(installed) ? QDir::cleanPath(installed) : QString();
+}
+
 QString ProgramFolder::helpPage(const QString& folder)
 {
     const QString own = joinPath(folder, helpFileName());
-    const QString installed = QDir(ofExecutable()).filePath(QStringLiteral("../share/ravarivo/") + helpFileName());
-    return QFileInfo::exists(own) || !QFileInfo::exists(installed) ? own : QDir::cleanPath(installed);
+    const QString shipped = shippedHelpPage();
+    return QFileInfo::exists(own) || shipped.isEmpty() ? own : shipped;
+}
+
+bool ProgramFolder::isLaidOut(const QString& folder)
+{
+    return QFileInfo::exists(CompanyRegistry(folder).path());
 }
 
 namespace {
@@ -136,6 +153,14 @@ QStringList ProgramFolder::init(const QString& folder, const QString& companyNam
     if (!QFileInfo::exists(templatePath)) {
         Schema::createDatabaseFile(templatePath);
         created << templateFileName();
+    }
+    const QString help = joinPath(folder, helpFileName());
+    if (const QString shipped = shippedHelpPage(); !QFileInfo::exists(help) && !shipped.isEmpty()) {
+        QFile page(shipped);
+        if (!page.open(QIODevice::ReadOnly))
+            throw SystemFailure(FileTexts::notRead.arg(QDir::toNativeSeparators(shipped), page.errorString()));
+        WholeFile::write(help, page.readAll());
+        created << helpFileName();
     }
 
     if (registry.onServer() || (registryMissing && !server.isEmpty())) {

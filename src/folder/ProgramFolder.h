@@ -20,11 +20,16 @@ QString ofExecutable();
 QString locate(const QString& asked = {});
 QString shareKey();  // "share"
 
-// The help page: the program folder's own, else the one installed with the
-// programs.
+// The help page the programs came with: beside the executable (a build's
+// folder), else the installed one; empty when neither is there.
+QString shippedHelpPage();
+// The help page: the program folder's own, else the shipped one.
 QString helpPage(const QString& folder);
+// Whether the folder has a registry already.
+bool isLaidOut(const QString& folder);
 
-// Lays out a program folder: the template built from the schema, a registry
+// Lays out a program folder: the template built from the schema, the help
+// page copied from the shipped one when missing, a registry
 // with one company when there is none, the first company's database copied
 // from the template when missing. Never overwrites an existing file; the
 // template and the registry's company databases get the tables of later

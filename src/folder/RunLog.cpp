@@ -27,13 +27,13 @@ void RunLog::WriteLog(const QString& text) const
     const QString path = fileNameFor(m_clock.now().date());
     const int fd = FileModes::openCreating(path, O_WRONLY | O_APPEND);
     if (fd < 0)
-        throw Failure(QStringLiteral("無法寫入執行紀錄 %1：%2").arg(path, WholeFile::reason(errno)));
+        throw SystemFailure(QStringLiteral("無法寫入執行紀錄 %1：%2").arg(path, WholeFile::reason(errno)));
     QFile file;
     file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle);
     const QString stamp = m_clock.now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     const QByteArray line = AnsiText::encode(u'[' + stamp + u']' + text) + "\r\n";
     if (file.write(line) != line.size() || !file.flush())
-        throw Failure(QStringLiteral("無法寫入執行紀錄 %1：%2").arg(path, file.errorString()));
+        throw SystemFailure(QStringLiteral("無法寫入執行紀錄 %1：%2").arg(path, file.errorString()));
 }
 
 namespace {

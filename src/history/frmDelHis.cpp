@@ -1,6 +1,7 @@
 #include "history/frmDelHis.h"
 
 #include "history/texts.h"
+#include "platform/Accelerators.h"
 #include "platform/EntryKeyMoves.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
@@ -55,6 +56,7 @@ frmDelHis::frmDelHis(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindows
     });
     connect(cmdOK, &QPushButton::clicked, this, &frmDelHis::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    Accelerators::give(*this);
 }
 
 bool frmDelHis::eventFilter(QObject* watched, QEvent* event)

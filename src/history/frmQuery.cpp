@@ -1,8 +1,10 @@
 #include "history/frmQuery.h"
 
 #include "history/texts.h"
+#include "platform/Accelerators.h"
 #include "platform/Placement.h"
 #include "platform/SharedTexts.h"
+#include "platform/TaiwanLocale.h"
 #include "platform/Twips.h"
 
 #include <QDateEdit>
@@ -16,6 +18,7 @@ QDateEdit* datePicker(QWidget* parent, const QString& name, int top, const QDate
     auto* picker = placed(new QDateEdit(today, parent), name, 1440, top, 1935, 375);
     picker->setDisplayFormat(QStringLiteral("yyyy/M/d"));
     picker->setCalendarPopup(true);
+    TaiwanLocale::setUp(picker);
     return picker;
 }
 }
@@ -40,6 +43,7 @@ frmQuery::frmQuery(const QDate& today, QWidget* owner) : QDialog(owner, Qt::Dial
 
     connect(cmdQuery, &QPushButton::clicked, this, &frmQuery::cmdQuery_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    Accelerators::give(*this);
 }
 
 void frmQuery::cmdQuery_Click()

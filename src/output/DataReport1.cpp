@@ -112,14 +112,19 @@ int DataReport1::render(QPagedPaintDevice& device) const
 int DataReport1::writePdf(const QString& path) const
 {
     // Painted in memory and written whole: a full disk leaves the old file.
-    QBuffer pdf;
-    pdf.open(QIODevice::WriteOnly);
     int pages = 0;
+    WholeFile::write(path, pdf(pages));
+    return pages;
+}
+
+QByteArray DataReport1::pdf(int& pages) const
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&pdf);
+        QPdfWriter writer(&buffer);
         writer.setTitle(RegisterTexts::title);
         pages = render(writer);
     }
-    WholeFile::write(path, pdf.data());
-    return pages;
+    return buffer.data();
 }

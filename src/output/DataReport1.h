@@ -23,6 +23,8 @@ public:
     // page count; throws Failure when the file cannot be written.
     // Where an output may go is the caller's to check (OutputTarget).
     int writePdf(const QString& path) const;
+    // The same PDF's bytes, for a caller that hands them on itself.
+    QByteArray pdf(int& pages) const;
     // The modal print preview captioned "預覽列印", from which the clerk
     // prints or, with the tool bar's "存成 PDF", saves the register as PDF.
     // programFolder: whose files the PDF may not replace.

@@ -180,7 +180,8 @@ void DiskFileKeeper::writeHeld(DiskFileSource source, const QStringList& filenos
     if (!m_log.isAvailable()) {
         TransactionGuard transaction(db);
         const DiskFileResult result = heldResult(DiskFileWriter(db));
-        WholeFile::write(target, result.content);
+        if (!isCallersStream(target))
+            WholeFile::write(target, result.content);
         transaction.commit();
         return;
     }
@@ -192,13 +193,17 @@ void DiskFileKeeper::writeHeld(DiskFileSource source, const QStringList& filenos
     // paying the same money at one moment, the second sees the first's record.
     Engine::lockSeries(db, kRecordSeries);
     const DiskFileResult result = heldResult(DiskFileWriter(db));
-    DiskFileLogEntry entry{m_clock.now(), source, filenos, target, result.records, result.total,
-                           digestOf(result.content), QString(), sentRecordsOf(result.content), overrides};
+    const bool stream = isCallersStream(target);
+    DiskFileLogEntry entry{m_clock.now(), source, filenos, stream ? target : QFileInfo(target).absoluteFilePath(),
+                           result.records, result.total, digestOf(result.content), QString(),
+                           sentRecordsOf(result.content), overrides};
     FileChange change(folder);
-    change.stageOutside(QFileInfo(target).absolutePath());
-    change.add(StagedFile::write(target, result.content));
+    if (!stream) {
+        change.stageOutside(QFileInfo(target).absolutePath());
+        change.add(StagedFile::write(target, result.content));
+    }
     if (m_copies) {
-        entry.copy = m_copies->pathFor(entry.written, target);
+        entry.copy = m_copies->pathFor(entry.written, stream ? u"stdout"_qs : target);
         StagedFile copy = StagedFile::write(entry.copy, result.content);
         checkCopy(copy.path(), result.content);
         change.add(std::move(copy));

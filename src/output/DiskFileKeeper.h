@@ -30,6 +30,12 @@ public:
     // RowsInUse on a server while another cuts one off or writes it.
     void write(DiskFileSource source, const QStringList& filenos, const QString& target,
                const DiskFileResult& result) const;
+    // A target of "-" is the caller's own stream (the batch tool's standard
+    // output): nothing is written for it here, the record and the kept copy
+    // go in as for a file, and the caller hands the bytes on after that.
+    // Any other target is recorded by its absolute path.
+    static bool isCallersStream(const QString& target) { return target == u"-"; }
+
     // As write, the bank file composed with the files held: the company's
     // record of bank files is held too (on a server another clerk's bank
     // file of the company waits), its bytes handed to approve, which may

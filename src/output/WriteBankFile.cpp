@@ -35,9 +35,14 @@ struct Unanswered {
 
 } // namespace
 
+bool BankFileOrder::toCallersStream() const
+{
+    return folder.isEmpty() && DiskFileKeeper::isCallersStream(name);
+}
+
 QString BankFileOrder::target() const
 {
-    return joinPath(folder, name);
+    return toCallersStream() ? name : joinPath(folder, name);
 }
 
 WriteBankFile::WriteBankFile(const QSqlDatabase& db, QString strConn, QString programFolder, const Clock& clock)
@@ -59,9 +64,11 @@ DiskFileResult WriteBankFile::planned(DiskFileSource source, const QStringList& 
 void WriteBankFile::checkOrder(const BankFileOrder& order) const
 {
     checkChoice(order.filenos);
-    if (order.folder.trimmed().isEmpty() || !QFileInfo(order.folder).isDir())
-        throw ChoiceRefused(DiskTexts::kPathNotFound);
-    OutputTarget::check(order.target(), m_programFolder);
+    if (!order.toCallersStream()) {
+        if (order.folder.trimmed().isEmpty() || !QFileInfo(order.folder).isDir())
+            throw ChoiceRefused(DiskTexts::kPathNotFound);
+        OutputTarget::check(order.target(), m_programFolder);
+    }
     QSqlDatabase db = m_db;
     for (const QString& fileno : order.filenos) {
         const bool found = order.source == DiskFileSource::Current ? FileEntryStore(db).hasFile(fileno)
@@ -88,7 +95,7 @@ QList<WriteBankFile::Asked> WriteBankFile::questionsFor(const BankFileOrder& ord
                            ReviewTexts::kReviewRefused.arg(list)};
     }
     // Read with the files held: a file put there meanwhile is asked about.
-    if (QFileInfo(order.target()).isFile())
+    if (!order.toCallersStream() && QFileInfo(order.target()).isFile())
         questions << Asked{{kOverwrite, DiskTexts::kOverwrite, SharedTexts::questionTitle}, DiskTexts::kOverwrite};
     return questions;
 }

@@ -17,6 +17,9 @@ struct BankFileOrder {
     QString folder;
     QString name;
 
+    // The batch tool's standard output: no folder and the name "-". The
+    // bank file is recorded and kept as any other; the caller writes it out.
+    bool toCallersStream() const;
     QString target() const;
 };
 

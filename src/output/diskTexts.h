@@ -14,7 +14,7 @@ inline const QString kToSelected = QStringLiteral("=>");
 inline const QString kToCurrent = QStringLiteral("<=");
 inline const QString kOK = QStringLiteral("確定");
 inline const QString kCancel = QStringLiteral("取消");
-inline const QString kFolderBrowserTitle = QStringLiteral("Select your Windows\\System\\ directory");
+inline const QString kFolderBrowserTitle = QStringLiteral("請選擇要存放轉帳磁片檔的資料夾");
 
 inline const QString kNamePrompt = QStringLiteral("請輸入檔名");
 inline const QString kDefaultName = QStringLiteral("salary");

@@ -5,6 +5,7 @@
 #include "output/DiskFileListStore.h"
 #include "output/WriteBankFile.h"
 #include "output/diskTexts.h"
+#include "platform/Accelerators.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/FailureReport.h"
@@ -72,6 +73,7 @@ frmSaveToDisk::frmSaveToDisk(const QString& strConn, const QString& programFolde
     buildControls();
     connectHandlers();
     FillOutputLists();
+    Accelerators::give(*this);
 }
 
 frmSaveToDisk::~frmSaveToDisk() = default;
@@ -92,10 +94,10 @@ void frmSaveToDisk::buildControls()
     cmdBrowser = placed(new QPushButton(DiskTexts::kBrowse, this), QStringLiteral("cmdBrowser"), 6600, 120, 615, 375);
     cmdBrowser->setFont(fontOf(SharedTexts::mingFont, 9.6));
 
-    // The sans face has no Chinese; left to the system's fallback, the
-    // descriptions came out visibly smaller than the dates beside them.
-    QFont listFont = fontOf(SharedTexts::sansFont, 7.8);
-    listFont.setFamilies({SharedTexts::sansFont, SharedTexts::mingFont});
+    // One face for a file's date and its description: the sans face has no
+    // Chinese, and beside the Ming characters its digits came out heavier
+    // and larger. The Ming face carries both at one size.
+    const QFont listFont = fontOf(SharedTexts::mingFont, 9);
     const auto frame = [&](const QString& caption, const QString& name, const QString& listName, int left,
                            QListWidget*& list) {
         auto* box = placed(new QGroupBox(caption, this), name, left, 600, 3135, 3615);

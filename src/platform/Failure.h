@@ -38,3 +38,12 @@ private:
     QString m_message;
     QString m_statement;
 };
+
+// A failure of the system under the program rather than a refusal by one of
+// its rules: a disk that cannot be read or written, a database or server that
+// cannot be opened or refused a statement. The batch tool exits 3 for it, so
+// a script can tell "try again later" from "this was refused".
+class SystemFailure : public Failure {
+public:
+    using Failure::Failure;
+};

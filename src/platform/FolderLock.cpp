@@ -22,7 +22,7 @@ FolderLock::FolderLock(const QString& folder)
     const QString path = QDir(folder).filePath(fileName());
     m_fd = FileModes::openCreating(path, O_RDWR);
     if (m_fd < 0)
-        throw Failure(FileTexts::notWritten.arg(QDir::toNativeSeparators(path), WholeFile::reason(errno)));
+        throw SystemFailure(FileTexts::notWritten.arg(QDir::toNativeSeparators(path), WholeFile::reason(errno)));
     while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
     }
 }

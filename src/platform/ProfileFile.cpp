@@ -63,7 +63,7 @@ QStringList readLines(const QString& path)
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure(FileTexts::notRead.arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw SystemFailure(FileTexts::notRead.arg(QDir::toNativeSeparators(path), file.errorString()));
     QString text = AnsiText::decode(file.readAll());
     text.replace(u"\r\n"_qs, u"\n"_qs);
     QStringList lines = text.split(u'\n');

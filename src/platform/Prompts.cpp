@@ -1,10 +1,14 @@
 #include "platform/Prompts.h"
 
+#include "platform/FileDialogModel.h"
 #include "platform/SharedTexts.h"
+#include "platform/TaiwanLocale.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -104,6 +108,7 @@ QString DesktopPrompts::openFile(QWidget* parent, const QString& caption, const 
                                  const QStringList& filters, const QString& selectedFilter, QString* chosenFilter)
 {
     QFileDialog dialog(parent, caption, folder);
+    showInChinese(dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(selectedFilter);
@@ -116,5 +121,24 @@ QString DesktopPrompts::openFile(QWidget* parent, const QString& caption, const 
 
 QString DesktopPrompts::chooseFolder(QWidget* parent, const QString& caption)
 {
-    return QFileDialog::getExistingDirectory(parent, caption);
+    QFileDialog dialog(parent, caption);
+    showInChinese(dialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void DesktopPrompts::showInChinese(QFileDialog& dialog)
+{
+    // Qt's own dialog, whose list can be shown the program's way.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLocale(TaiwanLocale::locale());
+    dialog.setProxyModel(new FileDialogModel(&dialog));
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setSizeGripEnabled(true);
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(720, 440)));
+    if (auto* details = dialog.findChild<QTreeView*>())
+        details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }

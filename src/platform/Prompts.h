@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+class QFileDialog;
 class QDialog;
 class QMessageBox;
 class QWidget;
@@ -54,6 +55,10 @@ public:
                      const QStringList& filters, const QString& selectedFilter,
                      QString* chosenFilter = nullptr) override;
     QString chooseFolder(QWidget* parent, const QString& caption) override;
+
+    // The file and folder dialogs in Chinese (Qt's own dialog with the
+    // program's list model), resizable, every column wide enough.
+    static void showInChinese(QFileDialog& dialog);
 
     // The box tell() (OK) and ask() (OK and Cancel) show: no icon, and wide
     // enough that the window manager's title bar shows its whole title.

@@ -43,7 +43,7 @@ QString besideTarget(const QString& target, const QString& suffix)
 
 [[noreturn]] void fail(const QString& text, const QString& target, int error)
 {
-    throw Failure(text.arg(QDir::toNativeSeparators(target), WholeFile::reason(error)));
+    throw SystemFailure(text.arg(QDir::toNativeSeparators(target), WholeFile::reason(error)));
 }
 
 int createExclusive(const QString& target, QString& path)

@@ -23,4 +23,14 @@ inline const QString logUnfinishedBackupsRemoved = QStringLiteral("清除上次�
 // %1 the plan file, %2 why.
 inline const QString planUnreadable =
     QStringLiteral("上次中斷的變更計畫 %1 無法讀取：%2。請勿更動資料夾，並洽系統管理人員。");
+// The file dialog's columns and what they show.
+inline const QString nameColumn = QStringLiteral("名稱");
+inline const QString sizeColumn = QStringLiteral("大小");
+inline const QString typeColumn = QStringLiteral("類型");
+inline const QString modifiedColumn = QStringLiteral("修改日期");
+inline const QString kilobytes = QStringLiteral("%1 KB");
+inline const QString folderType = QStringLiteral("資料夾");
+inline const QString fileType = QStringLiteral("檔案");
+// %1 the file name's extension in capitals.
+inline const QString suffixType = QStringLiteral("%1 檔案");
 }

@@ -1,11 +1,14 @@
 #include "settings/frmAudit.h"
 
+#include "platform/Accelerators.h"
 #include "platform/SharedTexts.h"
 #include "rules/Amount.h"
 #include "settings/texts.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -47,5 +50,20 @@ frmAudit::frmAudit(const QList<AuditRow>& rows, QWidget* parent) : QDialog(paren
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(dgAudit);
     layout->addWidget(buttons);
-    resize(860, 420);
+    setSizeGripEnabled(true);
+    fitColumns();
+    Accelerators::give(*this);
+}
+
+void frmAudit::fitColumns()
+{
+    // Every column whole at the start, as far as the screen allows; the last
+    // one takes what a wider window adds, and a narrower one scrolls.
+    dgAudit->horizontalHeader()->setStretchLastSection(true);
+    const int grid = dgAudit->verticalHeader()->sizeHint().width() + dgAudit->horizontalHeader()->length()
+        + 2 * dgAudit->frameWidth() + dgAudit->verticalScrollBar()->sizeHint().width();
+    const QMargins margins = layout()->contentsMargins();
+    const QScreen* screen = this->screen();
+    const int available = screen ? screen->availableGeometry().width() : grid;
+    resize(std::min(grid + margins.left() + margins.right(), available), 420);
 }

@@ -14,4 +14,7 @@ public:
     frmAudit(const QList<AuditRow>& rows, QWidget* parent = nullptr);
 
     QTableWidget* dgAudit = nullptr;
+
+private:
+    void fitColumns();
 };

@@ -1,5 +1,6 @@
 #include "settings/frmBackups.h"
 
+#include "platform/Accelerators.h"
 #include "platform/SharedTexts.h"
 #include "settings/backupTexts.h"
 
@@ -44,6 +45,7 @@ frmBackups::frmBackups(const QList<BackupInfo>& backups, QWidget* parent) : QDia
     layout->addWidget(lstBackups);
     layout->addWidget(buttons);
     resize(520, 360);
+    Accelerators::give(*this);
 }
 
 std::optional<BackupInfo> frmBackups::chosen() const

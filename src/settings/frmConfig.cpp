@@ -3,6 +3,7 @@
 #include "db/AuditTrail.h"
 #include "db/Connection.h"
 #include "folder/CompanyRegistry.h"
+#include "platform/Accelerators.h"
 #include "platform/FailureReport.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
@@ -40,6 +41,8 @@ QPlainTextEdit* multiLineBox(QWidget* parent, const QString& name, int top, int 
     auto* result = placed(new QPlainTextEdit(parent), name, 1560, top, width, height);
     // Lines wrap at the box's width, so there is nothing to scroll sideways.
     result->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab moves on, as in every other box: a TAB has no place in the registry.
+    result->setTabChangesFocus(true);
     return result;
 }
 
@@ -67,6 +70,7 @@ frmConfig::frmConfig(const QString& programFolder, std::optional<int> openCompan
     connect(cmdBackup, &QPushButton::clicked, this, &frmConfig::cmdBackup_Click);
     connect(cmdAudit, &QPushButton::clicked, this, &frmConfig::cmdAudit_Click);
     LoadCompanies();
+    Accelerators::give(*this);
 }
 
 void frmConfig::buildControls()
@@ -201,6 +205,8 @@ void frmConfig::cmdAdd_Click()
     TS1->setCurrentIndex(index);
     currTab = index + 1;
     editState = 3;
+    // The new company is named first.
+    txtcpname->setFocus();
 }
 
 void frmConfig::cmdDel_Click()

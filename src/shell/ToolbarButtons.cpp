@@ -7,20 +7,20 @@ using namespace Qt::StringLiterals;
 const QList<ToolbarButton>& toolbarButtons()
 {
     static const QList<ToolbarButton> buttons = {
-        {QStringLiteral("employee"), QStringLiteral("員工管理")},
-        {QStringLiteral("file"), QStringLiteral("檔案管理")},
-        {QStringLiteral("history"), QStringLiteral("歷史紀錄")},
+        {QStringLiteral("employee"), QStringLiteral("員工管理(&E)")},
+        {QStringLiteral("file"), QStringLiteral("檔案管理(&F)")},
+        {QStringLiteral("history"), QStringLiteral("歷史紀錄(&R)")},
         {},
-        {QStringLiteral("add"), QStringLiteral("新增")},
-        {QStringLiteral("delete"), QStringLiteral("刪除")},
-        {QStringLiteral("save"), QStringLiteral("製造磁片")},
-        {QStringLiteral("stop"), QStringLiteral("截止管理")},
+        {QStringLiteral("add"), QStringLiteral("新增(&A)")},
+        {QStringLiteral("delete"), QStringLiteral("刪除(&D)")},
+        {QStringLiteral("save"), QStringLiteral("製造磁片(&S)")},
+        {QStringLiteral("stop"), QStringLiteral("截止管理(&C)")},
         {},
-        {QStringLiteral("print"), QStringLiteral("列印")},
-        {QStringLiteral("setSys"), QStringLiteral("系統設定"), false},
-        {QStringLiteral("help"), QStringLiteral("說明"), false},
+        {QStringLiteral("print"), QStringLiteral("列印(&P)"), true, {QStringLiteral("Ctrl+P")}},
+        {QStringLiteral("setSys"), QStringLiteral("系統設定(&T)"), false},
+        {QStringLiteral("help"), QStringLiteral("說明(&H)"), false, {QStringLiteral("F1")}},
         {},
-        {QStringLiteral("exit"), QStringLiteral("離開")},
+        {QStringLiteral("exit"), QStringLiteral("離開(&X)")},
     };
     return buttons;
 }

@@ -5,10 +5,13 @@
 #include <QStringList>
 
 // The toolbar of the main window in button order; an empty key is a separator.
+// The caption carries its Alt+letter the way Windows programs in Chinese
+// show it ("新增(&A)"); keys are further shortcuts (F1, Ctrl+P).
 struct ToolbarButton {
     QString key;
     QString caption;
     bool hasToolTip = true;  // the tool tip, when there is one, repeats the caption
+    QStringList keys = {};
 };
 
 const QList<ToolbarButton>& toolbarButtons();

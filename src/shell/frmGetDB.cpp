@@ -1,6 +1,7 @@
 #include "shell/frmGetDB.h"
 
 #include "folder/CompanyRegistry.h"
+#include "platform/Accelerators.h"
 #include "platform/Placement.h"
 #include "platform/SharedTexts.h"
 #include "shell/texts.h"
@@ -39,6 +40,25 @@ frmGetDB::frmGetDB(QWidget& owner, const CompanyRegistry& registry)
     for (int i = 0; i < std::max<int>(count, designedOptions); ++i)
         addOption(i, i < count ? registry.companyValue(i, QStringLiteral("name")) : QString());
     Option1.constFirst()->setChecked(true);
+    // The arrow keys move through the companies from the start.
+    Option1.constFirst()->setFocus();
+    widenForNames();
+    Accelerators::give(*this);
+}
+
+void frmGetDB::widenForNames()
+{
+    int widest = twips(optionWidth);
+    for (const QRadioButton* option : std::as_const(Option1))
+        widest = std::max(widest, option->sizeHint().width());
+    const int extra = widest - twips(optionWidth);
+    for (QRadioButton* option : std::as_const(Option1))
+        option->resize(widest, option->height());
+    Frame1->resize(Frame1->width() + extra, Frame1->height());
+    cmdOK->move(cmdOK->x() + extra / 2, cmdOK->y());
+    resize(width() + extra, height());
+    // Smaller, a name or the button would be cut.
+    setMinimumSize(size());
 }
 
 void frmGetDB::addOption(int index, const QString& name)

@@ -33,6 +33,8 @@ public:
 
 private:
     void addOption(int index, const QString& name);
+    // Every option, its frame and the window as wide as the longest name.
+    void widenForNames();
 
     std::optional<Choice> m_choice;
 };

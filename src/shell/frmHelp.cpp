@@ -3,6 +3,7 @@
 #include "platform/Twips.h"
 #include "shell/texts.h"
 
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -19,4 +20,6 @@ frmHelp::frmHelp(QWidget* owner, const QString& page) : QWidget(owner, Qt::Windo
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser);
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
 }

@@ -26,6 +26,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -120,6 +121,14 @@ void frmMain::createToolbar()
         QAction* action = tbr->addAction(Pictures::toolbarIcon(button.key), button.caption);
         action->setObjectName(button.key);
         action->setData(button.key);
+        // A tool button shows its caption without the '&': the Alt+letter
+        // is bound here, with any further keys.
+        QList<QKeySequence> shortcuts;
+        for (const QString& key : button.keys)
+            shortcuts << QKeySequence(key);
+        if (const QKeySequence mnemonic = QKeySequence::mnemonic(button.caption); !mnemonic.isEmpty())
+            shortcuts.prepend(mnemonic);
+        action->setShortcuts(shortcuts);
         const QString key = button.key;
         connect(action, &QAction::triggered, this, [this, key] { tbr_ButtonClick(key); });
         QWidget* widget = tbr->widgetForAction(action);

@@ -2,6 +2,7 @@
 
 #include "db/AuditTrail.h"
 #include "db/Connection.h"
+#include "platform/Accelerators.h"
 #include "platform/EntryKeyMoves.h"
 #include "platform/FailureReport.h"
 #include "platform/FieldLimits.h"
@@ -59,6 +60,7 @@ frmAddFile::frmAddFile(QWidget* owner, const QString& strConn, QString fileno)
     m_connection = std::make_unique<Connection>(strConn);
     m_store = std::make_unique<FileEntryStore>(m_connection->db());
     txtID->setFocus();
+    Accelerators::give(*this);
 }
 
 frmAddFile::~frmAddFile() = default;

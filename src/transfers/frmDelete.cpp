@@ -1,5 +1,6 @@
 #include "transfers/frmDelete.h"
 
+#include "platform/Accelerators.h"
 #include "platform/Placement.h"
 #include "platform/SharedTexts.h"
 #include "transfers/texts.h"
@@ -30,6 +31,7 @@ frmDelete::frmDelete(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindows
     connect(cmdOK, &QPushButton::clicked, this, &frmDelete::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     cmdOK->setFocus();
+    Accelerators::give(*this);
 }
 
 void frmDelete::cmdOK_Click()

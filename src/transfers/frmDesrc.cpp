@@ -1,5 +1,6 @@
 #include "transfers/frmDesrc.h"
 
+#include "platform/Accelerators.h"
 #include "platform/EntryKeyMoves.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
@@ -35,6 +36,7 @@ frmDesrc::frmDesrc(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFi
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     txtDesrc->setFocus();
+    Accelerators::give(*this);
 }
 
 void frmDesrc::cmdOK_Click()

@@ -1,6 +1,7 @@
 #include "transfers/frmFileAdd.h"
 
 #include "db/Connection.h"
+#include "platform/Accelerators.h"
 #include "platform/FailureReport.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
@@ -77,10 +78,15 @@ frmFileAdd::frmFileAdd(QWidget* owner, const QString& strConn, const Clock& cloc
     connect(cmdAdd, &QPushButton::clicked, this, &frmFileAdd::cmdAdd_Click);
     connect(cmdCopy, &QPushButton::clicked, this, &frmFileAdd::cmdCopy_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter or a double-click on a file opens it, as its button does; a
+    // closed file can only be copied.
+    connect(lstCurr, &QListWidget::itemActivated, this, &frmFileAdd::cmdLoad_Click);
+    connect(lstHis, &QListWidget::itemActivated, this, &frmFileAdd::cmdCopy_Click);
 
     m_connection = std::make_unique<Connection>(strConn);
     m_store = std::make_unique<TransferFileStore>(m_connection->db(), clock);
     FillFileLists();
+    Accelerators::give(*this);
 }
 
 frmFileAdd::~frmFileAdd() = default;

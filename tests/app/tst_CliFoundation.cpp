@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(companies.out, QStringLiteral("0\t範例公司\n"));
 
         const QByteArray before = folderDigest(folder);
-        QCOMPARE(runCli(folder, {"init", "--name", "other"}).exitCode, 0);
+        QCOMPARE(runCli(folder, {"init"}).exitCode, 0);
         QCOMPARE(folderDigest(folder), before);
     }
 
@@ -73,7 +73,7 @@ private slots:
         for (const QStringList& empty : {QStringList{"--folder="}, QStringList{"--folder", ""}}) {
             const CliResult result = runCli(dir.path(), empty + QStringList{"companies"});
             QCOMPARE(result.exitCode, 2);
-            QVERIFY2(result.err.contains("--folder needs a folder"), qPrintable(result.err));
+            QVERIFY2(result.err.contains(u"--folder 要的是資料夾"_qs), qPrintable(result.err));
         }
     }
 
@@ -83,10 +83,10 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("out");  // a part of stdout, or of stderr when empty
         QTest::addColumn<QString>("err");
-        QTest::newRow("--help") << QStringList{"--help"} << 0 << "usage: ravarivo-cli" << "";
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "用法：ravarivo-cli" << "";
         QTest::newRow("-h") << QStringList{"-h"} << 0 << "check-account NUMBER..." << "";
         QTest::newRow("a command's --help") << QStringList{"entries", "--help"} << 0
-                                            << "usage: ravarivo-cli [OPTIONS] entries FILENO\n" << "";
+                                            << "用法：ravarivo-cli [全域選項] entries FILENO\n" << "";
         QTest::newRow("--version") << QStringList{"--version"} << 0 << "ravarivo-cli 1." << "";
         QTest::newRow("bad global option") << QStringList{"--bogus", "companies"} << 2 << "" << "bogus";
         QTest::newRow("bad command option") << QStringList{"companies", "--bogus"} << 2 << "" << "--bogus";

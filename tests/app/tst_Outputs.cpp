@@ -132,7 +132,7 @@ private slots:
 
         const CliResult result = runCli(outputs.folder.path(), args, 4);
 
-        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.exitCode, 3);  // a failure of the disk, not a refusal
         QVERIFY2(result.err.startsWith(FileTexts::notWritten.arg(target, reason).section(reason, 0, 0)),
                  qPrintable(result.err));
         QVERIFY2(result.err.contains(reason), qPrintable(result.err));
@@ -175,7 +175,7 @@ private slots:
                                                u"inject=write:error=ENOSPC:when=%1"_s.arg(copyWrite), cli} + args);
         QVERIFY(failing.waitForFinished(60000));
         const QString err = QString::fromUtf8(failing.readAllStandardError()).trimmed();
-        QCOMPARE(failing.exitCode(), 1);
+        QCOMPARE(failing.exitCode(), 3);
         QVERIFY2(err.startsWith(u"無法寫入 "_s + outputs.sent() + u'/'), qPrintable(err));
         QVERIFY2(err.endsWith(WholeFile::reason(ENOSPC) + u"。原有的檔案未變更。"_s), qPrintable(err));
         QCOMPARE(filesOf(folders), before);

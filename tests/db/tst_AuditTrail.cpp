@@ -143,7 +143,7 @@ private slots:
         const QJsonObject first = rows.first().toObject();
         QCOMPARE(first.value("user").toString(), user);
         QVERIFY(first.value("new").isNull());
-        QVERIFY2(first.value("time").toString().startsWith(QDate::currentDate().toString("yyyy/M/d")),
+        QVERIFY2(first.value("time").toString().startsWith(QDate::currentDate().toString(Qt::ISODate) + u'T'),
                  qPrintable(first.value("time").toString()));
     }
 
@@ -180,7 +180,7 @@ private slots:
         const QString before = folder.databaseContent("ravarivo0.mdb");
         const QByteArray registry = folder.readBytes("ravarivo.ini");
         const CliResult run = cli(folder, args);
-        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.exitCode, 3);  // the engine failed the write
         QVERIFY2(run.err.contains("refused"), qPrintable(run.err));
         QCOMPARE(folder.databaseContent("ravarivo0.mdb"), before);
         QCOMPARE(folder.readBytes("ravarivo.ini"), registry);

@@ -173,8 +173,8 @@ private slots:
 
         QCOMPARE(m.prompts.openFileCalls.size(), 1);
         QCOMPARE(m.prompts.openFileCalls.constFirst().at(2),
-                 QStringLiteral("All Files (*.*);;Text Files(*.txt *.csv);;Batch Files (*.bat);;"
-                                "UTF-8 Text Files (*.txt);;UTF-8 CSV Files (*.csv)"));
+                 QStringLiteral("所有檔案 (*.*);;文字檔 (*.txt *.csv);;批次檔 (*.bat);;"
+                                "UTF-8 文字檔，TAB 分隔 (*.txt);;UTF-8 CSV 檔，逗號分隔 (*.csv)"));
         QCOMPARE(m.prompts.openFileCalls.constFirst().at(3), EmployeeTexts::filterText);
         QVERIFY(m.prompts.shown.isEmpty());
         QCOMPARE(stored(m.folder),

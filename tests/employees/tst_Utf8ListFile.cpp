@@ -71,6 +71,18 @@ private slots:
         QTest::newRow("UTF-8 TAB chosen, no mark") << ListFormat::Utf8Tab << utf8(u"1\t王\t1\r\n\r\n2\t李\t2\r\n"_qs)
                                                   << QStringList{"1|1|王|1", "3|2|李|2"};
         QTest::newRow("byte-order mark only") << ListFormat::Detect << bom << QStringList{};
+        QTest::newRow("CSV heading row of a spreadsheet")
+            << ListFormat::Detect << bom + utf8(u"編號,姓名,帳號\r\n1,王小明,1234567893\r\n"_qs)
+            << QStringList{"2|1|王小明|1234567893"};
+        QTest::newRow("CSV English heading after a blank line, any case")
+            << ListFormat::Utf8Csv << utf8(u"\r\nid,name, ACNO \r\n1,王,1\r\n"_qs) << QStringList{"3|1|王|1"};
+        QTest::newRow("UTF-8 TAB heading") << ListFormat::Utf8Tab << utf8(u"ID\tName\tAccount\n2\t李\t2\n"_qs)
+                                           << QStringList{"2|2|李|2"};
+        QTest::newRow("only the first line is a heading")
+            << ListFormat::Utf8Csv << utf8(u"1,王,1\r\nid,name,acno\r\n"_qs)
+            << QStringList{"1|1|王|1", "2|id|name|acno"};
+        QTest::newRow("the Big5 TAB list has no heading: its first line is an employee")
+            << ListFormat::Big5Tab << AnsiText::encode(u"編號\t姓名\t帳號\r\n"_qs) << QStringList{"1|編號|姓名|帳號"};
     }
 
     void reads()

@@ -39,7 +39,7 @@ private slots:
         const CliResult first = runCli(folder.path(), {"init", "--server", office.service(), "--name", "總公司"});
         QCOMPARE(first.err, QString());
         QCOMPARE(first.exitCode, 0);
-        QCOMPARE(first.out, QStringLiteral("template.mdb\nravarivo.ini\ncompany_list\nravarivo0\n"));
+        QCOMPARE(first.out, QStringLiteral("template.mdb\nvesk.html\nravarivo.ini\ncompany_list\nravarivo0\n"));
         QCOMPARE(fileBytes(folder.filePath("ravarivo.ini")), QByteArray("[var]\r\nserver=") + office.service().toUtf8()
                                                               + "\r\n");
         QVERIFY(!QFile::exists(folder.filePath("ravarivo0.mdb")));
@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(runCli(folder.path(), {"init"}).out, QString());
         QTemporaryDir second;
         const CliResult joined = runCli(second.path(), {"init", "--server", office.service()});
-        QCOMPARE(joined.out, QStringLiteral("template.mdb\nravarivo.ini\n"));
+        QCOMPARE(joined.out, QStringLiteral("template.mdb\nvesk.html\nravarivo.ini\n"));
         QCOMPARE(runCli(second.path(), {"companies"}).out, QStringLiteral("0\t總公司\n"));
     }
 
@@ -73,7 +73,7 @@ private slots:
 
         // A service that cannot be reached leaves no registry naming it.
         QTemporaryDir unreachable;
-        QCOMPARE(runCli(unreachable.path(), {"init", "--server", "nosuchservice"}).exitCode, 1);
+        QCOMPARE(runCli(unreachable.path(), {"init", "--server", "nosuchservice"}).exitCode, 3);
         QVERIFY(!QFile::exists(unreachable.filePath("ravarivo.ini")));
     }
 

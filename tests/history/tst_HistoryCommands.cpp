@@ -24,8 +24,8 @@ private slots:
     {
         const CliResult run = cli({"history", "2009/10/5", "2009-10-05"});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, QStringLiteral("2009/10/5\t0910050001\t獎金\t2000000000\n"
-                                         "2009/10/5\t0910050002\t獎金\t2000000000\n"
+        QCOMPARE(run.out, QStringLiteral("2009-10-05\t0910050001\t獎金\t2000000000\n"
+                                         "2009-10-05\t0910050002\t獎金\t2000000000\n"
                                          "total\t4000000000\n"));
     }
 

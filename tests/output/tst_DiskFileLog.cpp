@@ -106,7 +106,7 @@ private slots:
         const CliResult first = runCli(folder.path(), {u"init"_qs});
         QCOMPARE(first.err, QString());
         QCOMPARE(first.exitCode, 0);
-        QString added;
+        QString added = u"vesk.html\n"_qs;  // the help page beside the tool, laid out too
         for (const QString& database : databases) {
             for (const QString& table : {u"diskfile_log"_qs, u"hfile_summary"_qs, u"diskfile_record"_qs,
                                          u"file_state"_qs, u"company_option"_qs, u"audit"_qs})

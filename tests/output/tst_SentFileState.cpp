@@ -116,20 +116,20 @@ private slots:
         const QList<Step> steps{
             {"a new file", {u"entries"_qs, fileno}, u"2009-10-20"_qs, {}, u"draft\t"_qs},
             {"written", {u"disk-file"_qs, u"--current"_qs, fileno, u"--out"_qs, out}, u"2009-10-20"_qs, {},
-             u"written\t2009/10/20"_qs},
+             u"written\t2009-10-20"_qs},
             {"edit", {u"set-entry"_qs, fileno, u"00001"_qs, u"--amount"_qs, u"1"_qs}, u"2009-10-20"_qs, refused,
-             u"written\t2009/10/20"_qs},
+             u"written\t2009-10-20"_qs},
             {"add", {u"add-entry"_qs, fileno, u"E01"_qs, u"1"_qs, u"m"_qs}, u"2009-10-20"_qs, refused,
-             u"written\t2009/10/20"_qs},
+             u"written\t2009-10-20"_qs},
             {"delete an entry", {u"delete-entry"_qs, fileno, u"00002"_qs}, u"2009-10-20"_qs, refused,
-             u"written\t2009/10/20"_qs},
-            {"delete the file", {u"delete-file"_qs, fileno}, u"2009-10-20"_qs, refused, u"written\t2009/10/20"_qs},
+             u"written\t2009-10-20"_qs},
+            {"delete the file", {u"delete-file"_qs, fileno}, u"2009-10-20"_qs, refused, u"written\t2009-10-20"_qs},
             {"edit forced", {u"set-entry"_qs, fileno, u"00001"_qs, u"--amount"_qs, u"1"_qs, u"--force"_qs},
-             u"2009-10-20"_qs, {}, u"modified\t2009/10/20"_qs},
+             u"2009-10-20"_qs, {}, u"modified\t2009-10-20"_qs},
             {"modified edits freely", {u"add-entry"_qs, fileno, u"E01"_qs, u"2"_qs, u"m"_qs}, u"2009-10-20"_qs, {},
-             u"modified\t2009/10/20"_qs},
+             u"modified\t2009-10-20"_qs},
             {"written again", {u"disk-file"_qs, u"--current"_qs, fileno, u"--out"_qs, out, u"--overwrite"_qs,
-                               u"--again"_qs, u"--reviewed"_qs}, u"2009-10-21"_qs, {}, u"written\t2009/10/21"_qs},
+                               u"--again"_qs, u"--reviewed"_qs}, u"2009-10-21"_qs, {}, u"written\t2009-10-21"_qs},
         };
         for (const Step& step : steps) {
             const CliResult result = run.cli(step.args, step.day);
@@ -141,7 +141,7 @@ private slots:
 
         const QString closed = run.cli({u"cut-off"_qs, fileno}, u"2009-10-22"_qs).out.trimmed();
         QCOMPARE(run.stateOf(u"files"_qs, fileno), u"gone"_qs);
-        QCOMPARE(run.stateOf(u"history-files"_qs, closed), u"written\t2009/10/21"_qs);
+        QCOMPARE(run.stateOf(u"history-files"_qs, closed), u"written\t2009-10-21"_qs);
 
         // The number drawn again is a draft; deleting its last entry forgets it.
         const QString next = run.newFile(u"十一月"_qs, 1, 2);

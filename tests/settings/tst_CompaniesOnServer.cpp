@@ -192,7 +192,7 @@ private slots:
                                 .arg(failingOn));
 
         const CliResult failed = runCli(folder.path(), command);
-        QCOMPARE(failed.exitCode, 1);
+        QCOMPARE(failed.exitCode, 3);
         QVERIFY2(failed.err.contains("injected failure"), qPrintable(failed.err));
         QCOMPARE(folder.schemas(), schemas);
         QCOMPARE(folder.listing(), listing);

@@ -143,10 +143,10 @@ void tst_SettingsCommands::refusalsChangeNothing_data()
         << 2 << QStringList{QStringLiteral("add-company"), QStringLiteral("--name"), QStringLiteral("笑😀")}
         << 1 << SettingsTexts::unencodable.arg(QStringLiteral("😀"));
     QTest::newRow("index not a number")
-        << 2 << QStringList{QStringLiteral("remove-company"), QStringLiteral("x")} << 2 << QStringLiteral("N needs a company index");
+        << 2 << QStringList{QStringLiteral("remove-company"), QStringLiteral("x")} << 2 << QStringLiteral("N 要的是公司序號（0、1、2…），不是 x");
     QTest::newRow("unknown option")
         << 2 << QStringList{QStringLiteral("set-company"), QStringLiteral("0"), QStringLiteral("--fax"), QStringLiteral("1")}
-        << 2 << QStringLiteral("unexpected argument --fax");
+        << 2 << QStringLiteral("不認得的選項 --fax");
 }
 
 void tst_SettingsCommands::refusalsChangeNothing()

@@ -116,7 +116,7 @@ void tst_frmConfig::opensWithOneTabPerCompany()
     for (const char* name : {"Frame1", "Frame2", "cmdAdd", "cmdDel", "cmdOK", "TS1", "lbcpname", "txtcpname",
                              "lbaddr", "txtAddr", "lbTel", "txtTel", "lbMemo", "txtMemo"})
         QVERIFY2(dialog.findChild<QWidget*>(QLatin1String(name)), name);
-    QCOMPARE(dialog.cmdOK->text(), SettingsTexts::done);
+    QCOMPARE(dialog.cmdOK->text(), SettingsTexts::done + u"(&F)"_qs);
 }
 
 void tst_frmConfig::selectingATabSavesShownAndReadsSelectedFromRegistry()

@@ -101,7 +101,7 @@ private slots:
             Connection server(ConnectionString::forServer(office.service()));
             Sql::exec(server.db(), "UPDATE public.company_list SET cl_schema = 'gone' WHERE cl_index = 1");
         }
-        QCOMPARE(cli({"--company", "1", "files"}), 1);
+        QCOMPARE(cli({"--company", "1", "files"}), 3);
         QCOMPARE(cli({"init", "--server", "nosuchservice"}), 1);
 
         // The window: a start-up choosing the second company (whose schema
@@ -128,7 +128,7 @@ private slots:
         for (const QString& service : failing) {
             QFile::remove(folder.filePath("ravarivo.ini"));
             CompanyRegistry(folder.path()).write("var", "server", service);
-            QCOMPARE(cli({"companies"}), 1);
+            QCOMPARE(cli({"companies"}), 3);  // the server cannot be reached as asked
             const QStringList shown = windowRun(folder.path(), [](ScriptedPrompts&) {});
             QCOMPARE(shown.size(), 1);
             seen << shown;

@@ -51,16 +51,22 @@ private slots:
         frmMain w(QDir::tempPath());
         const QList<QAction*> actions = w.tbr->actions();
         QCOMPARE(actions.size(), 14);
-        const QStringList expected = {"employee|員工管理", "file|檔案管理", "history|歷史紀錄", "", "add|新增",
-                                      "delete|刪除", "save|製造磁片", "stop|截止管理", "", "print|列印",
-                                      "setSys|系統設定", "help|說明", "", "exit|離開"};
+        // Each with its Alt+letter, F1 and Ctrl+P beside it.
+        const QStringList expected = {"employee|員工管理(&E)|Alt+E", "file|檔案管理(&F)|Alt+F",
+                                      "history|歷史紀錄(&R)|Alt+R", "", "add|新增(&A)|Alt+A",
+                                      "delete|刪除(&D)|Alt+D", "save|製造磁片(&S)|Alt+S",
+                                      "stop|截止管理(&C)|Alt+C", "", "print|列印(&P)|Alt+P, Ctrl+P",
+                                      "setSys|系統設定(&T)|Alt+T", "help|說明(&H)|Alt+H, F1", "", "exit|離開(&X)|Alt+X"};
         for (int i = 0; i < actions.size(); ++i) {
             QAction* a = actions.at(i);
             if (expected.at(i).isEmpty()) {
                 QVERIFY2(a->isSeparator(), qPrintable(QString::number(i + 1)));
                 continue;
             }
-            QCOMPARE(a->data().toString() + u'|' + a->text(), expected.at(i));
+            QStringList keys;
+            for (const QKeySequence& key : a->shortcuts())
+                keys << key.toString();
+            QCOMPARE(a->data().toString() + u'|' + a->text() + u'|' + keys.join(u", "_qs), expected.at(i));
             QCOMPARE(w.tbrButtons.value(a->data().toString()), a);
         }
         QCOMPARE(w.tbr->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
@@ -91,7 +97,8 @@ private slots:
             QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
             QApplication::sendEvent(button, &help);
             const bool silent = key == u"setSys" || key == u"help";
-            QCOMPARE(QToolTip::text(), silent ? QString() : w.tbrButtons.value(key)->text());
+            // The tip, as the button's caption, shows the letter without its '&'.
+            QCOMPARE(QToolTip::text(), silent ? QString() : w.tbrButtons.value(key)->text().remove(u'&'));
         }
     }
 

@@ -9,12 +9,22 @@ struct CliResult {
     int exitCode = -1;
     QString out;
     QString err;
+    QByteArray outBytes;  // stdout as it came, for a file written to it
+};
+
+// What else a run may get: bytes on its standard input, a working folder.
+struct CliInput {
+    QByteArray stdinBytes;
+    QString workingFolder;
 };
 
 // fileLimitKiB: no file of the run grows beyond it, as on a full disk (0: none).
-inline CliResult runCli(const QString& folder, const QStringList& args, int fileLimitKiB = 0)
+inline CliResult runCli(const QString& folder, const QStringList& args, int fileLimitKiB = 0,
+                        const CliInput& input = {})
 {
     QProcess process;
+    if (!input.workingFolder.isEmpty())
+        process.setWorkingDirectory(input.workingFolder);
     const QStringList cliArgs = QStringList{"--folder", folder} + args;
     if (fileLimitKiB > 0)
         process.start("bash", QStringList{"-c", "trap '' XFSZ; ulimit -f " + QString::number(fileLimitKiB)
@@ -22,8 +32,10 @@ inline CliResult runCli(const QString& folder, const QStringList& args, int file
                                           qEnvironmentVariable("RAVARIVO_CLI")} + cliArgs);
     else
         process.start(qEnvironmentVariable("RAVARIVO_CLI"), cliArgs);
+    process.write(input.stdinBytes);
+    process.closeWriteChannel();
     process.waitForFinished(600000);  // only a guard against a hang
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    const QByteArray out = process.readAllStandardOutput();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(out),
+            QString::fromUtf8(process.readAllStandardError()), out};
 }

@@ -65,7 +65,7 @@ private slots:
         TestProgramFolder folder;
         fillCompany(folder);
         const CliResult run = runCli(folder.path(), {"cut-off", "--force", "0910200001"});
-        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.exitCode, 3);  // a failure of the system, not a refusal
         QVERIFY(run.err.contains("disk full"));
 
         const QString logged = failureLines(folder);

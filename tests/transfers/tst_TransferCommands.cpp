@@ -114,7 +114,7 @@ private slots:
 
         QCOMPARE(cli(f, {"cut-off", "--force", "0910200001"}, "2009-10-21").out, "0910210001\n");
         QCOMPARE(cli(f, {"files"}).out, "");
-        QCOMPARE(cli(f, {"history-files"}).out, "0910210001\t2009/10/21\t十月薪資\tdraft\t\n");
+        QCOMPARE(cli(f, {"history-files"}).out, "0910210001\t2009-10-21\t十月薪資\tdraft\t\n");
 
         f.folder.addEmployee("E’9", "丙", "3333333333");
         QCOMPARE(cli(f, {"delete-employee", "E'9"}).exitCode, 0);
@@ -137,7 +137,7 @@ private slots:
         f.folder.addEmployee("E02", "乙", "2222222222");
         f.folder.refuse("INSERT ON mfile", "database or disk is full", "NEW.mf_id = 'E02'");
         const CliResult run = cli(f, {"new-file", "十月", "薪資"});
-        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.exitCode, 3);  // the system failed, no rule refused
         QVERIFY2(run.err.startsWith(DbTexts::writeFailed + "\n"), qPrintable(run.err));
         QVERIFY(run.err.contains("database or disk is full"));
         QCOMPARE(f.rows("SELECT count(*) FROM mfile"), QStringList{"0"});
@@ -168,7 +168,7 @@ private slots:
         QTest::newRow("no such file") << QStringList{"delete-file", "0910200009"} << 1 << NothingToDelete;
         QTest::newRow("cut-off of no file") << QStringList{"cut-off", "0910200009"} << 1 << NoSuchFile;
         QTest::newRow("description missing") << QStringList{"copy-file", "0910200001"} << 2
-                                             << "missing --desc D";
+                                             << "缺少 --desc D";
         const QString missing = NoSuchFileNumbered.arg("0910209999");
         QTest::newRow("entries of no file") << QStringList{"entries", "0910209999"} << 1 << missing;
         QTest::newRow("register of no file")
@@ -187,10 +187,10 @@ private slots:
             << QStringList{"new-file", "a\r\nb", "m"} << 1 << FieldLimits::lineBreakRefused.arg(DescriptionField);
         QTest::newRow("history bound with a sign")
             << QStringList{"history", "-2009/10/1", "2009/10/31"} << 1 << HistoryTexts::EnterCorrectDate;
-        QTest::newRow("date with slashes") << QStringList{"--date", "2009/10/20", "files"} << 2
-                                           << "--date needs YYYY-MM-DD";
+        QTest::newRow("date with dots") << QStringList{"--date", "2009.10.20", "files"} << 2
+                                        << "--date 要的是日期 YYYY-MM-DD（或 YYYY/M/D），不是 2009.10.20";
         QTest::newRow("date with a time") << QStringList{"--date", "2009-10-20T10:00", "files"} << 2
-                                          << "--date needs YYYY-MM-DD";
+                                          << "--date 要的是日期 YYYY-MM-DD（或 YYYY/M/D），不是 2009-10-20T10:00";
         QTest::newRow("company beyond the count") << QStringList{"--company", "5", "files"} << 1
                                                   << SettingsTexts::noSuchCompany.arg(5).arg(1);
     }

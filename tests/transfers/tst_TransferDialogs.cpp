@@ -89,7 +89,7 @@ private slots:
         f.runFileAdd([](frmFileAdd& d) {
             QCOMPARE(d.windowTitle(), FileAddCaption);
             QCOMPARE(d.Option1->text(), CurrentOption);
-            QCOMPARE(d.cmdLoad->text(), LoadButton);
+            QCOMPARE(d.cmdLoad->text(), LoadButton + u"(&L)"_qs);
             QCOMPARE(d.lstCurr->count(), 2);
             QCOMPARE(d.lstCurr->item(0)->text(), "九月薪資");
             QCOMPARE(d.lstCurr->item(1)->text(), NullDescription);

@@ -291,7 +291,7 @@ private slots:
         qputenv("RAVARIVO_BUSY_SECONDS", "1");
         const CliResult result = runCli(f.folder.path(), {"new-file", "十月", "薪資"});
         qunsetenv("RAVARIVO_BUSY_SECONDS");
-        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.exitCode, 3);  // busy: worth trying again later
         QVERIFY2(result.err.startsWith(DbTexts::busy), qPrintable(result.err));
         QVERIFY(result.err.contains("database is locked"));
         QVERIFY(!result.err.contains(QChar(0)));

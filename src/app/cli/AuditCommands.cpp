@@ -28,7 +28,7 @@ int audit(CliContext& context, CliArgs& args)
                                     QStringLiteral("key"), QStringLiteral("detail"), QStringLiteral("old"),
                                     QStringLiteral("new")});
     AuditTrail(connection.db()).forEachRow(from, to, [&table](const AuditRow& row) {
-        table.row({AuditTrail::timeText(row.time), row.user, AuditTrail::actionText(row.action), row.key, row.detail, row.oldAmount,
+        table.row({cliTime(row.time), row.user, AuditTrail::actionText(row.action), row.key, row.detail, row.oldAmount,
                    row.newAmount});
     });
     table.finish();

@@ -23,7 +23,7 @@ int backups(CliContext& context, CliArgs& args)
     CliTable table = context.table(
         {QStringLiteral("folder"), QStringLiteral("made"), QStringLiteral("kind"), QStringLiteral("companies")});
     for (const BackupInfo& info : Backups(context.folder).list(parent))
-        table.row({info.path, info.made.toString(Qt::ISODate), Backups::kindName(info.kind), info.companies});
+        table.row({info.path, cliTime(info.made), Backups::kindName(info.kind), info.companies});
     table.finish();
     return 0;
 }

@@ -1,8 +1,11 @@
 #include "app/cli/CliArgs.h"
 
+#include "app/cli/cliTexts.h"
 #include "db/ConnectionString.h"
 #include "folder/CompanyRegistry.h"
 #include "settings/texts.h"
+
+#include <QFile>
 
 CliArgs::CliArgs(QStringList args)
 {
@@ -27,7 +30,7 @@ std::optional<QString> CliArgs::option(const QString& name)
     if (at < 0)
         return std::nullopt;
     if (at + 1 >= m_args.size())
-        throw UsageError(name + QStringLiteral(" needs a value"));
+        throw UsageError(CliTexts::needsValue.arg(name));
     const QString value = m_args.at(at + 1);
     m_args.remove(at, 2);
     return value;
@@ -50,7 +53,7 @@ bool CliArgs::firstOf(const QString& first, const QString& second)
 {
     const bool isFirst = flag(first);
     if (isFirst == flag(second))
-        throw UsageError(QStringLiteral("give one of %1 and %2").arg(first, second));
+        throw UsageError(CliTexts::oneOf.arg(first, second));
     return isFirst;
 }
 
@@ -58,7 +61,7 @@ QString CliArgs::requiredOption(const QString& name, const QString& what)
 {
     if (auto value = option(name))
         return *value;
-    throw UsageError(QStringLiteral("missing %1 %2").arg(name, what));
+    throw UsageError(CliTexts::missingOption.arg(name, what));
 }
 
 std::optional<QString> CliArgs::optionalPositional()
@@ -80,7 +83,7 @@ QString CliArgs::positional(const QString& what)
 {
     if (auto value = optionalPositional())
         return *value;
-    throw UsageError(QStringLiteral("missing ") + what);
+    throw UsageError(CliTexts::missingArgument.arg(what));
 }
 
 QStringList CliArgs::remainingPositionals()
@@ -93,8 +96,11 @@ QStringList CliArgs::remainingPositionals()
 
 void CliArgs::finish() const
 {
-    if (!m_args.isEmpty())
-        throw UsageError(QStringLiteral("unexpected argument ") + m_args.constFirst());
+    if (m_args.isEmpty())
+        return;
+    const QString& left = m_args.constFirst();
+    const bool isOption = left.startsWith(u'-') && left != CliTexts::standardOutput;
+    throw UsageError((isOption ? CliTexts::unknownOption : CliTexts::unexpectedArgument).arg(left));
 }
 
 QString CliContext::databaseFileName() const
@@ -110,6 +116,25 @@ QString CliContext::strConn() const
     if (company >= companies)
         throw Failure(SettingsTexts::noSuchCompany.arg(company).arg(companies));
     return CompanyRegistry(folder).strConn(databaseFileName());
+}
+
+void CliContext::writeOut(const QByteArray& bytes) const
+{
+    out.flush();
+    QFile stream;
+    if (!stream.open(stdout, QIODevice::WriteOnly) || stream.write(bytes) != bytes.size() || !stream.flush())
+        throw SystemFailure(CliTexts::outputFailed.arg(stream.errorString()));
+}
+
+QByteArray CliContext::readStandardInput()
+{
+    QFile stream;
+    if (!stream.open(stdin, QIODevice::ReadOnly))
+        throw SystemFailure(CliTexts::inputFailed.arg(stream.errorString()));
+    const QByteArray bytes = stream.readAll();
+    if (stream.error() != QFileDevice::NoError)
+        throw SystemFailure(CliTexts::inputFailed.arg(stream.errorString()));
+    return bytes;
 }
 
 void printValue(const CliContext& context, const QString& name, const CliValue& value)

@@ -58,6 +58,11 @@ struct CliContext {
     // asked for, and records of one day keep their order.
     FixedClock clock() const { return FixedClock(QDateTime(today, QTime::currentTime())); }
     QString strConn() const;
+    // "-" for a file: the tool's standard input or output.
+    static bool isStandardStream(const QString& path) { return path == u"-"; }
+    // Bytes of a file's content on stdout, after what was printed before.
+    void writeOut(const QByteArray& bytes) const;
+    static QByteArray readStandardInput();
     CliTable table(QStringList columns, bool hasFigures = false) const
     {
         return CliTable(out, style, std::move(columns), hasFigures);

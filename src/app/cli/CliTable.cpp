@@ -22,6 +22,16 @@ QString jsonObject(const QList<std::pair<QString, QJsonValue>>& fields)
 
 } // namespace
 
+QString cliDate(const QDate& date)
+{
+    return date.toString(Qt::ISODate);
+}
+
+QString cliTime(const QDateTime& time)
+{
+    return time.toString(Qt::ISODate);
+}
+
 void CliValue::appendText(QString& line) const
 {
     if (m_kind == Kind::Text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -35,6 +36,11 @@ private:
     qint64 m_number = 0;
     Kind m_kind = Kind::None;
 };
+
+// Dates and times as the tool prints them, in text and JSON alike: ISO
+// yyyy-MM-dd and yyyy-MM-ddTHH:mm:ss.
+QString cliDate(const QDate& date);
+QString cliTime(const QDateTime& time);
 
 // One command's answer: rows of named columns, printed as they come, then the
 // figures that close it (total, records, ...). In JSON the rows are one array

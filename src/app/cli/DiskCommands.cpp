@@ -1,4 +1,5 @@
 #include "app/cli/CliCommands.h"
+#include "app/cli/cliTexts.h"
 
 #include "db/Connection.h"
 #include "output/DiskFileLog.h"
@@ -23,16 +24,23 @@ int diskFile(CliContext& context, CliArgs& args)
     const QStringList filenos = args.remainingPositionals();
     args.finish();
     if (filenos.isEmpty())
-        throw UsageError(QStringLiteral("missing KEY"));
+        throw UsageError(CliTexts::missingArgument.arg(u"KEY"_qs));
 
     Connection connection(context.strConn());
     const FixedClock clock = context.clock();
+    const bool toStdout = CliContext::isStandardStream(path);
     const QFileInfo target(path);
     FlagAnswers answers(flags);
     const DiskFileResult result =
         WriteBankFile(connection.db(), context.strConn(), context.folder, clock)
-            .run({current ? DiskFileSource::Current : DiskFileSource::History, filenos, target.path(), target.fileName()},
+            .run({current ? DiskFileSource::Current : DiskFileSource::History, filenos,
+                  toStdout ? QString() : target.path(), toStdout ? path : target.fileName()},
                  answers);
+    // The bank file is the output: its figures would be taken for records.
+    if (toStdout) {
+        context.writeOut(result.content);
+        return 0;
+    }
     CliTable table = context.table({}, true);
     table.figure(QStringLiteral("records"), result.records);
     table.figure(QStringLiteral("total"), result.total);
@@ -51,7 +59,7 @@ int diskLog(CliContext& context, CliArgs& args)
                                     QStringLiteral("records"), QStringLiteral("total"), QStringLiteral("sha256"),
                                     QStringLiteral("target"), QStringLiteral("copy")});
     for (const DiskFileLogEntry& entry : log.newestFirst()) {
-        table.row({entry.written.toString(Qt::ISODate), DiskFileLog::modeText(entry.source), entry.filenos.join(u','),
+        table.row({cliTime(entry.written), DiskFileLog::modeText(entry.source), entry.filenos.join(u','),
                    entry.records, entry.total, entry.sha256, entry.target, entry.copy});
     }
     table.finish();
@@ -68,7 +76,7 @@ int resendDays(CliContext& context, CliArgs& args)
         bool ok = false;
         const int value = days->toInt(&ok);
         if (!ok)
-            throw UsageError(QStringLiteral("DAYS is a whole number, not %1").arg(*days));
+            throw UsageError(CliTexts::wholeDays.arg(*days));
         ResendDays::set(connection.db(), value);
     }
     CliTable table = context.table({}, true);

@@ -1,4 +1,5 @@
 #include "app/cli/CliCommands.h"
+#include "app/cli/cliTexts.h"
 
 #include "db/Connection.h"
 #include "employees/EmployeeImport.h"
@@ -35,9 +36,21 @@ int exportEmployees(CliContext& context, CliArgs& args)
     const QString folder = args.positional(QStringLiteral("DIR"));
     args.finish();
     Connection connection(context.strConn());
+    if (CliContext::isStandardStream(folder)) {
+        context.writeOut(EmployeeListFile::format(EmployeeStore(connection.db()).inTableOrder()));
+        return 0;
+    }
     printValue(context, QStringLiteral("file"),
                EmployeeListFile::exportTo(EmployeeStore(connection.db()), folder, context.folder));
     return 0;
+}
+
+// The list of a file, or of the standard input for "-".
+QList<ListedEmployee> listOf(const QString& file, ListFormat format)
+{
+    if (CliContext::isStandardStream(file))
+        return EmployeeListFile::parse(CliContext::readStandardInput(), format);
+    return EmployeeListFile::read(file, format);
 }
 
 ListFormat listFormat(CliArgs& args)
@@ -45,7 +58,7 @@ ListFormat listFormat(CliArgs& args)
     const QString name = args.option(QStringLiteral("--format")).value_or(QStringLiteral("auto"));
     if (const auto format = EmployeeListFile::formatNamed(name))
         return *format;
-    throw UsageError(QStringLiteral("--format is one of auto, big5, utf8, csv, not %1").arg(name));
+    throw UsageError(CliTexts::badFormat.arg(name));
 }
 
 int importEmployees(CliContext& context, CliArgs& args)
@@ -56,7 +69,8 @@ int importEmployees(CliContext& context, CliArgs& args)
     Connection connection(context.strConn());
     EmployeeStore store(connection.db());
     const FixedClock clock = context.clock();
-    const QList<ListedEmployee> imported = EmployeeImport::replaceList(context.folder, clock, store, file, format);
+    const QList<ListedEmployee> imported = listOf(file, format);
+    EmployeeImport::replaceList(context.folder, clock, store, imported);
     printValue(context, QStringLiteral("imported"), imported.size());
     // The window's warning after an import: whom the bank would refuse.
     const QString warning = ListAccountCheck::warning(ListAccountCheck::failures(imported));
@@ -70,7 +84,7 @@ int checkList(CliContext& context, CliArgs& args)
     const ListFormat format = listFormat(args);
     const QString file = args.positional(QStringLiteral("FILE"));
     args.finish();
-    const QList<AccountFailure> failures = ListAccountCheck::failures(EmployeeListFile::read(file, format));
+    const QList<AccountFailure> failures = ListAccountCheck::failures(listOf(file, format));
     CliTable table = context.table(
         {QStringLiteral("line"), QStringLiteral("id"), QStringLiteral("acno"), QStringLiteral("reason")});
     for (const AccountFailure& failure : failures) {

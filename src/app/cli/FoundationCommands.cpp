@@ -1,4 +1,5 @@
 #include "app/cli/CliCommands.h"
+#include "app/cli/cliTexts.h"
 
 #include "employees/AccountNumber.h"
 #include "folder/CompanyRegistry.h"
@@ -8,9 +9,13 @@ namespace {
 
 int init(CliContext& context, CliArgs& args)
 {
-    const QString name = args.option(QStringLiteral("--name")).value_or(ProgramFolder::defaultCompanyName());
+    const auto named = args.option(QStringLiteral("--name"));
     const QString server = args.option(QStringLiteral("--server")).value_or(QString());
     args.finish();
+    // A name would be dropped without a word: the folder has its companies.
+    if (named && ProgramFolder::isLaidOut(context.folder))
+        throw Failure(CliTexts::nameForLaidOut.arg(context.folder));
+    const QString name = named.value_or(ProgramFolder::defaultCompanyName());
     CliTable table = context.table({QStringLiteral("created")});
     for (const QString& created : ProgramFolder::init(context.folder, name, server))
         table.row({created});
@@ -23,7 +28,7 @@ int checkAccount(CliContext& context, CliArgs& args)
     const QStringList numbers = args.remainingPositionals();
     args.finish();
     if (numbers.isEmpty())
-        throw UsageError(QStringLiteral("missing NUMBER"));
+        throw UsageError(CliTexts::missingArgument.arg(u"NUMBER"_qs));
     bool allAccepted = true;
     CliTable table = context.table({QStringLiteral("number"), QStringLiteral("result")});
     for (const QString& number : numbers) {
@@ -41,7 +46,7 @@ int companies(CliContext& context, CliArgs& args)
     const CompanyRegistry registry(context.folder);
     const auto count = registry.count();
     if (!count)
-        throw Failure(QStringLiteral("公司數目無法讀取：%1").arg(registry.path()));
+        throw Failure(CliTexts::countUnreadable.arg(registry.path(), context.folder));
     CliTable table = context.table({QStringLiteral("index"), QStringLiteral("name")});
     for (int i = 0; i < *count; ++i)
         table.row({i, registry.companyValue(i, QStringLiteral("name"))});

@@ -4,6 +4,7 @@
 // that paints to ravarivo-cli-paint beside it, which runs it with the same
 // arguments in this process's place.
 #include "app/cli/CliCommands.h"
+#include "app/cli/cliTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,5 +36,5 @@ int printRegister(CliContext& context, CliArgs&)
     context.out.flush();
     context.err.flush();
     ::execv(argv.front(), argv.data());
-    throw Failure(QStringLiteral("無法啟動 %1：%2").arg(painter, QString::fromLocal8Bit(std::strerror(errno))));
+    throw SystemFailure(CliTexts::painterNotStarted.arg(painter, QString::fromLocal8Bit(std::strerror(errno))));
 }

@@ -32,7 +32,7 @@ int history(CliContext& context, CliArgs& args)
         {QStringLiteral("date"), QStringLiteral("fileno"), QStringLiteral("description"), QStringLiteral("total")},
         true);
     for (const HistorySummary& summary : summaries)
-        table.row({HistoryDate::shortText(summary.date), summary.fileno, summary.description, summary.amtTotal});
+        table.row({cliDate(summary.date), summary.fileno, summary.description, summary.amtTotal});
     table.figure(QStringLiteral("total"), store.rangeTotal(from, to));
     table.finish();
     return 0;

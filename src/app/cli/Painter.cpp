@@ -30,15 +30,23 @@ int printRegister(CliContext& context, CliArgs& args)
     const bool overwrite = args.flag(QStringLiteral("--overwrite"));
     const QString key = args.positional(QStringLiteral("KEY"));
     args.finish();
-    OutputTarget::check(pdf, context.folder);
-    if (QFileInfo::exists(pdf) && !overwrite)
+    const bool toStdout = CliContext::isStandardStream(pdf);
+    if (!toStdout)
+        OutputTarget::check(pdf, context.folder);
+    if (!toStdout && QFileInfo::exists(pdf) && !overwrite)
         throw Failure(RegisterTexts::pdfExists.arg(pdf));
 
     Connection connection(context.strConn());
     FileKeys::requireExisting(connection.db(), current ? FileKeys::Kind::Current : FileKeys::Kind::History, {key});
     const RegisterStore store(connection.db());
     const RegisterData data = current ? store.currentFile(key) : store.historyFile(key);
-    const int pages = DataReport1(data, context.today).writePdf(pdf);
+    const DataReport1 report(data, context.today);
+    if (toStdout) {
+        int pages = 0;
+        context.writeOut(report.pdf(pages));
+        return 0;
+    }
+    const int pages = report.writePdf(pdf);
     CliTable table = context.table({}, true);
     table.figure(QStringLiteral("lines"), data.rows.size());
     table.figure(QStringLiteral("persons"), data.headCount);

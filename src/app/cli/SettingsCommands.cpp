@@ -1,4 +1,5 @@
 #include "app/cli/CliCommands.h"
+#include "app/cli/cliTexts.h"
 
 #include "platform/ProfileFile.h"
 #include "settings/CompanySettings.h"
@@ -11,9 +12,10 @@ namespace {
 int companyIndex(CliArgs& args)
 {
     bool ok = false;
-    const int index = args.positional(QStringLiteral("N")).toInt(&ok);
+    const QString text = args.positional(QStringLiteral("N"));
+    const int index = text.toInt(&ok);
     if (!ok)
-        throw UsageError(QStringLiteral("N needs a company index"));
+        throw UsageError(CliTexts::companyIndex.arg(u"N"_qs, text));
     return index;
 }
 
@@ -90,7 +92,7 @@ int migrate(CliContext& context, CliArgs& args)
     const bool toFolder = args.flag(QStringLiteral("--to-folder"));
     args.finish();
     if (server.has_value() == toFolder)
-        throw UsageError(QStringLiteral("give one of --to-server SERVICE and --to-folder"));
+        throw UsageError(CliTexts::oneOf.arg(u"--to-server SERVICE"_qs, u"--to-folder"_qs));
     const StoreMigration migration(context.folder);
     const QList<MovedCompany> moved = server ? migration.toServer(*server) : migration.toFolder();
     CliTable table = context.table({QStringLiteral("company"), QStringLiteral("name"), QStringLiteral("table"),

@@ -36,7 +36,7 @@ void changeFile(const QSqlDatabase& db, const QString& fileno, Change change, Qu
 // The state's word and the day its bank file was last written, if ever.
 QList<CliValue> stateColumns(const FileState& state)
 {
-    return {state.key(), state.written.isValid() ? CliValue(HistoryDate::shortText(state.written)) : CliValue()};
+    return {state.key(), state.written.isValid() ? CliValue(cliDate(state.written)) : CliValue()};
 }
 
 int files(CliContext& context, CliArgs& args)
@@ -60,7 +60,7 @@ int historyFiles(CliContext& context, CliArgs& args)
     CliTable table = context.table({QStringLiteral("fileno"), QStringLiteral("date"), QStringLiteral("description"),
                                     QStringLiteral("state"), QStringLiteral("written")});
     for (const TransferFileItem& file : TransferFileStore(connection.db(), Clock::system()).historyFiles()) {
-        table.row(QList<CliValue>{file.fileno, HistoryDate::shortText(file.date), file.description}
+        table.row(QList<CliValue>{file.fileno, cliDate(file.date), file.description}
                   + stateColumns(states.value(file.fileno)));
     }
     table.finish();

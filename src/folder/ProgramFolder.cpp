@@ -54,7 +54,7 @@ QString find(const QString& asked)
     if (QFileInfo::exists(joinPath(ProgramFolder::ofExecutable(), CompanyRegistry::fileName())))
         return ProgramFolder::ofExecutable();
     // An installed copy: its own folder is the system's, not the clerk's.
-    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString own = QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     if (own.isEmpty())
         throw Failure(QStringLiteral("找不到使用者的資料夾"));
     if (!QFileInfo::exists(joinPath(own, CompanyRegistry::fileName())))

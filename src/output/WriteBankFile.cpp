@@ -107,6 +107,9 @@ DiskFileResult WriteBankFile::run(const BankFileOrder& order, Questions& questio
     QStringList answered;  // the texts of the questions answered yes
     std::optional<QByteArray> askedAbout;
     for (;;) {
+        // A question asked again (another clerk's file found meanwhile) is one override.
+        QStringList overrides = questions.overrides();
+        overrides.removeDuplicates();
         try {
             return keeper.composeAndWrite(
                 order.source, order.filenos, order.target(),
@@ -120,7 +123,7 @@ DiskFileResult WriteBankFile::run(const BankFileOrder& order, Questions& questio
                         }
                     }
                 },
-                questions.overrides());
+                overrides);
         } catch (const Unanswered& unanswered) {
             if (!questions.confirm(unanswered.question))
                 throw Declined(unanswered.refusal);

@@ -11,7 +11,6 @@
 #include <QJsonDocument>
 #include <QSet>
 #include <cerrno>
-#include <unistd.h>
 
 namespace {
 
@@ -111,7 +110,7 @@ void removeBackups(const QList<FileChange::Item>& items)
 {
     for (const FileChange::Item& item : items) {
         if (!item.backup.isEmpty())
-            ::unlink(QFile::encodeName(item.backup).constData());
+            QFile::remove(item.backup);
     }
 }
 
@@ -135,7 +134,7 @@ FileChange::FileChange(QString folder) : m_folder(std::move(folder)) {}
 FileChange::~FileChange()
 {
     if (!m_outside.isEmpty() && !m_planned)
-        ::unlink(QFile::encodeName(planPath(m_folder)).constData());
+        QFile::remove(planPath(m_folder));
 }
 
 QString FileChange::planFileName()

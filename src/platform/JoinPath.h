@@ -2,5 +2,6 @@
 
 #include <QString>
 
-// A folder and a name joined by one separator, whatever the folder ends with.
+// A folder and a name joined by one separator, whatever the folder ends
+// with, in the system's own form.
 QString joinPath(const QString& folder, const QString& name);

@@ -1,13 +1,12 @@
 #include "platform/WholeFile.h"
 
 #include "platform/Failure.h"
+#include "platform/StagedNames.h"
 #include "platform/FileModes.h"
 #include "platform/fileTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -17,28 +16,9 @@
 
 namespace {
 
-const QString newSuffix = QStringLiteral(".ravarivo-new");
-const QString oldSuffix = QStringLiteral(".ravarivo-old");
-constexpr int maxNamePart = 100;  // keeps the temporary name within the system's limit
-
 QByteArray native(const QString& path)
 {
     return QFile::encodeName(path);
-}
-
-QString randomTag()
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString tag;
-    for (int i = 0; i < 6; ++i)
-        tag += QChar::fromLatin1(letters[QRandomGenerator::global()->bounded(62)]);
-    return tag;
-}
-
-QString besideTarget(const QString& target, const QString& suffix)
-{
-    const QFileInfo info(target);
-    return info.dir().filePath(u'.' + info.fileName().left(maxNamePart) + u'.' + randomTag() + suffix);
 }
 
 [[noreturn]] void fail(const QString& text, const QString& target, int error)
@@ -49,7 +29,7 @@ QString besideTarget(const QString& target, const QString& suffix)
 int createExclusive(const QString& target, QString& path)
 {
     for (;;) {
-        path = besideTarget(target, newSuffix);
+        path = StagedNames::fresh(target);
         const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             if (!FileModes::apply(fd)) {
@@ -109,17 +89,6 @@ int fsyncFolder(const QString& folder)
 
 } // namespace
 
-StagedFile::StagedFile(QString target, QString path, int fd)
-    : m_target(std::move(target)), m_path(std::move(path)), m_fd(fd)
-{
-}
-
-StagedFile::StagedFile(StagedFile&& other) noexcept
-    : m_target(std::move(other.m_target)), m_path(std::exchange(other.m_path, QString())),
-      m_fd(std::exchange(other.m_fd, -1))
-{
-}
-
 StagedFile::~StagedFile()
 {
     if (!m_path.isEmpty())
@@ -168,11 +137,6 @@ void StagedFile::release()
     m_path.clear();
 }
 
-void WholeFile::write(const QString& path, const QByteArray& bytes)
-{
-    StagedFile::write(path, bytes).putInPlace();
-}
-
 void WholeFile::rename(const QString& from, const QString& named)
 {
     const QString target = FileModes::linkedFile(named);
@@ -216,15 +180,9 @@ void WholeFile::syncFolder(const QString& folder)
         fail(FileTexts::folderNotSynced, folder, error);
 }
 
-bool WholeFile::isLeftover(const QString& fileName)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}\\.ravarivo-(new|old)(-journal)?$"));
-    return pattern.match(fileName).hasMatch();
-}
-
 QString WholeFile::keepBack(const QString& target)
 {
-    const QString backup = besideTarget(target, oldSuffix);
+    const QString backup = StagedNames::keptBack(target);
     if (::link(native(target).constData(), native(backup).constData()) == 0)
         return backup;
     if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)

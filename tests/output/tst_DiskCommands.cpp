@@ -442,8 +442,13 @@ private slots:
         for (int run = 0; run < kRuns; ++run) {
             const QString fileno = numbered(run + 300);
             const QString bankFile = out->filePath(u"run%1"_qs.arg(run));
-            QProcess* cutOff = startCli(second.path(), {u"cut-off"_qs, fileno});
-            QProcess* writer = startCli(folder->path(), {u"disk-file"_qs, u"--current"_qs, fileno, u"--out"_qs, bankFile});
+            // Each starts first in turn.
+            const QStringList cutOffArgs{u"cut-off"_qs, fileno};
+            const QStringList writerArgs{u"disk-file"_qs, u"--current"_qs, fileno, u"--out"_qs, bankFile};
+            QProcess* cutOff = run % 2 ? nullptr : startCli(second.path(), cutOffArgs);
+            QProcess* writer = startCli(folder->path(), writerArgs);
+            if (!cutOff)
+                cutOff = startCli(second.path(), cutOffArgs);
             QVERIFY(finished(*cutOff) && finished(*writer));
             if (writer->exitCode() == 0) {
                 ++written;

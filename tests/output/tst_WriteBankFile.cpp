@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -169,6 +171,34 @@ private slots:
         QCOMPARE(rows.constLast().detail,
                  payroll.out.filePath(u"salary"_qs) + DiskTexts::kOverridden.arg(u"again,overwrite"_qs));
         QCOMPARE(rows.at(rows.size() - 2).detail, payroll.out.filePath(u"salary"_qs));
+    }
+
+    // While the clerk is asked whether to overwrite, another clerk pays the
+    // same money: the clerk is asked about that before anything is written.
+    void aPaymentMadeWhileAskedIsAskedAbout()
+    {
+        struct OtherClerkMeanwhile : Questions {
+            std::function<void()> meanwhile;
+            QStringList flags;
+            bool answer(const Question& question) override
+            {
+                flags << question.flag;
+                if (meanwhile)
+                    std::exchange(meanwhile, {})();
+                return question.flag == u"overwrite";
+            }
+        };
+        const Payroll payroll;
+        writeBytes(payroll.out.filePath(u"salary"_qs), "old");
+        OtherClerkMeanwhile answers;
+        answers.meanwhile = [&] {
+            RecordedAnswers none;
+            QVERIFY(payroll.write(kCopy, kPayday, none, u"other"_qs));
+        };
+        QVERIFY(!payroll.write(kRun, kPayday, answers));
+        QCOMPARE(answers.flags, (QStringList{u"overwrite"_qs, u"again"_qs}));
+        QCOMPARE(payroll.written(), 1);
+        QCOMPARE(fileBytes(payroll.out.filePath(u"salary"_qs)), QByteArray("old"));
     }
 
     // Every account the bank would refuse refuses the whole bank file,

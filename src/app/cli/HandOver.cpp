@@ -6,16 +6,7 @@
 #include "app/cli/CliCommands.h"
 #include "app/cli/cliTexts.h"
 
-#include <QDir>
-#include <QFile>
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
-#include <vector>
-
-namespace {
-const QString kPainter = QStringLiteral("ravarivo-cli-paint");
-}
+#include "platform/ProgramHandOver.h"
 
 std::unique_ptr<QCoreApplication> startApplication(int& argc, char* argv[], bool)
 {
@@ -24,17 +15,7 @@ std::unique_ptr<QCoreApplication> startApplication(int& argc, char* argv[], bool
 
 int printRegister(CliContext& context, CliArgs&)
 {
-    const QString painter = QDir(QCoreApplication::applicationDirPath()).filePath(kPainter);
-    QList<QByteArray> arguments;
-    for (const QString& argument : QCoreApplication::arguments())
-        arguments << argument.toLocal8Bit();
-    arguments.first() = QFile::encodeName(painter);
-    std::vector<char*> argv;
-    for (QByteArray& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
     context.out.flush();
     context.err.flush();
-    ::execv(argv.front(), argv.data());
-    throw SystemFailure(CliTexts::painterNotStarted.arg(painter, QString::fromLocal8Bit(std::strerror(errno))));
+    return handOverTo(QStringLiteral("ravarivo-cli-paint"), CliTexts::painterNotStarted);
 }

@@ -9,6 +9,7 @@
 #include "output/DiskFileKeeper.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
+#include "platform/Console.h"
 #include "platform/Warnings.h"
 #include "rules/HistoryDate.h"
 
@@ -216,6 +217,7 @@ int main(int argc, char* argv[])
     const QStringList arguments = argumentsOf(argc, argv);
     const auto app = startApplication(argc, argv, commandPaints(arguments, commands));
     Application::setUp();
+    setUpConsoleStreams();
 
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -29,10 +29,10 @@ struct ActionName {
     const QString& text;
 };
 
-const std::array<ActionName, 16>& actionNames()
+const std::array<ActionName, 17>& actionNames()
 {
     using namespace AuditTexts;
-    static const std::array<ActionName, 16> names{{
+    static const std::array<ActionName, 17> names{{
         {AuditAction::FileCreated, "file-created", fileCreated},
         {AuditAction::FileCopied, "file-copied", fileCopied},
         {AuditAction::EntryAdded, "entry-added", entryAdded},
@@ -49,6 +49,7 @@ const std::array<ActionName, 16>& actionNames()
         {AuditAction::EmployeesImported, "employees-imported", employeesImported},
         {AuditAction::SettingsChanged, "settings-changed", settingsChanged},
         {AuditAction::Override, "override", overridden},
+        {AuditAction::FileReleased, "file-released", fileReleased},
     }};
     return names;
 }

@@ -31,6 +31,7 @@ enum class AuditAction {
     EmployeesImported,
     SettingsChanged,
     Override,  // a warning answered yes (or its flag given) before the change after it
+    FileReleased,
 };
 
 // One change as recorded: the key is the file, history or employee number

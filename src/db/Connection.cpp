@@ -1,10 +1,12 @@
 #include "db/Connection.h"
 
 #include "db/BusyWait.h"
+#include "db/CompanyRights.h"
 #include "db/ConnectionString.h"
 #include "db/Engine.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
+#include "db/rightsTexts.h"
 #include "db/StatementTrace.h"
 #include "platform/Failure.h"
 
@@ -84,6 +86,8 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
             Sql::exec(m_db, QStringLiteral("PRAGMA journal_mode=DELETE"));
             Sql::exec(m_db, QStringLiteral("PRAGMA synchronous=FULL"));
         } else if (server) {
+            if (!CompanyRights::mayOpen(m_db, parts.database))
+                throw Failure(RightsTexts::noRightToCompany.arg(CompanyRights::login(m_db), parts.database));
             Engine::useCompanySchema(m_db, parts.database);
         }
         const QStringList missing = Schema::missingTables(m_db);

@@ -1,5 +1,6 @@
 #include "db/Schema.h"
 
+#include "db/CompanyRights.h"
 #include "db/Engine.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
@@ -160,6 +161,55 @@ QStringList fileStateStatements(bool server)
     };
 }
 
+// A release of a file (a current file's number or a closed one's) by a
+// second person, voided by the engine itself when anything its bank file is
+// made of changes afterwards: an entry, a closed entry, an employee paid in it.
+QStringList fileReleaseStatements(bool server)
+{
+    const QString table = QStringLiteral("CREATE TABLE file_release (rl_fileno TEXT NOT NULL PRIMARY KEY, "
+                                         "rl_by TEXT NOT NULL, rl_at TEXT NOT NULL, rl_preparer TEXT)");
+    const QString voidFiles = QStringLiteral("DELETE FROM file_release WHERE rl_fileno IN (%1);");
+    const QString mfile = QStringLiteral("mfile");
+    const QString employee = QStringLiteral("employee");
+    if (server) {
+        const QString ofEmployees =
+            QStringLiteral("SELECT m.mf_fileno FROM mfile m JOIN old_rows o ON m.mf_id = o.em_id");
+        return QStringList{table}
+            + serverTrigger(QStringLiteral("file_release_void_insert"), QStringLiteral("INSERT"), mfile,
+                            voidFiles.arg(QStringLiteral("SELECT mf_fileno FROM new_rows")))
+            + serverTrigger(QStringLiteral("file_release_void_update"), QStringLiteral("UPDATE"), mfile,
+                            voidFiles.arg(QStringLiteral("SELECT mf_fileno FROM old_rows UNION "
+                                                         "SELECT mf_fileno FROM new_rows")))
+            + serverTrigger(QStringLiteral("file_release_void_delete"), QStringLiteral("DELETE"), mfile,
+                            voidFiles.arg(QStringLiteral("SELECT mf_fileno FROM old_rows")))
+            + serverTrigger(QStringLiteral("file_release_void_history"), QStringLiteral("DELETE"),
+                            QStringLiteral("hfile"), voidFiles.arg(QStringLiteral("SELECT hf_fileno FROM old_rows")))
+            + serverTrigger(QStringLiteral("file_release_void_employee"), QStringLiteral("UPDATE"), employee,
+                            voidFiles.arg(ofEmployees))
+            + serverTrigger(QStringLiteral("file_release_void_employee_delete"), QStringLiteral("DELETE"), employee,
+                            voidFiles.arg(ofEmployees));
+    }
+    const QString ofEmployee = QStringLiteral("SELECT mf_fileno FROM mfile WHERE mf_id = OLD.em_id");
+    // A trigger left on another table when an older table of this name went is replaced.
+    const auto trigger = [](const QString& name, const QString& change, const QString& on, const QString& body) {
+        return QStringList{QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(name),
+                           QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 BEGIN %4 END").arg(name, change, on, body)};
+    };
+    return QStringList{table}
+        + trigger(QStringLiteral("file_release_void_insert"), QStringLiteral("INSERT"), mfile,
+                  voidFiles.arg(QStringLiteral("NEW.mf_fileno")))
+        + trigger(QStringLiteral("file_release_void_update"), QStringLiteral("UPDATE"), mfile,
+                  voidFiles.arg(QStringLiteral("OLD.mf_fileno, NEW.mf_fileno")))
+        + trigger(QStringLiteral("file_release_void_delete"), QStringLiteral("DELETE"), mfile,
+                  voidFiles.arg(QStringLiteral("OLD.mf_fileno")))
+        + trigger(QStringLiteral("file_release_void_history"), QStringLiteral("DELETE"), QStringLiteral("hfile"),
+                  voidFiles.arg(QStringLiteral("OLD.hf_fileno")))
+        + trigger(QStringLiteral("file_release_void_employee"), QStringLiteral("UPDATE"), employee,
+                  voidFiles.arg(ofEmployee))
+        + trigger(QStringLiteral("file_release_void_employee_delete"), QStringLiteral("DELETE"), employee,
+                  voidFiles.arg(ofEmployee));
+}
+
 const QList<LaterTable>& laterTables()
 {
     static const QList<LaterTable> tables{
@@ -191,6 +241,7 @@ const QList<LaterTable>& laterTables()
           QStringLiteral("CREATE INDEX audit_time ON audit (au_time)")},
          {},
          {QStringLiteral("au_id"), QStringLiteral("au_old_amt"), QStringLiteral("au_new_amt")}},
+        {QStringLiteral("file_release"), fileReleaseStatements(false), fileReleaseStatements(true)},
     };
     return tables;
 }
@@ -290,12 +341,14 @@ void Schema::addServerCompany(QSqlDatabase& db, const QString& schema)
     Engine::useCompanySchema(db, schema);
     for (const QString& statement : statementsFor(db))
         Sql::exec(db, statement);
+    CompanyRights::setUpCompany(db, schema);
 }
 
 void Schema::dropServerCompany(QSqlDatabase& db, const QString& schema)
 {
     // Without the server's notice of every table dropped on the clerk's screen.
     Sql::exec(db, QStringLiteral("SET LOCAL client_min_messages TO warning"));
+    CompanyRights::dropCompany(db, schema);
     Sql::exec(db, QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Engine::quotedSchema(db, schema)));
 }
 
@@ -312,6 +365,11 @@ void Schema::addCompanyList(QSqlDatabase& db)
                       "cl_schema TEXT NOT NULL UNIQUE, "
                       "CONSTRAINT company_list_index PRIMARY KEY (cl_index) DEFERRABLE INITIALLY DEFERRED)"));
     Sql::exec(db, QStringLiteral("CREATE SEQUENCE IF NOT EXISTS public.company_schema_number"));
+    // Once, by the login that sets the office up (or brings an office of an
+    // older version up to date): the list's rights.
+    if (!Sql::scalar(db, QStringLiteral("SELECT relrowsecurity FROM pg_class WHERE oid = 'public.company_list'::regclass"))
+             .toBool())
+        CompanyRights::setUpOffice(db);
 }
 
 QList<Schema::CompanyTable> Schema::companyTables()

@@ -37,8 +37,11 @@ int CompanyList::count() const
 
 std::optional<CompanyDetails> CompanyList::details(int index) const
 {
+    if (index < 0)
+        return std::nullopt;
     QSqlQuery row = Sql::exec(
-        m_db, QStringLiteral("SELECT %1 FROM public.company_list WHERE cl_index = ?").arg(::details), {index});
+        m_db, QStringLiteral("SELECT %1 FROM public.company_list ORDER BY cl_index LIMIT 1 OFFSET ?").arg(::details),
+        {index});
     if (!row.next())
         return std::nullopt;
     return CompanyDetails{row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
@@ -59,7 +62,10 @@ QList<ListedCompany> CompanyList::all() const
 
 QString CompanyList::schemaOf(int index) const
 {
-    return Sql::scalar(m_db, QStringLiteral("SELECT cl_schema FROM public.company_list WHERE cl_index = ?"), {index})
+    if (index < 0)
+        return QString();
+    return Sql::scalar(m_db, QStringLiteral("SELECT cl_schema FROM public.company_list ORDER BY cl_index LIMIT 1 OFFSET ?"),
+                       {index})
         .toString();
 }
 

@@ -17,6 +17,10 @@ struct ListedCompany {
 // and is never given twice: a removal shifts the numbers of the later
 // companies, not their schemas, so a clerk who has one of them open goes on
 // writing into his own company. Statements throw Failure.
+//
+// The server shows each login only the companies it has rights to
+// (CompanyRights): a login's numbers are the places of its companies in the
+// list, which for an admin, who sees them all, are the numbers themselves.
 class CompanyList {
 public:
     explicit CompanyList(QSqlDatabase& db);

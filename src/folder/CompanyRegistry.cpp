@@ -1,5 +1,7 @@
 #include "folder/CompanyRegistry.h"
 
+#include "db/CompanyRights.h"
+#include "db/rightsTexts.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/TransactionGuard.h"
@@ -149,12 +151,16 @@ QString CompanyRegistry::strConn(const QString& dbName) const
 {
     if (!onServer())
         return ConnectionString::forCompany(QFileInfo(path()).absolutePath(), dbName, {});
-    return onList(server(), [&](CompanyList& list, QSqlDatabase&) {
+    return onList(server(), [&](CompanyList& list, QSqlDatabase& db) {
         const std::optional<int> index = companyOfDatabase(dbName);
         const QString schema = index ? list.schemaOf(*index) : QString();
+        // The list shows a login only its own companies: one it lacks the
+        // rights to is not there for it.
+        const QString named = index ? QString::number(*index) : dbName.trimmed();
+        if (schema.isEmpty() && CompanyRights::isAdmin(db))
+            throw Failure(FolderTexts::noSuchCompany.arg(named).arg(list.count()));
         if (schema.isEmpty())
-            throw Failure(FolderTexts::noSuchCompany.arg(index ? QString::number(*index) : dbName.trimmed())
-                              .arg(list.count()));
+            throw Failure(RightsTexts::noRightToCompany.arg(CompanyRights::login(db), named));
         return ConnectionString::forSchema(server(), schema);
     });
 }

@@ -1,5 +1,6 @@
 #include "folder/ProgramFolder.h"
 
+#include "db/CompanyRights.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/DatabaseCopy.h"
@@ -129,8 +130,18 @@ QStringList setUpServer(const QString& server, const QString& companyName)
     }
     for (const QString& schema : schemas) {
         Connection connection(ConnectionString::forSchema(server, schema));
-        for (const QString& table : Schema::addLaterTables(connection.db()))
+        const QStringList added = Schema::addLaterTables(connection.db());
+        for (const QString& table : added)
             created << schema + u'\t' + table;
+        // The rights cover the tables a later version added too.
+        const bool rightsMissing = !CompanyRights::isSetUp(connection.db(), schema);
+        if (!added.isEmpty() || rightsMissing) {
+            TransactionGuard transaction(connection.db());
+            CompanyRights::setUpCompany(connection.db(), schema);
+            transaction.commit();
+        }
+        if (rightsMissing)
+            created << schema + QStringLiteral("\trights");
     }
     return created;
 }

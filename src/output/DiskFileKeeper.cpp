@@ -1,5 +1,7 @@
 #include "output/DiskFileKeeper.h"
 
+#include "transfers/FileReleaseStore.h"
+
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/Engine.h"
@@ -180,6 +182,7 @@ void DiskFileKeeper::writeHeld(DiskFileSource source, const QStringList& filenos
     if (!m_log.isAvailable()) {
         TransactionGuard transaction(db);
         const DiskFileResult result = heldResult(DiskFileWriter(db));
+        FileReleaseStore(db).refuseUnreleased(filenos);
         if (!isCallersStream(target))
             WholeFile::write(target, result.content);
         transaction.commit();
@@ -193,6 +196,8 @@ void DiskFileKeeper::writeHeld(DiskFileSource source, const QStringList& filenos
     // paying the same money at one moment, the second sees the first's record.
     Engine::lockSeries(db, kRecordSeries);
     const DiskFileResult result = heldResult(DiskFileWriter(db));
+    // Held now: a change can no longer slip in between the release and the bytes.
+    FileReleaseStore(db).refuseUnreleased(filenos);
     const bool stream = isCallersStream(target);
     DiskFileLogEntry entry{m_clock.now(), source, filenos, stream ? target : QFileInfo(target).absoluteFilePath(),
                            result.records, result.total, digestOf(result.content), QString(),

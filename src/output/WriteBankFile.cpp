@@ -4,6 +4,7 @@
 #include "folder/OutputTarget.h"
 #include "history/HistoryStore.h"
 #include "output/DiskFileKeeper.h"
+#include "transfers/FileReleaseStore.h"
 #include "output/ResendDays.h"
 #include "output/ResendRule.h"
 #include "output/RunReview.h"
@@ -76,6 +77,8 @@ void WriteBankFile::checkOrder(const BankFileOrder& order) const
         if (!found)
             throw Failure(TransferTexts::NoSuchFileNumbered.arg(fileno));
     }
+    // Before anyone is asked anything; checked again with the files held.
+    FileReleaseStore(db).refuseUnreleased(order.filenos);
 }
 
 QList<WriteBankFile::Asked> WriteBankFile::questionsFor(const BankFileOrder& order,

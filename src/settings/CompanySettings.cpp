@@ -1,6 +1,7 @@
 #include "settings/CompanySettings.h"
 
 #include "db/AuditTrail.h"
+#include "db/CompanyRights.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/DatabaseCopy.h"
@@ -289,6 +290,7 @@ void CompanySettings::setDetailsOnServer(int index, const CompanyDetails& detail
     const QStringList changed = changedKeys(list.details(index).value_or(CompanyDetails{}), details);
     if (changed.isEmpty())
         return;
+    CompanyRights::requireAdmin(company.db());
     AuditTrail(company.db()).record({AuditAction::SettingsChanged, QString::number(index), changed.join(u',')});
     list.setDetails(index, details);
     transaction.commit();
@@ -297,6 +299,7 @@ void CompanySettings::setDetailsOnServer(int index, const CompanyDetails& detail
 int CompanySettings::addOnServer(const CompanyDetails& details)
 {
     Connection office(ConnectionString::forServer(m_registry.server()));
+    CompanyRights::requireAdmin(office.db());
     CompanyList list(office.db());
     TransactionGuard transaction(office.db());
     list.lock();
@@ -311,6 +314,7 @@ int CompanySettings::addOnServer(const CompanyDetails& details)
 void CompanySettings::removeOnServer(int index, std::optional<int> openCompany)
 {
     Connection office(ConnectionString::forServer(m_registry.server()));
+    CompanyRights::requireAdmin(office.db());
     CompanyList list(office.db());
     TransactionGuard transaction(office.db());
     list.lock();

@@ -9,6 +9,7 @@
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
 #include "settings/frmAudit.h"
+#include "settings/frmRights.h"
 #include "settings/texts.h"
 
 #include <QDir>
@@ -69,7 +70,9 @@ frmConfig::frmConfig(const QString& programFolder, std::optional<int> openCompan
     connect(cmdRestore, &QPushButton::clicked, this, &frmConfig::cmdRestore_Click);
     connect(cmdBackup, &QPushButton::clicked, this, &frmConfig::cmdBackup_Click);
     connect(cmdAudit, &QPushButton::clicked, this, &frmConfig::cmdAudit_Click);
+    connect(cmdRights, &QPushButton::clicked, this, &frmConfig::cmdRights_Click);
     LoadCompanies();
+    showWhatTheLoginMay();
     Accelerators::give(*this);
 }
 
@@ -87,6 +90,7 @@ void frmConfig::buildControls()
     cmdRestore = button(Frame1, QStringLiteral("cmdRestore"), BackupTexts::restoreButton, 3240, 1215);
     cmdBackup = button(Frame1, QStringLiteral("cmdBackup"), BackupTexts::backupButton, 600, 1215);
     cmdAudit = button(Frame1, QStringLiteral("cmdAudit"), SettingsTexts::auditButton, 1920, 1215);
+    cmdRights = button(Frame1, QStringLiteral("cmdRights"), SettingsTexts::rightsButton, 600, 1215);
     TS1 = placed(new QTabBar(Frame1), QStringLiteral("TS1"), 120, 720, 7095, 4695);
     TS1->setExpanding(false);
     TS1->setUsesScrollButtons(true);
@@ -261,6 +265,27 @@ void frmConfig::cmdBackup_Click()
         const QString made = Backups(m_folder).make(BackupInfo::Kind::Manual);
         Prompts::instance().tell(BackupTexts::made.arg(QDir::toNativeSeparators(made)), SharedTexts::messageTitle);
     });
+}
+
+void frmConfig::cmdRights_Click()
+{
+    frmRights rights(m_folder, this);
+    Prompts::instance().run(rights);
+}
+
+void frmConfig::showWhatTheLoginMay()
+{
+    QString why;
+    reportingFailure([&] { why = RightsSettings(m_folder).whyNotAdmin(); });
+    cmdRights->setEnabled(why.isEmpty());
+    cmdRights->setToolTip(why);
+    // Only an office's admin changes its companies; a folder's clerk does.
+    if (why.isEmpty() || !RightsSettings(m_folder).onServer())
+        return;
+    for (QPushButton* button : {cmdAdd, cmdDel}) {
+        button->setEnabled(false);
+        button->setToolTip(why);
+    }
 }
 
 void frmConfig::cmdRestore_Click()

@@ -38,6 +38,8 @@ public:
     // A backup of every company now, to restore from later.
     void cmdBackup_Click();
     void cmdAudit_Click();
+    // The office's admin's: the rights of its logins.
+    void cmdRights_Click();
     std::optional<BackupInfo> restoreFrom() const { return m_restoreFrom; }
     // Where the main window's company is now: a removal before it moves it.
     std::optional<int> openCompany() const { return m_openCompany; }
@@ -49,6 +51,7 @@ public:
     QPushButton* cmdRestore = nullptr;
     QPushButton* cmdBackup = nullptr;
     QPushButton* cmdAudit = nullptr;
+    QPushButton* cmdRights = nullptr;
     QTabBar* TS1 = nullptr;
     QGroupBox* Frame2 = nullptr;
     QLabel* lbcpname = nullptr;
@@ -66,6 +69,8 @@ public:
 
 private:
     void buildControls();
+    // What this login may not do is disabled, saying why.
+    void showWhatTheLoginMay();
     void LoadCompanies();
     // False (after telling the clerk) when the shown company could not be
     // saved; the selection then returns to its tab and nothing is lost.

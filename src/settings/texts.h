@@ -40,4 +40,11 @@ inline const QString quoted = QStringLiteral("%1不可前後都加上引號，�
 inline const QString tooLong = QStringLiteral("%1最多 %2 個字（現在是 %3 個字），未做任何變更。");
 inline const QString registryUnreadable =
     QStringLiteral("公司登錄檔無法讀取：%1 沒有可用的公司數目。為免覆蓋公司資料庫，未做任何變更。");
+// The rights of the office's logins (the settings dialog's 權限).
+inline const QString rightsButton = QStringLiteral("權限");
+inline const QString rightsCaption = QStringLiteral("登入帳號的權限");
+inline const QStringList rightsColumns{QStringLiteral("公司"), QStringLiteral("名稱"), QStringLiteral("登入帳號"),
+                                      QStringLiteral("權限")};
+inline const QString grantButton = QStringLiteral("授權");
+inline const QString revokeButton = QStringLiteral("撤銷");
 }

@@ -166,6 +166,7 @@ void frmMain::createStatusBar()
         bar->repaint();
         QTimer::singleShot(0, bar, [bar] { bar->clearMessage(); });
     });
+    createReleaseButton();
 }
 
 void frmMain::createViews()
@@ -251,7 +252,8 @@ void frmMain::setStatusText(const QString& text)
 void frmMain::HideAllViews()
 {
     for (QWidget* view : std::initializer_list<QWidget*>{lbTotal, Label1, Label4, DataGrid1, dghis1, dghis2,
-                                                         label2, labFDesrc, labFState, cmdImport, cmdExport})
+                                                         label2, labFDesrc, labFState, cmdImport, cmdExport,
+                                                         cmdRelease})
         view->hide();
 }
 
@@ -275,6 +277,7 @@ void frmMain::SetToolbarState(const QString& key)
         cmdAddFile->hide();
         cmdDelFile->hide();
     }
+    applyDuties();
 }
 
 const QList<frmMain::ToolbarCommand>& frmMain::toolbarCommands()

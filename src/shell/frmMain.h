@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/CompanyRights.h"
 #include "history/HistoryRange.h"
 #include "shell/Mode.h"
 #include "transfers/WrittenFileChange.h"
@@ -140,6 +141,16 @@ public:
     // ---- bank disk file (output/frmMainDisk.cpp) ---------------------------
     void SaveToDiskCommand();
 
+    // ---- releases and rights (transfers/frmMainRelease.cpp) ----------------
+    QPushButton* cmdRelease = nullptr;        // in the status bar, beside the open file's state
+    void createReleaseButton();
+    void ReleaseCommand();
+    // Where the company requires releases: the open file's, and whether this
+    // login may give it.
+    void showReleaseState();
+    // The commands this login has no right to are disabled, saying why.
+    void applyDuties();
+
     // ---- printed register (output/frmMainRegister.cpp) ---------------------
     void PrintRegister();
 
@@ -174,4 +185,8 @@ private:
 
     // ---- employees (employees/frmMainEmployees.cpp) ------------------------
     EmployeeGridModel* m_employeeModel = nullptr;
+
+    // ---- releases and rights (transfers/frmMainRelease.cpp) ----------------
+    LoginDuties m_duties;
+    QString m_dutiesOf;  // the strConn they were read for
 };

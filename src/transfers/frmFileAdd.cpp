@@ -6,6 +6,7 @@
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
+#include "transfers/FileReleaseStore.h"
 #include "transfers/FileStateStore.h"
 #include "transfers/TransferFileStore.h"
 #include "transfers/frmDesrc.h"
@@ -100,14 +101,26 @@ static QString withState(const QString& description, const FileState& state)
 void frmFileAdd::FillFileLists()
 {
     const FileStateStore states(m_connection->db());
+    const FileReleaseStore releases(m_connection->db());
+    const bool releasesShown = releases.required();
+    const QHash<QString, FileRelease> released = releasesShown ? releases.all() : QHash<QString, FileRelease>();
+    // Where releases are required, each file says whether it is released.
+    const auto shown = [&](const TransferFileItem& file, const FileState& state) {
+        const QString text = withState(file.description, state);
+        if (!releasesShown)
+            return text;
+        const auto release = released.constFind(file.fileno);
+        return text + u'　'
+            + FileReleaseStore::textOf(release == released.cend() ? std::nullopt : std::optional(*release));
+    };
     const QHash<QString, FileState> current = states.all(FileSource::Current);
     for (const TransferFileItem& file : m_store->currentFiles()) {
-        lstCurr->addItem(withState(file.description, current.value(file.fileno)));
+        lstCurr->addItem(shown(file, current.value(file.fileno)));
         lstCurrKey->addItem(file.fileno);
     }
     const QHash<QString, FileState> history = states.all(FileSource::History);
     for (const TransferFileItem& file : m_store->historyFiles()) {
-        lstHis->addItem(withState(file.description, history.value(file.fileno)));
+        lstHis->addItem(shown(file, history.value(file.fileno)));
         lstHisKey->addItem(file.fileno);
     }
 }

@@ -133,6 +133,7 @@ void frmMain::showFileState()
     const FileState state = fileEntries->fileState();
     labFState->setText(state.text());
     m_openFileWritten = state.isWritten();
+    showReleaseState();
 }
 
 bool frmMain::mayChangeFile(WrittenFileChange::Change change, QStringList& overrides)

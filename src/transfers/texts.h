@@ -100,4 +100,18 @@ inline const QString ChangeWrittenSure = QStringLiteral("此檔案已製作磁�
 inline const QString ChangeWrittenRefused =
     QStringLiteral("此檔案已製作磁片 (%1)，修改後須重新製作磁片；要修改請加上 --force。");
 
+// A file's release by a second person before its bank file.
+inline const QString releasePending = QStringLiteral("待覆核");
+// %1 who released it, %2 when.
+inline const QString released = QStringLiteral("已覆核 (%1, %2)");
+// %1 the file's number.
+inline const QString releaseMissing =
+    QStringLiteral("檔案 %1 尚未覆核：須由製作者以外的覆核人員覆核後，才能製作磁片。未寫入任何檔案。");
+inline const QString releaseNoSuchFile = QStringLiteral("沒有檔案 %1，無法覆核。");
+// %1 the file's number, %2 the login or user.
+inline const QString releaseByPreparer =
+    QStringLiteral("檔案 %1 最後是由 %2 修改的，須由另一位覆核人員覆核。");
+inline const QString releaseUnavailable = QStringLiteral("此公司資料庫尚無覆核功能，請先執行 init。");
+inline const QString releaseCommand = QStringLiteral("覆核");
+
 } // namespace TransferTexts

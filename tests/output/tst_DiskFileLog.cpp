@@ -99,6 +99,7 @@ private slots:
             Sql::exec(connection.db(), u"DROP TABLE file_state"_qs);
             Sql::exec(connection.db(), u"DROP TABLE audit"_qs);
             Sql::exec(connection.db(), u"DROP TABLE company_option"_qs);
+            Sql::exec(connection.db(), u"DROP TABLE file_release"_qs);
         }
         // A company file from before the record table still opens.
         QCOMPARE(tablesOf(folder.strConn(1)), QStringList({u"employee"_qs, u"hfile"_qs, u"mfile"_qs}));
@@ -109,7 +110,7 @@ private slots:
         QString added = u"vesk.html\n"_qs;  // the help page beside the tool, laid out too
         for (const QString& database : databases) {
             for (const QString& table : {u"diskfile_log"_qs, u"hfile_summary"_qs, u"diskfile_record"_qs,
-                                         u"file_state"_qs, u"company_option"_qs, u"audit"_qs})
+                                         u"file_state"_qs, u"company_option"_qs, u"audit"_qs, u"file_release"_qs})
                 added += database + u'\t' + table + u'\n';
         }
         QCOMPARE(first.out, added);
@@ -215,8 +216,9 @@ private slots:
         QCOMPARE(fileBytes(out.filePath(u"salary"_qs)), bytes);
         QVERIFY(!newRunFinding(connection.db(), Clock::system(), bytes));
         QVERIFY(!QFileInfo::exists(folder.file(u"sent"_qs)));
-        QCOMPARE(tablesOf(folder.strConn()), QStringList({u"audit"_qs, u"company_option"_qs, u"diskfile_record"_qs, u"employee"_qs, u"file_state"_qs,
-                                                          u"hfile"_qs, u"hfile_summary"_qs, u"mfile"_qs}));
+        QCOMPARE(tablesOf(folder.strConn()), QStringList({u"audit"_qs, u"company_option"_qs, u"diskfile_record"_qs, u"employee"_qs,
+                                                          u"file_release"_qs, u"file_state"_qs, u"hfile"_qs,
+                                                          u"hfile_summary"_qs, u"mfile"_qs}));
     }
 
     void aRecordThatCannotBeAddedKeepsNoCopy()

@@ -94,6 +94,20 @@ private slots:
                  {"--company", "1", "files"},
                  {"--company", "1", "employees"}})
             QCOMPARE(cli(args), 0);
+        // Rights and releases: given, listed, used, taken back and refused.
+        const QList<QStringList> rightsAndReleases{
+            {"--company", "1", "release-required", "on"},
+            {"grant", "ravarivo", "1", "releaser"},
+            {"rights"},
+            {"--company", "1", "release", "0000000000"},
+            {"--company", "1", "files"},
+            {"revoke", "ravarivo", "1", "releaser"},
+            {"grant", "nobody", "1", "clerk"},
+            {"--company", "1", "disk-file", "--current", "0000000000", "--out", folder.filePath("salary")}};
+        QList<int> codes;
+        for (const QStringList& args : rightsAndReleases)
+            codes << cli(args);
+        QCOMPARE(codes, (QList<int>{0, 0, 0, 1, 0, 0, 1, 1}));
         // Refused or failing: a company that is not there, a company whose
         // schema has gone, a service that is not there.
         QCOMPARE(cli({"--company", "5", "files"}), 1);

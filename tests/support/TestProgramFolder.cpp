@@ -44,6 +44,7 @@ TestProgramFolder::TestProgramFolder(const QStringList& companyNames)
         m_server = std::make_unique<TestDatabase>();
         ProgramFolder::init(path(), companyNames.value(0), m_server->service());
         addServerCompanies(m_server->service(), companyNames.mid(1));
+        oneClerk(companyNames.size());
         return;
     }
     ProgramFolder::init(path(), companyNames.value(0));
@@ -54,6 +55,15 @@ TestProgramFolder::TestProgramFolder(const QStringList& companyNames)
         if (i > 0)
             DatabaseCopy::copy(file(ProgramFolder::templateFileName()), databasePath(i));
     }
+    oneClerk(companyNames.size());
+}
+
+void TestProgramFolder::oneClerk(int companies) const
+{
+    // Stated on both stores alike, so a company copied from one to the
+    // other keeps it: the tests of releases turn them on.
+    for (int i = 0; i < companies; ++i)
+        exec(QStringLiteral("INSERT INTO company_option (co_key, co_value) VALUES ('release_required', '0')"), {}, i);
 }
 
 TestProgramFolder::~TestProgramFolder() = default;

@@ -61,6 +61,10 @@ public:
     QString databaseContent(const QString& name) const;
 
 private:
+    // The companies' files need no release before their bank file, as with
+    // one clerk.
+    void oneClerk(int companies) const;
+
     QTemporaryDir m_dir;
     std::unique_ptr<TestDatabase> m_server;
 };

@@ -110,12 +110,16 @@ QString CliContext::databaseFileName() const
 
 QString CliContext::strConn() const
 {
+    const CompanyRegistry registry(folder);
+    // On a server the list refuses a company the login has no rights to.
+    if (registry.onServer())
+        return registry.strConn(databaseFileName());
     // As at start-up: a count of one or less is the first company alone.
-    const std::optional<qint16> count = CompanyRegistry(folder).count();
+    const std::optional<qint16> count = registry.count();
     const int companies = std::max(1, int(count.value_or(1)));
     if (company >= companies)
         throw Failure(SettingsTexts::noSuchCompany.arg(company).arg(companies));
-    return CompanyRegistry(folder).strConn(databaseFileName());
+    return registry.strConn(databaseFileName());
 }
 
 void CliContext::writeOut(const QByteArray& bytes) const

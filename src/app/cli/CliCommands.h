@@ -30,6 +30,7 @@ void addRegisterCommands(CliCommandList& commands);
 void addSettingsCommands(CliCommandList& commands);
 void addAuditCommands(CliCommandList& commands);
 void addBackupCommands(CliCommandList& commands);
+void addRightsCommands(CliCommandList& commands);
 void addSheetCommands(CliCommandList& commands);
 
 // What differs between the two builds of the tool: ravarivo-cli-paint starts

@@ -171,6 +171,26 @@ const QHash<QString, CommandHelp>& table()
           u"  --yes  確定要還原（批次工具不會詢問）\n"
           "  DIR    備份資料夾\n"_qs,
           u"ravarivo-cli restore --yes ~/pay/backup/20261221-101500"_qs}},
+        {u"release"_qs,
+         {u"覆核一個轉帳檔（或歷史檔），之後才能製作磁片；須是覆核人員，且不是最後修改它的人。印出覆核狀態。"_qs,
+          u"  FILENO  轉帳檔號或歷史檔號，十位數字\n"_qs, u"ravarivo-cli release 2612210001"_qs}},
+        {u"release-required"_qs,
+         {u"印出或設定這家公司製作磁片前是否須經覆核（伺服器上預設 on，資料夾預設 off；伺服器上由管理人員設定）。"_qs,
+          u"  on|off  要或不要覆核\n"_qs, u"ravarivo-cli release-required on"_qs}},
+        {u"grant"_qs,
+         {u"給伺服器上的登入帳號一家公司的權限（管理人員用）。"_qs,
+          u"  USER     伺服器的登入帳號\n"
+          "  COMPANY  公司序號\n"
+          "  ROLE     clerk（製作）或 releaser（覆核）\n"_qs,
+          u"ravarivo-cli grant wang 0 clerk"_qs}},
+        {u"revoke"_qs,
+         {u"取消登入帳號在一家公司的權限（管理人員用）。"_qs,
+          u"  USER     伺服器的登入帳號\n"
+          "  COMPANY  公司序號\n"
+          "  ROLE     clerk（製作）或 releaser（覆核）\n"_qs,
+          u"ravarivo-cli revoke wang 0 clerk"_qs}},
+        {u"rights"_qs,
+         {u"列出每家公司給了哪些登入帳號什麼權限（管理人員用）。"_qs, QString(), u"ravarivo-cli rights"_qs}},
     };
     return help;
 }

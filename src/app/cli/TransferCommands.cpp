@@ -9,6 +9,7 @@
 #include "transfers/EmployeeDeletion.h"
 #include "transfers/EmployeeDeletionStore.h"
 #include "transfers/FileEntryStore.h"
+#include "transfers/FileReleaseStore.h"
 #include "transfers/FileStateStore.h"
 #include "transfers/TransferFileStore.h"
 #include "transfers/WrittenFileChange.h"
@@ -39,15 +40,39 @@ QList<CliValue> stateColumns(const FileState& state)
     return {state.key(), state.written.isValid() ? CliValue(cliDate(state.written)) : CliValue()};
 }
 
+// The release column, where the company requires releases.
+struct ReleaseColumn {
+    explicit ReleaseColumn(const QSqlDatabase& db) : store(db), shown(store.required())
+    {
+        if (shown)
+            releases = store.all();
+    }
+    QStringList captions() const { return shown ? QStringList{QStringLiteral("release")} : QStringList(); }
+    QList<CliValue> of(const QString& fileno) const
+    {
+        if (!shown)
+            return {};
+        const auto release = releases.constFind(fileno);
+        return {FileReleaseStore::textOf(release == releases.cend() ? std::nullopt : std::optional(*release))};
+    }
+
+    FileReleaseStore store;
+    bool shown;
+    QHash<QString, FileRelease> releases;
+};
+
 int files(CliContext& context, CliArgs& args)
 {
     args.finish();
     Connection connection(context.strConn());
     const QHash<QString, FileState> states = FileStateStore(connection.db()).all(FileSource::Current);
-    CliTable table = context.table({QStringLiteral("fileno"), QStringLiteral("description"), QStringLiteral("state"),
-                                    QStringLiteral("written")});
+    const ReleaseColumn release(connection.db());
+    CliTable table = context.table(QStringList{QStringLiteral("fileno"), QStringLiteral("description"),
+                                               QStringLiteral("state"), QStringLiteral("written")}
+                                   + release.captions());
     for (const TransferFileItem& file : TransferFileStore(connection.db(), Clock::system()).currentFiles())
-        table.row(QList<CliValue>{file.fileno, file.description} + stateColumns(states.value(file.fileno)));
+        table.row(QList<CliValue>{file.fileno, file.description} + stateColumns(states.value(file.fileno))
+                  + release.of(file.fileno));
     table.finish();
     return 0;
 }
@@ -57,11 +82,14 @@ int historyFiles(CliContext& context, CliArgs& args)
     args.finish();
     Connection connection(context.strConn());
     const QHash<QString, FileState> states = FileStateStore(connection.db()).all(FileSource::History);
-    CliTable table = context.table({QStringLiteral("fileno"), QStringLiteral("date"), QStringLiteral("description"),
-                                    QStringLiteral("state"), QStringLiteral("written")});
+    const ReleaseColumn release(connection.db());
+    CliTable table = context.table(QStringList{QStringLiteral("fileno"), QStringLiteral("date"),
+                                               QStringLiteral("description"), QStringLiteral("state"),
+                                               QStringLiteral("written")}
+                                   + release.captions());
     for (const TransferFileItem& file : TransferFileStore(connection.db(), Clock::system()).historyFiles()) {
         table.row(QList<CliValue>{file.fileno, cliDate(file.date), file.description}
-                  + stateColumns(states.value(file.fileno)));
+                  + stateColumns(states.value(file.fileno)) + release.of(file.fileno));
     }
     table.finish();
     return 0;

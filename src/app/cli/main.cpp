@@ -38,6 +38,7 @@ CliCommandList allCommands()
     addSettingsCommands(commands);
     addAuditCommands(commands);
     addBackupCommands(commands);
+    addRightsCommands(commands);
     addSheetCommands(commands);
     return commands;
 }

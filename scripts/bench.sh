@@ -184,7 +184,7 @@ for size in n big; do
   pair "start (files) $n" "$folder" no files.sql files
   pair "new-file $n" "$folder" yes new-file.sql new-file 新薪資 月薪資
   pair "copy-file $n" "$folder" yes copy-file.sql copy-file "$fileno" --desc 副本
-  pair "cut-off $n" "$folder" yes cut-off.sql cut-off "$fileno"
+  pair "cut-off $n" "$folder" yes cut-off.sql cut-off --force "$fileno"
   pair "import-employees $n" "$folder" yes import-employees.sql import-employees "$folder/list/EmpData.csv"
   pair "disk-file $n" "$folder" yes disk-file.sql disk-file --current "$fileno" --out @WORK@/out
   pair "entries $n" "$folder" no entries.sql entries "$fileno"

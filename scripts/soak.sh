@@ -170,7 +170,7 @@ build_base() {
     must cli "$B" --company "$c" new-file 十二月薪資 十二月
     sqlite3 "$B/prog/ravarivo$c.mdb" "UPDATE mfile SET mf_amt = 1000 + $c * 7 + rowid"
     must cli "$B" --company "$c" copy-file "$FILENO" --desc 十一月薪資
-    must cli "$B" --company "$c" cut-off 2612210002
+    must cli "$B" --company "$c" cut-off --force 2612210002
     must cli "$B" --company "$c" new-file 獎金 年終
   done
   # A bank file paid earlier, its record and kept copy, and a backup.
@@ -193,7 +193,7 @@ FOLDER_OPS=(
   "remove-company 1|remove-company 1|"
   "disk-file current|--company 0 disk-file --current $FILENO --out @/out/salary --overwrite --again --reviewed|0:bank-file-written"
   "disk-file history|--company 1 disk-file --history $FILENO --out @/out/salary --overwrite --again --reviewed|1:bank-file-written"
-  "cut-off|--company 0 cut-off $FILENO|0:cut-off"
+  "cut-off|--company 0 cut-off --force $FILENO|0:cut-off"
   "import-employees|--company 2 import-employees @/out/newlist.txt|2:employees-imported"
   "new-file|--company 1 new-file 一月薪資 一月|1:file-created"
   "copy-file|--company 2 copy-file $FILENO --desc 複本|2:file-copied"
@@ -206,7 +206,7 @@ if [ -n "$SERVER" ]; then FOLDER_OPS+=("migrate --to-server|migrate --to-server 
 SERVER_OPS=(
   "set-company|set-company 1 --name 新乙公司 --addr 新竹市|1:settings-changed"
   "disk-file current|--company 0 disk-file --current $FILENO --out @/out/salary --overwrite --again --reviewed|0:bank-file-written"
-  "cut-off|--company 0 cut-off $FILENO|0:cut-off"
+  "cut-off|--company 0 cut-off --force $FILENO|0:cut-off"
   "import-employees|--company 2 import-employees @/out/newlist.txt|2:employees-imported"
   "delete-file|--company 2 delete-file $FILENO --force|2:file-deleted"
   "migrate --to-folder|migrate --to-folder|"

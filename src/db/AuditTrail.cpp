@@ -1,5 +1,7 @@
 #include "db/AuditTrail.h"
 
+#include "db/Connection.h"
+#include "db/ConnectionString.h"
 #include "db/Engine.h"
 
 #include "db/TransactionGuard.h"
@@ -9,6 +11,8 @@
 #include "platform/OperatingSystemUser.h"
 #include "rules/HistoryDate.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <array>
@@ -17,6 +21,7 @@ namespace {
 
 const QString kTable = QStringLiteral("audit");
 const QString kTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+const QString kPlannedKey = QStringLiteral("audit");
 
 struct ActionName {
     AuditAction action;
@@ -24,10 +29,10 @@ struct ActionName {
     const QString& text;
 };
 
-const std::array<ActionName, 16>& actionNames()
+const std::array<ActionName, 17>& actionNames()
 {
     using namespace AuditTexts;
-    static const std::array<ActionName, 16> names{{
+    static const std::array<ActionName, 17> names{{
         {AuditAction::FileCreated, "file-created", fileCreated},
         {AuditAction::FileCopied, "file-copied", fileCopied},
         {AuditAction::EntryAdded, "entry-added", entryAdded},
@@ -43,6 +48,7 @@ const std::array<ActionName, 16>& actionNames()
         {AuditAction::AllEmployeesDeleted, "all-employees-deleted", allEmployeesDeleted},
         {AuditAction::EmployeesImported, "employees-imported", employeesImported},
         {AuditAction::SettingsChanged, "settings-changed", settingsChanged},
+        {AuditAction::Override, "override", overridden},
         {AuditAction::FileReleased, "file-released", fileReleased},
     }};
     return names;
@@ -67,7 +73,49 @@ std::optional<qint64> amountOf(const QVariant& value)
     return value.isNull() ? std::nullopt : std::optional<qint64>(value.toLongLong());
 }
 
+QMutex& registryMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+// By connection name: the overrides open on it, and the user it was told
+// to be (a server is asked once per connection).
+QHash<QString, QStringList>& openOverrides()
+{
+    static QHash<QString, QStringList> overrides;
+    return overrides;
+}
+
+QHash<QString, QString>& sessionUsers()
+{
+    static QHash<QString, QString> users;
+    return users;
+}
+
 } // namespace
+
+AuditOverrides::AuditOverrides(const QSqlDatabase& db, const QStringList& flags) : m_connection(db.connectionName())
+{
+    const QMutexLocker lock(&registryMutex());
+    m_previous = openOverrides().value(m_connection);
+    openOverrides()[m_connection] = flags;
+}
+
+AuditOverrides::~AuditOverrides()
+{
+    const QMutexLocker lock(&registryMutex());
+    if (m_previous.isEmpty())
+        openOverrides().remove(m_connection);
+    else
+        openOverrides()[m_connection] = m_previous;
+}
+
+QStringList AuditOverrides::of(const QSqlDatabase& db)
+{
+    const QMutexLocker lock(&registryMutex());
+    return openOverrides().value(db.connectionName());
+}
 
 AuditTrail::AuditTrail(const QSqlDatabase& db) : AuditTrail(db, Clock::system()) {}
 
@@ -85,11 +133,67 @@ void AuditTrail::record(const AuditChange& change)
     // The number is taken in the same statement, the series held (a server's
     // transactions do not see each other's rows), so two writers never share one.
     Engine::lockSeries(m_db, kTable);
+    if (const QStringList overrides = AuditOverrides::of(m_db); !overrides.isEmpty())
+        insertRow(AuditAction::Override, change.key, overrides.join(u','), std::nullopt, std::nullopt);
+    insertRow(change.action, change.key, change.detail, change.oldAmount, change.newAmount);
+}
+
+void AuditTrail::insertRow(AuditAction action, const QString& key, const QString& detail,
+                           const std::optional<qint64>& oldAmount, const std::optional<qint64>& newAmount)
+{
+    insertRowAs(m_clock.now().toString(kTimeFormat), userOf(m_db), actionCode(action), key, detail, oldAmount,
+                newAmount);
+}
+
+void AuditTrail::insertRowAs(const QString& time, const QString& user, const QString& action, const QString& key,
+                             const QString& detail, const std::optional<qint64>& oldAmount,
+                             const std::optional<qint64>& newAmount)
+{
     Sql::exec(m_db,
               QStringLiteral("INSERT INTO audit (au_id, au_time, au_user, au_action, au_key, au_detail, au_old_amt, "
                              "au_new_amt) SELECT (SELECT coalesce(max(au_id), 0) + 1 FROM audit), ?, ?, ?, ?, ?, ?, ?"),
-              {m_clock.now().toString(kTimeFormat), userOf(m_db), actionCode(change.action), change.key, change.detail,
-               amountValue(change.oldAmount), amountValue(change.newAmount)});
+              {time, user, action, key, detail, amountValue(oldAmount), amountValue(newAmount)});
+}
+
+QJsonObject AuditTrail::plannedRow(const QString& dbName, const AuditChange& change) const
+{
+    return {{kPlannedKey,
+             QJsonObject{{u"db"_qs, dbName},
+                         {u"time"_qs, m_clock.now().toString(kTimeFormat)},
+                         {u"user"_qs, userOf(m_db)},
+                         {u"action"_qs, actionCode(change.action)},
+                         {u"key"_qs, change.key},
+                         {u"detail"_qs, change.detail}}}};
+}
+
+bool AuditTrail::isPlannedRow(const QJsonObject& record)
+{
+    return record.contains(kPlannedKey);
+}
+
+void AuditTrail::recordPlanned(const QString& programFolder, const QJsonObject& record, bool afterKill)
+{
+    const QJsonObject row = record.value(kPlannedKey).toObject();
+    Connection connection(ConnectionString::build(programFolder, row.value(u"db"_qs).toString()));
+    AuditTrail trail(connection.db());
+    if (!trail.isAvailable())
+        return;
+    const QVariantList values{row.value(u"time"_qs).toString(), row.value(u"user"_qs).toString(),
+                              row.value(u"action"_qs).toString(), row.value(u"key"_qs).toString(),
+                              row.value(u"detail"_qs).toString()};
+    TransactionGuard transaction(connection.db());
+    Engine::lockSeries(connection.db(), kTable);
+    if (afterKill
+        && Sql::scalar(connection.db(),
+                       QStringLiteral("SELECT count(*) FROM audit WHERE au_time = ? AND au_user = ? AND au_action = ? "
+                                      "AND au_key = ? AND au_detail = ?"),
+                       values)
+                   .toInt()
+            > 0)
+        return;
+    trail.insertRowAs(values.at(0).toString(), values.at(1).toString(), values.at(2).toString(),
+                      values.at(3).toString(), values.at(4).toString(), std::nullopt, std::nullopt);
+    transaction.commit();
 }
 
 qint64 AuditTrail::recordAlone(const AuditChange& change)
@@ -101,14 +205,6 @@ qint64 AuditTrail::recordAlone(const AuditChange& change)
     const qint64 row = Sql::scalar(m_db, QStringLiteral("SELECT max(au_id) FROM audit")).toLongLong();
     transaction.commit();
     return row;
-}
-
-void AuditTrail::withdraw(qint64 row) noexcept
-{
-    try {
-        Sql::exec(m_db, QStringLiteral("DELETE FROM audit WHERE au_id = ?"), {row});
-    } catch (const Failure&) {
-    }
 }
 
 int AuditTrail::runRecorded(QSqlDatabase& db, const QString& statement, const QVariantList& values,
@@ -155,9 +251,23 @@ QList<AuditRow> AuditTrail::rows(const std::optional<QDate>& from, const std::op
     return rows;
 }
 
-QString AuditTrail::userOf(const QSqlDatabase&)
+QString AuditTrail::userOf(const QSqlDatabase& db)
 {
-    static const QString user = operatingSystemUserName();
+    QString user;
+    if (Engine::isServer(db)) {
+        const QMutexLocker lock(&registryMutex());
+        user = sessionUsers().value(db.connectionName());
+    } else {
+        static const QString operatingSystemUser = operatingSystemUserName();
+        user = operatingSystemUser;
+    }
+    if (user.isEmpty() && Engine::isServer(db)) {
+        user = Sql::scalar(db, QStringLiteral("SELECT CAST(session_user AS TEXT)")).toString();
+        const QMutexLocker lock(&registryMutex());
+        sessionUsers().insert(db.connectionName(), user);
+    }
+    if (user.isEmpty())
+        throw Failure(AuditTexts::noUser);
     return user;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -29,6 +30,7 @@ enum class AuditAction {
     AllEmployeesDeleted,
     EmployeesImported,
     SettingsChanged,
+    Override,  // a warning answered yes (or its flag given) before the change after it
     FileReleased,
 };
 
@@ -69,18 +71,24 @@ public:
 
     // Inside the caller's open transaction.
     void record(const AuditChange& change);
-    // In a transaction of its own, for a change outside the database; the
-    // row's number, for withdraw() when that change then fails.
+    // In a transaction of its own; the row's number.
     qint64 recordAlone(const AuditChange& change);
-    // Takes back a row of recordAlone() whose change did not happen; a
-    // failure here is left alone, as the change's own failure is the one to tell.
-    void withdraw(qint64 row) noexcept;
     // One statement in a transaction of its own, recorded as change with the
     // number of rows it touched as the detail; a statement that touched none
     // records nothing. checkFirst runs in the same transaction before the
     // statement and may refuse it by throwing. The number of rows.
     static int runRecorded(QSqlDatabase& db, const QString& statement, const QVariantList& values,
                            AuditChange change, const std::function<void()>& checkFirst = {});
+
+    // A row for a change that a folder's change plan (FileChange) carries
+    // out: the plan's record holds it and the plan's last step writes it
+    // into the company database dbName, so a kill leaves the change and its
+    // row together, or neither. Time and user are taken now.
+    QJsonObject plannedRow(const QString& dbName, const AuditChange& change) const;
+    static bool isPlannedRow(const QJsonObject& record);
+    // The plan's last step. afterKill: the step may have run before the kill,
+    // and a row it wrote then is not written twice.
+    static void recordPlanned(const QString& programFolder, const QJsonObject& record, bool afterKill);
 
     // Oldest first; a date left out leaves that end of the range open.
     void forEachRow(const std::optional<QDate>& from, const std::optional<QDate>& to,
@@ -89,9 +97,9 @@ public:
                          const std::optional<QDate>& to = std::nullopt) const;
     bool isAvailable() const;
 
-    // Who the change is recorded for. On a company store of its own this is
-    // the operating system's user; a shared server store would name the
-    // session user its server knows instead, and that belongs here.
+    // Who the change is recorded for: on a server the session user it knows
+    // the connection by, on a folder the operating system's user. A user
+    // that cannot be told is a Failure, never an empty name.
     static QString userOf(const QSqlDatabase& db);
 
     // A row's time as the clerk reads it: the short date and the time of day.
@@ -103,6 +111,31 @@ public:
     static std::optional<AuditAction> actionOf(const QString& code);
 
 private:
+    void insertRow(AuditAction action, const QString& key, const QString& detail, const std::optional<qint64>& oldAmount,
+                   const std::optional<qint64>& newAmount);
+    void insertRowAs(const QString& time, const QString& user, const QString& action, const QString& key,
+                     const QString& detail, const std::optional<qint64>& oldAmount,
+                     const std::optional<qint64>& newAmount);
+
     QSqlDatabase m_db;
     const Clock& m_clock;
+};
+
+// While it lives, every change recorded on the connection is preceded by an
+// override row naming the questions answered yes (their flags) that let it
+// through, in the change's own transaction. A use case opens one with its
+// Questions::overrides() around the store calls it guards.
+class AuditOverrides {
+public:
+    AuditOverrides(const QSqlDatabase& db, const QStringList& flags);
+    ~AuditOverrides();
+    AuditOverrides(const AuditOverrides&) = delete;
+    AuditOverrides& operator=(const AuditOverrides&) = delete;
+
+    // What is open on the connection now; empty when nothing is.
+    static QStringList of(const QSqlDatabase& db);
+
+private:
+    QString m_connection;
+    QStringList m_previous;
 };

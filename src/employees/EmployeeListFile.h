@@ -35,7 +35,6 @@ QString exportTo(const EmployeeStore& store, const QString& folder, const QStrin
 // line or refused insert leaves the previous list. Returns what it imported.
 QList<ListedEmployee> importFrom(EmployeeStore& store, const QString& path,
                                  ListFormat format = ListFormat::Detect);
-
 // As importFrom, for a list already read (from read() or parse()).
 void replaceWith(EmployeeStore& store, const QList<ListedEmployee>& listed);
 

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "employees/EmployeeGridModel.h"
+#include "employees/EmployeeImport.h"
 #include "employees/EmployeeListFile.h"
 #include "employees/EmployeeStore.h"
 #include "employees/ListAccountCheck.h"
@@ -136,7 +137,8 @@ void frmMain::cmdImport_Click()
             [&] {
                 Connection connection(strConn);
                 EmployeeStore store(connection.db());
-                imported = EmployeeListFile::importFrom(store, path, listFormatOf(chosenFilter));
+                imported = EmployeeListFile::read(path, listFormatOf(chosenFilter));
+                EmployeeImport::replaceList(programFolder(), clock(), store, imported);
             },
             QString()))
         return;

@@ -1,5 +1,7 @@
 #include "folder/FolderRecovery.h"
 
+#include "db/AuditTrail.h"
+#include "folder/KeptCopiesShift.h"
 #include "folder/RunLog.h"
 #include "platform/FileChange.h"
 #include "platform/fileTexts.h"
@@ -91,8 +93,16 @@ void FolderRecovery::run(const QString& folder, const RunLog& log, const RecordF
     const FolderLock lock(folder);
     QStringList done;
     if (FileChange::pending(folder)) {
-        const auto outcome = FileChange::recover(
-            folder, [&](const QJsonObject& record) { finishRecord(folder, record); });
+        // A company change's audit row and kept copies are this room's own;
+        // the bank files' record belongs to the room that handed it in.
+        const auto outcome = FileChange::recover(folder, [&](const QJsonObject& record) {
+            if (AuditTrail::isPlannedRow(record))
+                AuditTrail::recordPlanned(folder, record, true);
+            else if (KeptCopiesShift::isPlan(record))
+                KeptCopiesShift::carryOut(folder, record);
+            else
+                finishRecord(folder, record);
+        });
         done << (outcome == FileChange::Outcome::Finished ? FileTexts::logChangeFinished : FileTexts::logChangeUndone);
     }
     if (const int removed = removeLeftovers(folders))

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "history/AmountDelegate.h"
 #include "history/HistoryEntryModel.h"
+#include "history/HistoryDeletion.h"
 #include "history/HistoryStore.h"
 #include "history/HistorySummaryModel.h"
 #include "history/frmDelHis.h"
@@ -140,19 +141,18 @@ void frmMain::DeleteHistory()
     Prompts::instance().run(dialog);
     bln = dialog.bln;
     iDelType = dialog.iDelType;
-    if (!bln || !MakeAutomaticBackup())
+    if (!bln)
         return;
     bool found = true;
     const bool done = reportingFailure([&] {
-        HistoryStore store(conn->db());
         if (iDelType == 1) {
-            store.deleteFile(selectedHistoryFileno());
+            HistoryDeletion::deleteFile(programFolder(), conn->db(), clock(), selectedHistoryFileno());
         } else {
             const QDate from = HistoryDate::parse(dialog.SDate);
             const QDate to = HistoryDate::parse(dialog.EDate);
             SDate = HistoryDate::shortText(from);
             EDate = HistoryDate::shortText(to);
-            store.deleteRange(from, to);
+            HistoryDeletion::deleteRange(programFolder(), conn->db(), clock(), from, to);
         }
         found = showQueriedRange(*this, HistoryStore::EntryOrder::AsStored);
     });

@@ -2,6 +2,7 @@
 
 #include "db/CompanyCopy.h"
 #include "db/DatabaseCopy.h"
+#include "db/RestoreCarry.h"
 #include "folder/CompanyRegistry.h"
 #include "folder/ProgramFolder.h"
 #include "folder/FolderRecovery.h"
@@ -12,6 +13,7 @@
 #include "platform/FolderLock.h"
 #include "platform/FolderOpen.h"
 #include "platform/JoinPath.h"
+#include "platform/SharedTexts.h"
 #include "platform/WholeFile.h"
 #include "settings/backupTexts.h"
 #include "settings/CompanySettings.h"
@@ -164,6 +166,15 @@ QString Backups::make(BackupInfo::Kind kind, const QString& parent) const
     return makeLocked(kind, parent.isEmpty() ? defaultParent() : parent);
 }
 
+QString Backups::makeAutomatic() const
+{
+    try {
+        return make(BackupInfo::Kind::Automatic);
+    } catch (const Failure& failure) {
+        throw Failure(BackupTexts::automaticFailed.arg(failure.message()));
+    }
+}
+
 QString Backups::makeLocked(BackupInfo::Kind kind, const QString& parent) const
 {
     const CompanyRegistry registry(m_folder);
@@ -263,15 +274,31 @@ QList<BackupInfo> Backups::list(const QString& parent) const
     return backups;
 }
 
-QString Backups::restore(const QString& backupFolder) const
+std::optional<QString> Backups::restore(const QString& backupFolder, Questions& questions,
+                                       std::optional<int> company, const std::function<void()>& beforeReplace) const
 {
-    read(backupFolder);
+    const BackupInfo info = read(backupFolder);
     // Putting files back would not reach the companies on the server.
-    if (const CompanyRegistry registry(m_folder); registry.onServer())
+    const CompanyRegistry registry(m_folder);
+    if (registry.onServer())
         throw Failure(BackupTexts::restoreOnServer.arg(registry.server()));
-    // The backup's own bytes go back, checked against what it recorded: a
-    // backup is no program's live database, and what is restored is then
-    // exactly what was backed up.
+    const QString made = info.made.toString(BackupTexts::timeFormat);
+    if (company) {
+        CompanySettings(m_folder).checkIndex(*company);
+        if (*company >= info.companies)
+            throw Failure(BackupTexts::companyNotInBackup.arg(*company).arg(info.companies));
+    }
+    const Question question = company
+        ? Question{u"yes"_qs, BackupTexts::confirmRestoreCompany.arg(made).arg(*company).arg(registry.company(*company).name),
+                   SharedTexts::messageTitle, true, BackupTexts::needsYesCompany.arg(*company)}
+        : Question{u"yes"_qs, BackupTexts::confirmRestore.arg(made), SharedTexts::messageTitle, true,
+                   BackupTexts::needsYes};
+    if (!questions.confirm(question))
+        return std::nullopt;
+    if (beforeReplace)
+        beforeReplace();
+    // The backup's own files go back, checked against what it recorded: a
+    // backup is no program's live database.
     const std::map<QString, QByteArray> files = verifiedFiles(backupFolder);
     // Another program would go on with the files this replaces.
     const FolderOpen::Alone alone(m_folder);
@@ -280,8 +307,21 @@ QString Backups::restore(const QString& backupFolder) const
     FileChange change(m_folder);
     for (const auto& [name, bytes] : files) {
         const QString target = joinPath(m_folder, name);
-        change.add(StagedFile::write(target, bytes),
-                   name.endsWith(u".mdb") ? QStringList{DatabaseCopy::journalOf(target)} : QStringList{});
+        if (name == CompanyRegistry::fileName()) {
+            // One company's details come back into the registry as it is now.
+            const QByteArray registryBytes =
+                company ? registry.contentWith(CompanySettings::registryValues(
+                              *company, CompanyRegistry(backupFolder).company(*company)))
+                        : bytes;
+            change.add(StagedFile::write(target, registryBytes));
+            continue;
+        }
+        if (company && name != CompanyRegistry::databaseFileName(*company))
+            continue;
+        // Byte for byte what was backed up, unless something came since.
+        StagedFile staged = StagedFile::write(target, bytes);
+        RestoreCarry::carryForward(staged.path(), target);
+        change.add(std::move(staged), {DatabaseCopy::journalOf(target)});
     }
     change.commit();
     return kept;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/Questions.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <optional>
 
 // One backup: a folder yyyyMMdd-HHmmss holding the registry, a copy of every
 // company database and backup.json, which names them with their SHA-256.
@@ -40,13 +43,25 @@ public:
     // Makes a backup in parent (default: defaultParent()) and returns its
     // folder. Automatic backups beyond the newest keptAutomatic there go.
     QString make(BackupInfo::Kind kind, const QString& parent = {}) const;
+    // The backup before a change that cannot be taken back (a cut-off, a
+    // deletion, a replaced list): its failure stops the change, told with
+    // automaticFailed.
+    QString makeAutomatic() const;
     // The backups in parent, newest first.
     QList<BackupInfo> list(const QString& parent = {}) const;
     static BackupInfo read(const QString& backupFolder);
     // "manual", "automatic" or "before-restore", as backup.json records it.
     static QString kindName(BackupInfo::Kind kind);
-    // Puts the backup back; returns the folder of the state kept before it.
-    QString restore(const QString& backupFolder) const;
+    // Puts the backup back once the clerk says so (--yes in the batch tool):
+    // every company and the registry, or only company (its database and its
+    // details), the others left as they are. The bank files written and the
+    // audit rows recorded since the backup are kept (RestoreCarry). Returns
+    // the folder of the state kept before it; nothing when declined.
+    // beforeReplace runs once the clerk has said yes, before any file is
+    // replaced (the window closes its company there).
+    std::optional<QString> restore(const QString& backupFolder, Questions& questions,
+                                   std::optional<int> company = std::nullopt,
+                                   const std::function<void()>& beforeReplace = {}) const;
 
 private:
     QString makeLocked(BackupInfo::Kind kind, const QString& parent) const;

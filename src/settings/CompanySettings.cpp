@@ -6,6 +6,8 @@
 #include "db/ConnectionString.h"
 #include "db/DatabaseCopy.h"
 #include "db/TransactionGuard.h"
+#include "folder/KeptCopiesShift.h"
+#include "output/KeptCopyRecord.h"
 #include "folder/CompanyList.h"
 #include "folder/ProgramFolder.h"
 #include "platform/AnsiText.h"
@@ -175,18 +177,19 @@ void CompanySettings::setDetails(int index, const CompanyDetails& details)
         return;
     }
     // The settings live in the registry, so the company's own record holds
-    // the change. The row goes first: a row that cannot be written stops the
-    // change, and when the registry then cannot be written the row is taken
-    // back, so a failure leaves the settings as they were.
-    Connection connection(ConnectionString::build(m_folder, CompanyRegistry::databaseFileName(index)));
-    const qint64 row = AuditTrail(connection.db()).recordAlone(
-        {AuditAction::SettingsChanged, QString::number(index), changed.join(u',')});
-    try {
-        m_registry.write(registryValues(index, details));
-    } catch (const Failure&) {
-        AuditTrail(connection.db()).withdraw(row);
-        throw;
+    // the change: the plan that puts the registry in place carries the row
+    // and writes it last, so a kill anywhere leaves both or neither.
+    const QString dbName = CompanyRegistry::databaseFileName(index);
+    QJsonObject row;
+    {
+        Connection connection(ConnectionString::build(m_folder, dbName));
+        row = AuditTrail(connection.db())
+                  .plannedRow(dbName, {AuditAction::SettingsChanged, QString::number(index), changed.join(u',')});
     }
+    FileChange change(m_folder);
+    change.add(StagedFile::write(m_registry.path(), m_registry.contentWith(registryValues(index, details))));
+    change.setRecord(row);
+    change.commit([this](const QJsonObject& record) { AuditTrail::recordPlanned(m_folder, record, false); });
 }
 
 int CompanySettings::add(const std::optional<CompanyDetails>& details)
@@ -241,7 +244,9 @@ void CompanySettings::remove(int index, std::optional<int> openCompany)
     FileChange change(m_folder);
     QList<ProfileValue> values;
     for (int k = index + 1; k < companies; ++k) {
-        change.add(DatabaseCopy::stage(databasePath(k), databasePath(k - 1)),
+        // Its record names its kept copies where they move with it.
+        change.add(DatabaseCopy::stage(databasePath(k), databasePath(k - 1),
+                                       [k](const QString& staged) { KeptCopyRecord::follow(staged, k, k - 1); }),
                    {DatabaseCopy::journalOf(databasePath(k - 1))});
         values << registryValues(k - 1, details(k));
     }
@@ -249,7 +254,8 @@ void CompanySettings::remove(int index, std::optional<int> openCompany)
     // something, which must not come back as the last company.
     values << registryValues(companies - 1, {}) << CompanyRegistry::countValue(companies - 1);
     change.add(StagedFile::write(m_registry.path(), m_registry.contentWith(values)));
-    change.commit();
+    change.setRecord(KeptCopiesShift::plan(index, companies, QDateTime::currentDateTime()));
+    change.commit([this](const QJsonObject& record) { KeptCopiesShift::carryOut(m_folder, record); });
 }
 
 QString CompanySettings::databasePath(int index) const

@@ -12,6 +12,7 @@
 #include "settings/frmRights.h"
 #include "settings/texts.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +68,7 @@ frmConfig::frmConfig(const QString& programFolder, std::optional<int> openCompan
     connect(cmdAdd, &QPushButton::clicked, this, &frmConfig::cmdAdd_Click);
     connect(cmdDel, &QPushButton::clicked, this, &frmConfig::cmdDel_Click);
     connect(cmdRestore, &QPushButton::clicked, this, &frmConfig::cmdRestore_Click);
+    connect(cmdBackup, &QPushButton::clicked, this, &frmConfig::cmdBackup_Click);
     connect(cmdAudit, &QPushButton::clicked, this, &frmConfig::cmdAudit_Click);
     connect(cmdRights, &QPushButton::clicked, this, &frmConfig::cmdRights_Click);
     LoadCompanies();
@@ -86,6 +88,7 @@ void frmConfig::buildControls()
     cmdDel = button(Frame1, QStringLiteral("cmdDel"), SettingsTexts::remove, 5280, 735);
     cmdOK = button(Frame1, QStringLiteral("cmdOK"), SettingsTexts::done, 6000, 1215);
     cmdRestore = button(Frame1, QStringLiteral("cmdRestore"), BackupTexts::restoreButton, 3240, 1215);
+    cmdBackup = button(Frame1, QStringLiteral("cmdBackup"), BackupTexts::backupButton, 600, 1215);
     cmdAudit = button(Frame1, QStringLiteral("cmdAudit"), SettingsTexts::auditButton, 1920, 1215);
     cmdRights = button(Frame1, QStringLiteral("cmdRights"), SettingsTexts::rightsButton, 600, 1215);
     TS1 = placed(new QTabBar(Frame1), QStringLiteral("TS1"), 120, 720, 7095, 4695);
@@ -256,6 +259,14 @@ void frmConfig::cmdAudit_Click()
     Prompts::instance().run(audit);
 }
 
+void frmConfig::cmdBackup_Click()
+{
+    reportingFailure([this] {
+        const QString made = Backups(m_folder).make(BackupInfo::Kind::Manual);
+        Prompts::instance().tell(BackupTexts::made.arg(QDir::toNativeSeparators(made)), SharedTexts::messageTitle);
+    });
+}
+
 void frmConfig::cmdRights_Click()
 {
     frmRights rights(m_folder, this);
@@ -287,9 +298,7 @@ void frmConfig::cmdRestore_Click()
     frmBackups list(backups, this);
     Prompts::instance().run(list);
     const auto chosen = list.chosen();
-    if (!chosen
-        || !Prompts::instance().askRisky(BackupTexts::confirmRestore.arg(chosen->made.toString(BackupTexts::timeFormat)),
-                                    SharedTexts::messageTitle))
+    if (!chosen)
         return;
     m_restoreFrom = chosen;
     accept();

@@ -32,9 +32,11 @@ public:
     void cmdAdd_Click();
     void cmdDel_Click();
     void ClearCompanyFields();
-    // The backups listed, the clerk asked; a chosen one closes the dialog and
-    // is handed back, for the main window restores it once its company is closed.
+    // The backups listed; a chosen one closes the dialog and is handed back,
+    // for the main window restores it (the restore asks) with its company closed.
     void cmdRestore_Click();
+    // A backup of every company now, to restore from later.
+    void cmdBackup_Click();
     void cmdAudit_Click();
     // The office's admin's: the rights of its logins.
     void cmdRights_Click();
@@ -47,6 +49,7 @@ public:
     QPushButton* cmdDel = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdRestore = nullptr;
+    QPushButton* cmdBackup = nullptr;
     QPushButton* cmdAudit = nullptr;
     QPushButton* cmdRights = nullptr;
     QTabBar* TS1 = nullptr;

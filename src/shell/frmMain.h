@@ -3,6 +3,7 @@
 #include "db/CompanyRights.h"
 #include "history/HistoryRange.h"
 #include "shell/Mode.h"
+#include "transfers/WrittenFileChange.h"
 
 #include <QHash>
 #include <QList>
@@ -109,9 +110,9 @@ public:
     void bindFileGrid();                      // DataGrid1 on fileno's entries: columns, total
     void showFileDescription();
     void showFileState();
-    // Before a change to the open file: a file whose bank file is written
-    // changes only when the clerk says so.
-    bool mayChangeFile();
+    // Before a change to the open file, the core's questions; overrides are
+    // the warnings passed, which the open file's writes then record.
+    bool mayChangeFile(WrittenFileChange::Change change, QStringList& overrides);
     void showFileTotal();
     void dropFileGrid();                      // DataGrid1 detached and hidden, the file's model gone
     void deleteCurrentEntry();
@@ -163,7 +164,6 @@ public:
     // ---- backups (settings/frmMainBackups.cpp) -----------------------------
     // Before a cut-off or a history deletion; false (after telling why) when
     // none could be made, and the change is then not made.
-    bool MakeAutomaticBackup();
     void RestoreBackup(const BackupInfo& backup);
 
 private:

@@ -1,5 +1,6 @@
 #include "transfers/FileEntryModel.h"
 
+#include "db/AuditTrail.h"
 #include "db/Connection.h"
 #include "db/EngineFailure.h"
 #include "platform/Failure.h"
@@ -65,7 +66,10 @@ void FileEntryModel::readAddedEntries()
 void FileEntryModel::removeEntry(int row)
 {
     const FileEntry entry = m_rows.at(row);
-    m_store->remove(entry);
+    {
+        const AuditOverrides overrides(m_connection->db(), m_overrides);
+        m_store->remove(entry);
+    }
     beginRemoveRows({}, row, row);
     m_rows.removeAt(row);
     endRemoveRows();
@@ -144,6 +148,7 @@ bool FileEntryModel::write(int row, int column, const QString& text)
     if (refusal(index(row, column), text))
         return false;
     FileEntry& entry = m_rows[row];
+    const AuditOverrides overrides(m_connection->db(), m_overrides);
     try {
         if (column == Amount) {
             const qint64 amount = *parseAmount(text);

@@ -36,6 +36,10 @@ public:
     // Where the file stands against the bank, read anew.
     FileState fileState() const;
 
+    // The warnings the clerk passed (Questions::overrides()) before the
+    // writes that follow; their audit rows name them.
+    void setOverrides(const QStringList& overrides) { m_overrides = overrides; }
+
     // The entries added to the file since it was read (by the entry dialog),
     // each put in its place; entryWritten() follows when there were any.
     void readAddedEntries();
@@ -62,4 +66,5 @@ private:
     QString m_fileno;
     QList<FileEntry> m_rows;
     qint64 m_total = 0;
+    QStringList m_overrides;
 };

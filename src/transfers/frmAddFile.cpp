@@ -1,5 +1,6 @@
 #include "transfers/frmAddFile.h"
 
+#include "db/AuditTrail.h"
 #include "db/Connection.h"
 #include "platform/Accelerators.h"
 #include "platform/EntryKeyMoves.h"
@@ -101,6 +102,7 @@ void frmAddFile::cmdOK_Click()
             (refusal->field == Field::Amount ? txtAmt : refusal->field == Field::Memo ? txtMemo : txtID)->setFocus();
             return;
         }
+        const AuditOverrides overrides(m_connection->db(), m_overrides);
         m_store->addToFile(m_fileno, draft);
         added = true;
     });

@@ -19,6 +19,10 @@ public:
     frmAddFile(QWidget* owner, const QString& strConn, QString fileno);
     ~frmAddFile() override;
 
+    // The warnings the clerk passed before this entry (Questions::overrides()),
+    // named in its audit row.
+    void setOverrides(const QStringList& overrides) { m_overrides = overrides; }
+
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
@@ -38,6 +42,7 @@ private:
     void cmdOK_Click();
 
     QString m_fileno;
+    QStringList m_overrides;
     std::unique_ptr<Connection> m_connection;
     std::unique_ptr<FileEntryStore> m_store;
 };

@@ -4,6 +4,7 @@
 #include "db/EngineFailure.h"
 #include "employees/EmployeeGridModel.h"
 #include "history/AmountDelegate.h"
+#include "platform/PromptQuestions.h"
 #include "platform/Prompts.h"
 #include "platform/GridRows.h"
 #include "platform/SharedTexts.h"
@@ -11,10 +12,13 @@
 #include "platform/CheckedCellDelegate.h"
 #include "rules/HistoryDate.h"
 #include "rules/Amount.h"
+#include "transfers/CutOff.h"
+#include "transfers/EmployeeDeletion.h"
 #include "transfers/EmployeeDeletionStore.h"
 #include "transfers/FileEntryModel.h"
 #include "transfers/FileEntryStore.h"
 #include "transfers/TransferFileStore.h"
+#include "transfers/WrittenFileChange.h"
 #include "transfers/frmAddFile.h"
 #include "transfers/frmDelete.h"
 #include "transfers/frmFileAdd.h"
@@ -132,12 +136,15 @@ void frmMain::showFileState()
     showReleaseState();
 }
 
-bool frmMain::mayChangeFile()
+bool frmMain::mayChangeFile(WrittenFileChange::Change change, QStringList& overrides)
 {
-    const FileState state = fileEntries ? fileEntries->fileState() : FileState{};
-    return !state.isWritten()
-        || Prompts::instance().askRisky(ChangeWrittenSure.arg(HistoryDate::shortText(state.written)),
-                                   SharedTexts::questionTitle);
+    PromptQuestions questions;
+    const bool may =
+        WrittenFileChange::mayChange(fileEntries ? fileEntries->fileState() : FileState{}, change, questions);
+    overrides = questions.overrides();
+    if (fileEntries)
+        fileEntries->setOverrides(overrides);
+    return may;
 }
 
 void frmMain::showFileTotal()
@@ -161,7 +168,8 @@ void frmMain::SetFileColumns()
         DataGrid1->setItemDelegateForColumn(FileEntryModel::Amount, new AmountDelegate(DataGrid1));
     // The question comes as the cell opens, never from inside the model's write.
     const auto gate = [this](const QModelIndex& index) {
-        return index.model() != fileEntries || mayChangeFile();
+        QStringList overrides;
+        return index.model() != fileEntries || mayChangeFile(WrittenFileChange::Change::SetEntry, overrides);
     };
     for (QAbstractItemDelegate* delegate :
          {DataGrid1->itemDelegate(), DataGrid1->itemDelegateForColumn(FileEntryModel::Amount)}) {
@@ -222,9 +230,11 @@ bool frmMain::changedAsShown(const std::function<void()>& change)
 void frmMain::AddFileEntry()
 {
     bln = false;
-    if (!mayChangeFile())
+    QStringList overrides;
+    if (!mayChangeFile(WrittenFileChange::Change::AddEntry, overrides))
         return;
     frmAddFile dialog(this, strConn, fileno);
+    dialog.setOverrides(overrides);
     bln = Prompts::instance().run(dialog) == QDialog::Accepted;
     if (!bln)
         return;
@@ -266,7 +276,7 @@ void frmMain::deleteEmployees()
                                                           current.column()));
     } else if (iDelType == 2) {
         // Transfer entries stay; their files show the employees as removed.
-        EmployeeDeletionStore(conn->db()).removeAll();
+        EmployeeDeletion::removeAll(programFolder(), conn->db(), clock());
         DataGrid1->setModel(nullptr);
         DataGrid1->hide();
         HideAllViews();
@@ -283,7 +293,8 @@ void frmMain::deleteCurrentEntry()
         Prompts::instance().tell(NothingToDelete, SharedTexts::messageTitle);
         return;
     }
-    if (!mayChangeFile() || !Prompts::instance().askRisky(DeleteEntrySure, SharedTexts::questionTitle))
+    QStringList overrides;
+    if (!mayChangeFile(WrittenFileChange::Change::DeleteEntry, overrides))
         return;
     if (!changedAsShown([&] { fileEntries->removeEntry(current.row()); }))
         return;
@@ -301,11 +312,15 @@ void frmMain::deleteCurrentEntry()
 
 void frmMain::cmdDelFile_Click()
 {
-    if (!mayChangeFile() || !Prompts::instance().askRisky(DeleteFileSure, SharedTexts::warningTitle))
-        return;
     // Entries another clerk added or changed meanwhile are not deleted unseen.
     const auto shown = fileEntries ? std::optional(fileEntries->entries()) : std::nullopt;
-    if (!changedAsShown([&] { TransferFileStore(conn->db(), clock()).deleteFile(fileno, shown); }))
+    PromptQuestions questions;
+    bool deleted = false;
+    if (!changedAsShown([&] {
+            deleted = WrittenFileChange::run(conn->db(), fileno, WrittenFileChange::Change::DeleteFile, questions,
+                                             [&] { TransferFileStore(conn->db(), clock()).deleteFile(fileno, shown); });
+        })
+        || !deleted)
         return;
     dropFileGrid();
     for (QWidget* label : std::initializer_list<QWidget*>{lbTotal, Label1, labFDesrc, label2, labFState})
@@ -316,14 +331,14 @@ void frmMain::cmdDelFile_Click()
 
 void frmMain::CloseFileToHistory()
 {
-    if (!Prompts::instance().askRisky(CutOffSure, SharedTexts::warningTitle) || !MakeAutomaticBackup())
-        return;
     // History gets the file as the grid shows it, or nothing.
-    CutOffResult result;
+    std::optional<CutOffResult> result;
     const auto shown = fileEntries ? std::optional(fileEntries->entries()) : std::nullopt;
-    if (!changedAsShown([&] { result = TransferFileStore(conn->db(), clock()).cutOff(fileno, shown); }))
+    PromptQuestions questions;
+    if (!changedAsShown([&] { result = CutOff::run(programFolder(), conn->db(), clock(), fileno, questions, shown); })
+        || !result)
         return;
-    if (result.outcome == CutOffResult::Outcome::NoSuchFile)
+    if (result->outcome == CutOffResult::Outcome::NoSuchFile)
         Prompts::instance().tell(NoSuchFile, SharedTexts::warningTitle);
     dropFileGrid();
     HideAllViews();

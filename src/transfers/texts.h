@@ -70,6 +70,13 @@ inline const QString DeleteFileSure = QStringLiteral("是否確定刪除檔案?!
 
 // Cut-off
 inline const QString CutOffSure = QStringLiteral("截止管理後無法在對資料作修改,是否確定截止管理?!");
+// A file whose bank file does not match it; %1 the day it was written.
+inline const QString CutOffDraftSure = QStringLiteral("此檔案從未製作磁片，是否仍要截止?");
+inline const QString CutOffDraftRefused = QStringLiteral("此檔案從未製作磁片；要截止請加上 --force。");
+inline const QString CutOffModifiedSure =
+    QStringLiteral("此檔案在 %1 製作磁片後又修改過，磁片與檔案內容不符，是否仍要截止?");
+inline const QString CutOffModifiedRefused =
+    QStringLiteral("此檔案在 %1 製作磁片後又修改過，磁片與檔案內容不符；要截止請加上 --force。");
 
 // Numbers that would run past their width: refused rather than wrapped onto
 // an existing number, which would merge two files.

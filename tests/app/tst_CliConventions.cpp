@@ -151,7 +151,7 @@ private slots:
         TestProgramFolder folder;
         folder.addEmployee("A01", "甲", "1234567893");
         folder.addEntry("0910200001", "00001", "A01", 100, "薪資", "十月");
-        QCOMPARE(runCli(folder.path(), {"--date", "2009/10/5", "cut-off", "0910200001"}).exitCode, 0);
+        QCOMPARE(runCli(folder.path(), {"--date", "2009/10/5", "cut-off", "--force", "0910200001"}).exitCode, 0);
         QCOMPARE(runCli(folder.path(), {"history", "2009/10/1", "2009-10-31"}).out,
                  u"2009-10-05\t0910050001\t十月\t100\ntotal\t100\n"_qs);
         const QJsonArray files = QJsonDocument::fromJson(runCli(folder.path(), {"--json", "history-files"}).outBytes).array();

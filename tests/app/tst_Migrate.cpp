@@ -47,7 +47,7 @@ void fillCompanies(const QString& folder, const QTemporaryDir* bankFiles)
         if (bankFiles)
             OK(folder, "--company", company, "disk-file", "--current", "0910200001", "--out",
                bankFiles->filePath("salary" + company));
-        OK(folder, "--company", company, "cut-off", "0910200001");
+        OK(folder, "--company", company, "cut-off", "--force", "0910200001");
         OK(folder, "--company", company, "new-file", "十月獎金", "獎金");
         OK(folder, "--company", company, "set-entry", "0910200001", "00002", "--amount", "1,200", "--memo", "加班");
         OK(folder, "set-company", company, "--addr", "台北市" + company, "--tel", "02-1234");

@@ -3,10 +3,15 @@
 
 #include "db/AuditTrail.h"
 #include "db/Connection.h"
+#include "db/Sql.h"
+#include "folder/CompanyRegistry.h"
 #include "db/auditTexts.h"
 #include "platform/Clock.h"
 #include "platform/OperatingSystemUser.h"
 
+#include <QDir>
+#include <QFile>
+#include <QUuid>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,6 +42,47 @@ class tst_AuditTrail : public QObject {
     Q_OBJECT
 
 private slots:
+
+    // Two clerks of an office, each with a login of his own on the server:
+    // the audit names each by the server's session user.
+    void twoClerksOnAServerAreToldApart()
+    {
+        if (!TestServer::requested())
+            QSKIP("the server's session users: on the test server only");
+        TestDatabase office;
+        QTemporaryDir first, second, secret;
+        QCOMPARE(runCli(first.path(), {"init", "--server", office.service(), "--name", "總公司"}).exitCode, 0);
+        // The second clerk's login: a role of this run, its password in a
+        // password file of its own.
+        const QString role = "clerk_" + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        const QString password = QUuid::createUuid().toString(QUuid::Id128);
+        {
+            Connection company(CompanyRegistry(first.path()).strConn(CompanyRegistry::databaseFileName(0)));
+            Sql::exec(company.db(), QStringLiteral("CREATE ROLE %1 LOGIN SUPERUSER PASSWORD '%2'").arg(role, password));
+        }
+        const QString passfile = QDir(secret.path()).filePath("pgpass");
+        QFile file(passfile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("*:*:*:%1:%2\n").arg(role, password).toUtf8());
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QString secondLogin = office.variant("second", {"user=" + role, "passfile=" + passfile});
+        QCOMPARE(runCli(second.path(), {"init", "--server", secondLogin}).exitCode, 0);
+
+        QCOMPARE(runCli(first.path(), {"add-employee", "E01", "甲", "1234567893"}).exitCode, 0);
+        QCOMPARE(runCli(second.path(), {"add-employee", "E02", "乙", "1234567893"}).exitCode, 0);
+        QStringList users;
+        {
+            Connection company(CompanyRegistry(first.path()).strConn(CompanyRegistry::databaseFileName(0)));
+            for (const AuditRow& row : AuditTrail(company.db()).rows())
+                users << row.user;
+            Sql::exec(company.db(), QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                                   "WHERE usename = '%1'").arg(role));
+        }
+        QCOMPARE(users.size(), 2);
+        QCOMPARE(users.at(1), role);
+        QVERIFY(!users.at(0).isEmpty() && users.at(0) != role);
+    }
     void salaryRunIsListedInOrderWithTheUser()
     {
         TestProgramFolder folder;
@@ -55,13 +101,20 @@ private slots:
         ok({"disk-file", "--current", "0910200001", "--out", out.filePath("salary")});
         ok({"copy-file", "0910200001", "--desc", "複本"});
         ok({"delete-file", "0910200002"});
-        ok({"cut-off", "0910200001"});
+        ok({"cut-off", "--force", "0910200001"});
         ok({"delete-history", "0910200001"});
         ok({"delete-employee", "E02"});
         ok({"set-company", "0", "--tel", "02-1234"});
 
-        const QString user = operatingSystemUserName();
-        QVERIFY(!user.isEmpty());
+        // On a server the session user it knows the clerk by, on a folder the
+        // operating system's.
+        const QString user = [&folder] {
+            Connection company(folder.strConn());
+            return AuditTrail::userOf(company.db());
+        }();
+        QCOMPARE(user.isEmpty(), false);
+        if (!folder.onServer())
+            QCOMPARE(user, operatingSystemUserName());
         using namespace AuditTexts;
         const QStringList expected{
             QStringList{employeeAdded, "E01", "甲", "", ""}.join(u'\t'),
@@ -106,7 +159,7 @@ private slots:
         QTest::newRow("memo after amount") << "UPDATE OF mf_memo ON mfile"
                                            << QStringList{"set-entry", "0910200001", "00001", "--amount", "5", "--memo", "x"};
         QTest::newRow("entry deleted") << "DELETE ON mfile" << QStringList{"delete-entry", "0910200001", "00001"};
-        QTest::newRow("cut-off") << "INSERT ON hfile" << QStringList{"cut-off", "0910200001"};
+        QTest::newRow("cut-off") << "INSERT ON hfile" << QStringList{"cut-off", "--force", "0910200001"};
         QTest::newRow("history deleted") << "DELETE ON hfile" << QStringList{"delete-history", "0910190001"};
         QTest::newRow("employee added") << "INSERT ON employee" << QStringList{"add-employee", "E09", "丙", "1234567893"};
         QTest::newRow("audit row itself") << "INSERT ON audit" << QStringList{"set-entry", "0910200001", "00001", "--amount", "5"};

@@ -72,10 +72,11 @@ private slots:
         QTest::addColumn<QString>("told");          // the start of what stderr says
         QTest::addColumn<int>("companies");         // afterwards
         QTest::addColumn<int>("backups");           // folders in backup/ afterwards
-        // The registry's old file is put back.
-        QTest::newRow("set-company, the registry's rename")
-            << QStringList{"set-company", "0", "--name", "新名"} << "%" << 3  // the disk failed
-            << FileTexts::notReplaced.section(u'%', 0, 0) << 1 << 0;
+        // The registry and its audit row are in place and synced; only the
+        // end of the change's plan is not.
+        QTest::newRow("set-company, the end of its change")
+            << QStringList{"set-company", "0", "--name", "新名"} << "%" << 0
+            << FileTexts::changeNotSynced.section(u'%', 0, 0) << 1 << 0;
         // The change's files are synced; only the end of its plan is not.
         QTest::newRow("add-company, the end of its change") << QStringList{"add-company", "--name", "乙"} << "%" << 0
                                                             << FileTexts::changeNotSynced.section(u'%', 0, 0) << 2 << 0;
@@ -110,7 +111,8 @@ private slots:
         QVERIFY2(result.err.startsWith(told), qPrintable(result.err));
         QVERIFY2(result.err.contains(WholeFile::reason(EIO)), qPrintable(result.err));
         QCOMPARE(CompanyRegistry(folder.path()).count(), companies);
-        QCOMPARE(CompanyRegistry(folder.path()).company(0).name, QStringLiteral("測試公司"));
+        QCOMPARE(CompanyRegistry(folder.path()).company(0).name,
+                 args.contains(QStringLiteral("新名")) ? QStringLiteral("新名") : QStringLiteral("測試公司"));
         QCOMPARE(backupsIn(folder.path()).size(), backups);
     }
 

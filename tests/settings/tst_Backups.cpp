@@ -1,3 +1,4 @@
+#include "db/AuditTrail.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/Sql.h"
@@ -20,6 +21,8 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include "platform/Questions.h"
+
 #include <QTest>
 
 namespace {
@@ -68,8 +71,6 @@ void fill(const TestProgramFolder& folder)
     }
 }
 
-const QStringList databases{u"ravarivo0.mdb"_qs, u"ravarivo1.mdb"_qs};
-
 } // namespace
 
 class tst_Backups : public QObject {
@@ -104,8 +105,16 @@ private slots:
 
         const CliResult restored = cli(folder, {"restore", "--yes", backup});
         QCOMPARE(restored.exitCode, 0);
-        for (const QString& name : databases + QStringList{u"ravarivo.ini"_qs})
+        // Company 1's record of the renaming stays; what nothing came after
+        // is the backup byte for byte.
+        for (const QString& name : {u"ravarivo0.mdb"_qs, u"ravarivo.ini"_qs})
             QCOMPARE(sha256Of(folder.file(name)), sha256Of(QDir(backup).filePath(name)));
+        {
+            Connection restoredSecond(folder.strConn(1));
+            const QList<AuditRow> audit = AuditTrail(restoredSecond.db()).rows();
+            QCOMPARE(audit.size(), 1);
+            QCOMPARE(audit.constFirst().action, AuditAction::SettingsChanged);
+        }
         QCOMPARE(rowsOf(folder, 0), before0);
         QCOMPARE(rowsOf(folder, 1), before1);
         QCOMPARE(cli(folder, {"company", "1"}).out.section(u'\n', 0, 0), u"name\t乙公司"_qs);
@@ -118,6 +127,110 @@ private slots:
         QCOMPARE(keptRegistry.readAll(), damagedRegistry);
         QCOMPARE(Backups::read(kept).kind, BackupInfo::Kind::BeforeRestore);
         QVERIFY(cli(folder, {"backups"}).out.contains(kept + u"\t"_qs));
+    }
+
+    // Each change that cannot be taken back is backed up first: the newest
+    // backup holds the company as it was before.
+    void destructiveCommandsAreBackedUpFirst_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("cut-off") << QStringList{"cut-off", "--force", "2612210001"};
+        QTest::newRow("delete-history") << QStringList{"delete-history", "2612200001"};
+        QTest::newRow("delete-history --range")
+            << QStringList{"delete-history", "--range", "2026/12/1", "2026/12/31"};
+        QTest::newRow("delete-employees") << QStringList{"delete-employees"};
+        QTest::newRow("import-employees") << QStringList{"import-employees", "@list"};
+    }
+    void destructiveCommandsAreBackedUpFirst()
+    {
+        QFETCH(QStringList, command);
+        TestProgramFolder folder;
+        fill(folder);
+        folder.addHistory({{.date = u"2026-12-20"_qs, .fileno = u"2612200001"_qs, .seqno = u"00001"_qs,
+                            .id = u"E1"_qs, .name = u"王小明"_qs, .acno = u"1234567893"_qs, .amt = 500,
+                            .memo = u"獎金"_qs, .description = u"獎金"_qs}});
+        QTemporaryDir lists;
+        const QString list = QDir(lists.path()).filePath(u"list.txt"_qs);
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(u"\uFEFFE7\t張三\t1234567893\r\n"_qs.toUtf8());
+        file.close();
+        command.replaceInStrings(u"@list"_qs, list);
+        const QString tables = u"SELECT (SELECT count(*) FROM employee) || '|' || (SELECT count(*) FROM mfile) "
+                               u"|| '|' || (SELECT count(*) FROM hfile)"_qs;
+        const auto counts = [&tables](const QString& folderPath) {
+            Connection connection(ConnectionString::build(folderPath, u"ravarivo0.mdb"_qs));
+            return Sql::scalar(connection.db(), tables).toString();
+        };
+        const QString before = counts(folder.path());
+
+        const CliResult run = cli(folder, command);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(counts(folder.path()) != before);
+        const QList<BackupInfo> backups = Backups(folder.path()).list();
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(backups.constFirst().kind, BackupInfo::Kind::Automatic);
+        QCOMPARE(counts(backups.constFirst().path), before);
+    }
+
+    // backup, bank file, restore: the bank file is still known, so the same
+    // run again is stopped as a second payment, and its audit row stays.
+    void restoreKeepsTheBankFilesAndAuditSinceTheBackup()
+    {
+        TestProgramFolder folder;
+        fill(folder);
+        const QString backup = cli(folder, {"backup"}).out.trimmed();
+        QTemporaryDir diskette;
+        const QString first = QDir(diskette.path()).filePath(u"first"_qs);
+        const CliResult written = cli(folder, {"disk-file", "--current", "2612210001", "--out", first});
+        QCOMPARE(written.err, QString());
+        QCOMPARE(written.exitCode, 0);
+
+        QCOMPARE(cli(folder, {"restore", "--yes", backup}).exitCode, 0);
+        Connection restored(folder.strConn(0));
+        QCOMPARE(Sql::scalar(restored.db(), u"SELECT count(*) FROM diskfile_log"_qs).toInt(), 1);
+        QCOMPARE(Sql::scalar(restored.db(), u"SELECT count(*) FROM diskfile_record"_qs).toInt(), 2);
+        QCOMPARE(Sql::scalar(restored.db(), u"SELECT count(*) FROM audit WHERE au_action = 'bank-file-written'"_qs)
+                     .toInt(),
+                 1);
+
+        const QString again = QDir(diskette.path()).filePath(u"again"_qs);
+        const CliResult second = cli(folder, {"disk-file", "--current", "2612210001", "--out", again});
+        QCOMPARE(second.exitCode, 1);
+        QVERIFY(second.err.contains(u"--again"_qs));
+        QVERIFY(!QFileInfo::exists(again));
+    }
+
+    // restore --company 1 puts back company 1 alone: the others keep every
+    // row and their details.
+    void restoreOfOneCompanyLeavesTheOthers()
+    {
+        TestProgramFolder folder;
+        fill(folder);
+        QCOMPARE(cli(folder, {"add-company", "--name", "丙公司"}).exitCode, 0);
+        folder.addEmployee(u"E1"_qs, u"陳三"_qs, u"1234567893"_qs, 2);
+        const QStringList before1 = rowsOf(folder, 1);
+        const QString backup = cli(folder, {"backup"}).out.trimmed();
+        for (int company : {0, 1, 2})
+            folder.exec(u"DELETE FROM mfile"_qs, {}, company);
+        QCOMPARE(cli(folder, {"set-company", "0", "--name", "新甲"}).exitCode, 0);
+        QCOMPARE(cli(folder, {"set-company", "2", "--name", "新丙"}).exitCode, 0);
+        const QString content0 = folder.databaseContent(u"ravarivo0.mdb"_qs);
+        const QString content2 = folder.databaseContent(u"ravarivo2.mdb"_qs);
+
+        const CliResult unasked = cli(folder, {"restore", "--company", "1", backup});
+        QCOMPARE(unasked.exitCode, 1);
+        QCOMPARE(unasked.err.trimmed(), BackupTexts::needsYesCompany.arg(1));
+        QCOMPARE(cli(folder, {"restore", "--yes", "--company", "1", backup}).exitCode, 0);
+        QCOMPARE(folder.databaseContent(u"ravarivo0.mdb"_qs), content0);
+        QCOMPARE(folder.databaseContent(u"ravarivo2.mdb"_qs), content2);
+        QCOMPARE(rowsOf(folder, 1), before1);
+        const QString names = cli(folder, {"companies"}).out;
+        QVERIFY2(names.contains(u"新甲"_qs) && names.contains(u"乙公司"_qs) && names.contains(u"新丙"_qs),
+                 qPrintable(names));
+
+        QCOMPARE(cli(folder, {"restore", "--yes", "--company", "3", backup}).exitCode, 1);
     }
 
     void backupOfACompanyBeingWrittenHoldsOnlyWhatWasCommitted()
@@ -232,7 +345,8 @@ private slots:
                 QVERIFY2(result.err.contains(refused.section(u'@', 1)), qPrintable(result.err));
             }
             QCOMPARE(Backups(folder.path()).list().size(), 1);  // no state kept for a refused restore
-            Backups(folder.path()).restore(backup);
+            FlagAnswers yes({QStringLiteral("yes")});
+            Backups(folder.path()).restore(backup, yes);
         }
         QCOMPARE(cli(folder, {"restore", "--yes", backup}).exitCode, 0);
     }

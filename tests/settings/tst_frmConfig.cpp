@@ -487,7 +487,8 @@ void tst_frmConfig::auditShowsTheShownCompanysRecordReadOnly()
     QVERIFY(readOnly);
     QCOMPARE(shown.size(), SettingsTexts::auditColumns.size());
     QCOMPARE(shown.mid(2, 2), (QStringList{AuditTrail::actionText(AuditAction::EmployeeAdded), QStringLiteral("A001")}));
-    QCOMPARE(shown.at(1), AuditTrail::userOf(QSqlDatabase()));
+    Connection company(fixture.folder.strConn(1));
+    QCOMPARE(shown.at(1), AuditTrail::userOf(company.db()));
 }
 
 QTEST_MAIN(tst_frmConfig)

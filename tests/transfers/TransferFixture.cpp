@@ -1,6 +1,8 @@
 #include "TransferFixture.h"
 
 #include "db/Sql.h"
+#include "db/TransactionGuard.h"
+#include "transfers/FileStateStore.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -16,4 +18,17 @@ QStringList TransferFixture::rows(const QString& select, const QVariantList& val
         rows << fields.join(u'|');
     }
     return rows;
+}
+
+void TransferFixture::markWritten(const QString& fileno, const QDate& day)
+{
+    TransactionGuard transaction(connection.db());
+    FileStateStore(connection.db()).markWritten(FileSource::Current, {fileno}, day);
+    transaction.commit();
+}
+
+QStringList TransferFixture::auditActions()
+{
+    return rows(QStringLiteral("SELECT CASE WHEN au_action = 'override' THEN 'override ' || au_detail ELSE au_action END "
+                               "FROM audit ORDER BY au_id"));
 }

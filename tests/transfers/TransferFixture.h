@@ -15,6 +15,10 @@ struct TransferFixture {
 
     // Each row's values joined by "|", NULL shown as "NULL".
     QStringList rows(const QString& select, const QVariantList& values = {});
+    // The current file as its bank file's writing leaves it.
+    void markWritten(const QString& fileno, const QDate& day);
+    // The audit's action codes, oldest first, with the detail of an override.
+    QStringList auditActions();
 };
 
 #include "ScriptedPrompts.h"

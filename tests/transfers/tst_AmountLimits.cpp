@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(current.err, "");
         QVERIFY2(current.out.contains("total\t$29,999,999,997\n"), qPrintable(current.out));
 
-        QCOMPARE(f.cli({"cut-off", "0910200001"}).out, "0910200001\n");
+        QCOMPARE(f.cli({"cut-off", "--force", "0910200001"}).out, "0910200001\n");
         const CliResult history = f.cli({"history", "2009/10/1", "2009/10/31"});
         QCOMPARE(history.err, "");
         QVERIFY2(history.out.endsWith("total\t29999999997\n"), qPrintable(history.out));

@@ -50,7 +50,7 @@ private slots:
         frmMain w{f.folder.path()};
         startMainWindow(w);
         openFirstFile(prompts, w);
-        prompts.askAnswers << true;
+        prompts.askAnswers << true << true;  // cut off, although never written
         w.tbr_ButtonClick(QStringLiteral("stop"));
         QVERIFY(prompts.shown.constLast().text.contains("disk full"));
 
@@ -64,7 +64,7 @@ private slots:
     {
         TestProgramFolder folder;
         fillCompany(folder);
-        const CliResult run = runCli(folder.path(), {"cut-off", "0910200001"});
+        const CliResult run = runCli(folder.path(), {"cut-off", "--force", "0910200001"});
         QCOMPARE(run.exitCode, 3);  // a failure of the system, not a refusal
         QVERIFY(run.err.contains("disk full"));
 

@@ -206,10 +206,103 @@ private slots:
         FileModeFixture f;
         f.open("0910200001");
         f.startTyping(0, FileEntryModel::Amount, "5000");
-        f.prompts.askAnswers << true;
+        f.prompts.askAnswers << true << true;  // cut off, although never written
         f.w.tbr_ButtonClick("stop");
         QCOMPARE(f.rows("SELECT hf_id, hf_amt FROM hfile ORDER BY hf_seqno"),
                  (QStringList{"E02|2500", "E01|5000"}));
+    }
+
+    // The window asks where the batch tool needs --force: no keeps the file
+    // as it is, yes changes it with the override recorded before the change.
+    void writtenFileChangesOnlyWhenTheClerkSaysSo_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("action");
+        for (const bool yes : {false, true}) {
+            const char* answer = yes ? "yes" : "no";
+            QTest::addRow("add entry, %s", answer) << "add" << yes << "entry-added";
+            QTest::addRow("change entry, %s", answer) << "set" << yes << "entry-changed";
+            QTest::addRow("delete entry, %s", answer) << "delete" << yes << "entry-deleted";
+            QTest::addRow("delete file, %s", answer) << "delete file" << yes << "file-deleted";
+        }
+    }
+    void writtenFileChangesOnlyWhenTheClerkSaysSo()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, yes);
+        QFETCH(QString, action);
+        FileModeFixture f;
+        f.markWritten("0910200001", QDate(2009, 10, 20));
+        f.open("0910200001");
+        const QStringList before = f.rows(mfileRows);
+        f.prompts.askAnswers << yes << true;  // then the deletion's own confirmation
+        if (change == "add") {
+            onNextDialog<frmAddFile>(f.prompts, [](frmAddFile& d) {
+                d.txtID->setText("E01");
+                d.txtAmt->setText("5");
+                d.txtMemo->setText("m");
+                QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+            });
+            f.w.tbr_ButtonClick("add");
+        } else if (change == "set") {
+            QLineEdit* editor = f.startTyping(0, FileEntryModel::Amount, "5");
+            QCOMPARE(editor != nullptr, yes);
+            if (editor)
+                QTest::keyClick(editor, Qt::Key_Return);
+        } else if (change == "delete") {
+            f.w.tbr_ButtonClick("delete");
+        } else {
+            f.willLoad(QString());
+            QTest::mouseClick(f.w.cmdDelFile, Qt::LeftButton);
+        }
+        QCOMPARE(f.prompts.shown.constFirst().text, ChangeWrittenSure.arg("2009/10/20"));
+        if (!yes) {
+            QCOMPARE(f.rows(mfileRows), before);
+            QCOMPARE(f.auditActions(), QStringList());
+            return;
+        }
+        QVERIFY(f.rows(mfileRows) != before);
+        QCOMPARE(f.auditActions(), (QStringList{"override force", action}));
+    }
+
+    // A cut-off asks a second question where its file does not match its
+    // bank file, and says why; no leaves the file.
+    void cutOffAsksByState_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("question");  // empty: only the cut-off's own
+        QTest::newRow("draft") << "draft" << CutOffDraftSure;
+        QTest::newRow("written") << "written" << QString();
+        QTest::newRow("modified") << "modified" << CutOffModifiedSure.arg("2009/10/20");
+    }
+    void cutOffAsksByState()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, question);
+        FileModeFixture f;
+        if (state != "draft")
+            f.markWritten("0910200001", QDate(2009, 10, 20));
+        if (state == "modified")
+            f.folder.exec("UPDATE mfile SET mf_amt = 150 WHERE mf_seqno = '00002'");
+        f.open("0910200001");
+        f.prompts.askAnswers << true << false;
+        f.willLoad(QString());
+        f.w.tbr_ButtonClick("stop");
+        const QStringList asked{CutOffSure, question};
+        QCOMPARE(f.prompts.texts().mid(0, question.isEmpty() ? 1 : 2), asked.mid(0, question.isEmpty() ? 1 : 2));
+        if (question.isEmpty()) {
+            QCOMPARE(f.rows("SELECT count(*) FROM mfile WHERE mf_fileno = '0910200001'"), QStringList{"0"});
+            return;
+        }
+        QCOMPARE(f.rows(mfileRows).size(), 4);
+        QVERIFY(f.rows("SELECT * FROM hfile").isEmpty());
+        QCOMPARE(f.auditActions(), QStringList());
+
+        f.prompts.askAnswers << true << true;
+        f.w.tbr_ButtonClick("stop");
+        QCOMPARE(f.rows("SELECT count(*) FROM mfile WHERE mf_fileno = '0910200001'"), QStringList{"0"});
+        QCOMPARE(f.auditActions(), (QStringList{"override force", "cut-off"}));
     }
 
     void cutOffIsBackedUpFirst()
@@ -218,7 +311,7 @@ private slots:
         if (f.folder.onServer())
             QSKIP("backups copy the folder's company files: SQLite only");
         f.open("0910200001");
-        f.prompts.askAnswers << true;
+        f.prompts.askAnswers << true << true;
         f.w.tbr_ButtonClick("stop");
         const QList<BackupInfo> backups = Backups(f.folder.path()).list();
         QCOMPARE(backups.size(), 1);
@@ -404,7 +497,7 @@ private slots:
         QCOMPARE(f.prompts.shown.last().title, SharedTexts::warningTitle);
         QCOMPARE(f.rows(mfileRows).size(), 4);
 
-        f.prompts.askAnswers << true;
+        f.prompts.askAnswers << true << true;
         f.willLoad(QString());  // the file dialog comes back; the clerk cancels it
         f.w.tbr_ButtonClick("stop");
         QVERIFY(f.prompts.dialogHandlers.isEmpty());
@@ -447,7 +540,7 @@ private slots:
         FileModeFixture f;
         f.open("0910200001");
         f.folder.exec(change);
-        f.prompts.askAnswers << true;
+        f.prompts.askAnswers << true << cutOff;  // a cut-off of a draft asks twice
         if (cutOff)
             f.w.tbr_ButtonClick("stop");
         else
@@ -471,7 +564,7 @@ private slots:
         FileModeFixture f;
         f.open("0910200001");
         f.folder.refuse("DELETE ON mfile", "disk full");
-        f.prompts.askAnswers << true;
+        f.prompts.askAnswers << true << true;
         f.w.tbr_ButtonClick("stop");
         QCOMPARE(f.prompts.shown.last().title, SharedTexts::errorTitle);
         QVERIFY(f.prompts.shown.last().text.contains("disk full"));

@@ -6,7 +6,10 @@
 #include "platform/FieldLimits.h"
 #include "settings/texts.h"
 
+#include <QDate>
 #include <QTest>
+
+using namespace TransferTexts;
 
 namespace {
 CliResult cli(const TransferFixture& f, const QStringList& args, const QString& date = QStringLiteral("2009-10-20"))
@@ -19,6 +22,81 @@ class tst_TransferCommands : public QObject {
     Q_OBJECT
 
 private slots:
+    // A file whose bank file is written changes only with --force, and the
+    // change's audit row follows the override that let it through.
+    void writtenFileChangesOnlyWithForce_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("add-entry") << QStringList{"add-entry", "0910200001", "E01", "5", "m"} << "entry-added";
+        QTest::newRow("set-entry") << QStringList{"set-entry", "0910200001", "00001", "--amount", "5"}
+                                   << "entry-changed";
+        QTest::newRow("delete-entry") << QStringList{"delete-entry", "0910200001", "00001"} << "entry-deleted";
+        QTest::newRow("delete-file") << QStringList{"delete-file", "0910200001"} << "file-deleted";
+    }
+    void writtenFileChangesOnlyWithForce()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(QString, action);
+        TransferFixture f;
+        f.folder.addEmployee("E01", "甲", "1111111111");
+        f.folder.addEntry("0910200001", "00001", "E01", 100, "m", "十月");
+        f.folder.addEntry("0910200001", "00002", "E01", 200, "m", "十月");
+        f.markWritten("0910200001", QDate(2009, 10, 20));
+        const QString entries = "SELECT mf_seqno, mf_amt FROM mfile ORDER BY mf_seqno";
+        const QStringList before = f.rows(entries);
+
+        const CliResult refused = cli(f, command);
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.err.trimmed(), ChangeWrittenRefused.arg("2009/10/20"));
+        QCOMPARE(f.rows(entries), before);
+        QCOMPARE(f.auditActions(), QStringList());
+
+        QCOMPARE(cli(f, command + QStringList{"--force"}).exitCode, 0);
+        QVERIFY(f.rows(entries) != before);
+        QCOMPARE(f.auditActions(), (QStringList{"override force", action}));
+    }
+
+    // A cut-off of a file whose bank file does not match it (never written,
+    // or changed since) needs --force; the override and an automatic backup
+    // go with it.
+    void cutOffByState_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("refusal");  // empty: cut off without --force
+        QTest::newRow("draft") << "draft" << CutOffDraftRefused;
+        QTest::newRow("written") << "written" << QString();
+        QTest::newRow("modified") << "modified" << CutOffModifiedRefused.arg("2009/10/20");
+    }
+    void cutOffByState()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, refusal);
+        TransferFixture f;
+        f.folder.addEmployee("E01", "甲", "1111111111");
+        f.folder.addEntry("0910200001", "00001", "E01", 100, "m", "十月");
+        if (state != "draft")
+            f.markWritten("0910200001", QDate(2009, 10, 20));
+        if (state == "modified")
+            f.folder.exec("UPDATE mfile SET mf_amt = 150");
+        const auto backups = [&f] { return cli(f, {"backups"}).out.count(u'\n'); };
+
+        const CliResult plain = cli(f, {"cut-off", "0910200001"});
+        if (!refusal.isEmpty()) {
+            QCOMPARE(plain.exitCode, 1);
+            QCOMPARE(plain.err.trimmed(), refusal);
+            QCOMPARE(f.rows("SELECT count(*) FROM mfile"), QStringList{"1"});
+            QCOMPARE(backups(), 0);  // nothing backed up for a cut-off that did not happen
+            QCOMPARE(cli(f, {"cut-off", "--force", "0910200001"}).exitCode, 0);
+            QCOMPARE(f.auditActions(), (QStringList{"override force", "cut-off"}));
+        } else {
+            QCOMPARE(plain.exitCode, 0);
+            QCOMPARE(f.auditActions(), QStringList{"cut-off"});
+        }
+        QCOMPARE(f.rows("SELECT hf_amt FROM hfile"), QStringList{state == "modified" ? "150" : "100"});
+        QCOMPARE(backups(), 1);
+    }
+
     void salaryRun()
     {
         TransferFixture f;
@@ -34,7 +112,7 @@ private slots:
                  "00003\tE02\t乙\t2222222222\t2147483647\t獎金\n"
                  "total\t2147485147\n");
 
-        QCOMPARE(cli(f, {"cut-off", "0910200001"}, "2009-10-21").out, "0910210001\n");
+        QCOMPARE(cli(f, {"cut-off", "--force", "0910200001"}, "2009-10-21").out, "0910210001\n");
         QCOMPARE(cli(f, {"files"}).out, "");
         QCOMPARE(cli(f, {"history-files"}).out, "0910210001\t2009-10-21\t十月薪資\tdraft\t\n");
 
@@ -47,7 +125,7 @@ private slots:
         // Nothing paid: the file goes without history.
         QCOMPARE(cli(f, {"add-entry", "0911050001", "E01", "0", "m"}).out, "00002\n");
         QCOMPARE(cli(f, {"delete-entry", "0911050001", "00001"}).exitCode, 0);
-        QCOMPARE(cli(f, {"cut-off", "0911050001"}).out, "-\n");
+        QCOMPARE(cli(f, {"cut-off", "--force", "0911050001"}).out, "-\n");
         QCOMPARE(cli(f, {"files"}).out, "");
     }
 

@@ -83,7 +83,7 @@ struct Clerk {
 
     void cutOff()
     {
-        prompts.askAnswers << true;
+        prompts.askAnswers << true << true;  // a draft: cut off although never written
         prompts.dialogHandlers.clear();  // the file dialog after a cut-off is cancelled
         w.tbr_ButtonClick(QStringLiteral("stop"));
     }

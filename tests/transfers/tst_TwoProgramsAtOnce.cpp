@@ -108,7 +108,7 @@ struct ClerkRun {
                 --cutOffs;
                 const QString fileno = open.takeAt(int(random.bounded(open.size())));
                 cutOff << fileno;
-                history << call({"cut-off", fileno});
+                history << call({"cut-off", "--force", fileno});
             }
         }
     }
@@ -252,7 +252,7 @@ private slots:
                 if (message == DbTexts::waitingForOthers)
                     other.release();
             });
-            cutOff.reset(startCli(f.folder.path(), {"cut-off", "0910200001"}));
+            cutOff.reset(startCli(f.folder.path(), {"cut-off", "--force", "0910200001"}));
             QVERIFY(cutOff->waitForStarted());
             onNextDialog<frmFileAdd>(prompts, [](frmFileAdd& d) { QTest::mouseClick(d.cmdAdd, Qt::LeftButton); });
             onNextDialog<frmDesrc>(prompts, [](frmDesrc& d) {

@@ -1,5 +1,7 @@
 #include "app/cli/CliCommands.h"
 
+#include "app/cli/CliQuestions.h"
+
 #include "settings/Backups.h"
 #include "settings/backupTexts.h"
 
@@ -29,17 +31,22 @@ int backups(CliContext& context, CliArgs& args)
 // The batch tool cannot ask: the clerk says yes on the command line.
 int restore(CliContext& context, CliArgs& args)
 {
-    const bool yes = args.flag(QStringLiteral("--yes"));
+    FlagAnswers answers = flagAnswers(args, {QStringLiteral("yes")});
+    const auto companyText = args.option(QStringLiteral("--company"));
     const QString folder = args.positional(QStringLiteral("DIR"));
     args.finish();
-    const FixedClock clock = context.clock();
-    const Backups backups(context.folder, clock);
-    Backups::read(folder);
-    if (!yes) {
-        context.err << BackupTexts::needsYes << '\n';
-        return 1;
+    std::optional<int> company;
+    if (companyText) {
+        bool ok = false;
+        company = companyText->toInt(&ok);
+        if (!ok || *company < 0)
+            throw UsageError(QStringLiteral("--company needs a company index"));
     }
-    printValue(context, QStringLiteral("kept"), backups.restore(folder));
+    const FixedClock clock = context.clock();
+    const auto kept = Backups(context.folder, clock).restore(folder, answers, company);
+    if (!kept)
+        refuseDeclined(answers);
+    printValue(context, QStringLiteral("kept"), *kept);
     return 0;
 }
 
@@ -49,5 +56,5 @@ void addBackupCommands(CliCommandList& commands)
 {
     commands << CliCommand{QStringLiteral("backup"), QStringLiteral("backup [DIR]"), backup}
              << CliCommand{QStringLiteral("backups"), QStringLiteral("backups [DIR]"), backups}
-             << CliCommand{QStringLiteral("restore"), QStringLiteral("restore --yes DIR"), restore};
+             << CliCommand{QStringLiteral("restore"), QStringLiteral("restore --yes [--company N] DIR"), restore};
 }

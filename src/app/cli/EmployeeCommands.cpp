@@ -2,6 +2,7 @@
 #include "app/cli/cliTexts.h"
 
 #include "db/Connection.h"
+#include "employees/EmployeeImport.h"
 #include "employees/EmployeeListFile.h"
 #include "employees/EmployeeStore.h"
 #include "employees/ListAccountCheck.h"
@@ -67,8 +68,9 @@ int importEmployees(CliContext& context, CliArgs& args)
     args.finish();
     Connection connection(context.strConn());
     EmployeeStore store(connection.db());
+    const FixedClock clock = context.clock();
     const QList<ListedEmployee> imported = listOf(file, format);
-    EmployeeListFile::replaceWith(store, imported);
+    EmployeeImport::replaceList(context.folder, clock, store, imported);
     printValue(context, QStringLiteral("imported"), imported.size());
     // The window's warning after an import: whom the bank would refuse.
     const QString warning = ListAccountCheck::warning(ListAccountCheck::failures(imported));

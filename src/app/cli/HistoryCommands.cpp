@@ -1,7 +1,7 @@
 #include "app/cli/CliCommands.h"
 
-#include "app/cli/FileKeys.h"
 #include "db/Connection.h"
+#include "history/HistoryDeletion.h"
 #include "history/HistoryStore.h"
 #include "history/texts.h"
 #include "rules/HistoryDate.h"
@@ -63,18 +63,17 @@ int deleteHistory(CliContext& context, CliArgs& args)
 {
     const bool range = args.flag(QStringLiteral("--range"));
     Connection connection(context.strConn());
-    HistoryStore store(connection.db());
+    const FixedClock clock = context.clock();
     int removed = 0;
     if (range) {
         const QDate from = dateArgument(args, QStringLiteral("FROM"));
         const QDate to = dateArgument(args, QStringLiteral("TO"));
         args.finish();
-        removed = store.deleteRange(from, to);
+        removed = HistoryDeletion::deleteRange(context.folder, connection.db(), clock, from, to);
     } else {
         const QString fileno = args.positional(QStringLiteral("KEY"));
         args.finish();
-        FileKeys::requireExisting(connection.db(), FileKeys::Kind::History, {fileno});
-        removed = store.deleteFile(fileno);
+        removed = HistoryDeletion::deleteFile(context.folder, connection.db(), clock, fileno);
     }
     printValue(context, QStringLiteral("removed"), removed);
     return 0;

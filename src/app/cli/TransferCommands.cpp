@@ -1,14 +1,18 @@
 #include "app/cli/CliCommands.h"
 
+#include "app/cli/CliQuestions.h"
 #include "app/cli/FileKeys.h"
 #include "db/Connection.h"
 #include "rules/Amount.h"
 #include "rules/HistoryDate.h"
+#include "transfers/CutOff.h"
+#include "transfers/EmployeeDeletion.h"
 #include "transfers/EmployeeDeletionStore.h"
 #include "transfers/FileEntryStore.h"
 #include "transfers/FileReleaseStore.h"
 #include "transfers/FileStateStore.h"
 #include "transfers/TransferFileStore.h"
+#include "transfers/WrittenFileChange.h"
 #include "transfers/texts.h"
 
 namespace {
@@ -20,12 +24,14 @@ qint64 amountOf(const QString& text)
     return *parseAmount(text);
 }
 
-// A file whose bank file is written is changed only when the caller says so.
-void refuseWrittenUnlessForced(const QSqlDatabase& db, const QString& fileno, bool force)
+using Change = WrittenFileChange::Change;
+
+// The change through its use case; refused when a question was not answered.
+void changeFile(const QSqlDatabase& db, const QString& fileno, Change change, Questions& answers,
+                const std::function<void()>& write)
 {
-    const FileState state = FileStateStore(db).of(FileSource::Current, fileno);
-    if (state.isWritten() && !force)
-        throw Failure(TransferTexts::ChangeWrittenRefused.arg(HistoryDate::shortText(state.written)));
+    if (!WrittenFileChange::run(db, fileno, change, answers, write))
+        refuseDeclined(answers);
 }
 
 // The state's word and the day its bank file was last written, if ever.
@@ -146,13 +152,14 @@ int addEntry(CliContext& context, CliArgs& args)
     draft.id = args.positional(QStringLiteral("ID"));
     draft.amount = args.positional(QStringLiteral("AMOUNT"));
     draft.memo = args.positional(QStringLiteral("MEMO"));
-    const bool force = args.flag(QStringLiteral("--force"));
+    FlagAnswers answers = flagAnswers(args, {QStringLiteral("force")});
     args.finish();
     Connection connection(context.strConn());
     FileEntryStore store(connection.db());
     refuseIf(store.check(draft));
-    refuseWrittenUnlessForced(connection.db(), fileno, force);
-    printValue(context, QStringLiteral("seqno"), store.addToFile(fileno, draft));
+    QString seqno;
+    changeFile(connection.db(), fileno, Change::AddEntry, answers, [&] { seqno = store.addToFile(fileno, draft); });
+    printValue(context, QStringLiteral("seqno"), seqno);
     return 0;
 }
 
@@ -162,15 +169,15 @@ int setEntry(CliContext& context, CliArgs& args)
     const auto memo = args.option(QStringLiteral("--memo"));
     const QString fileno = args.positional(QStringLiteral("FILENO"));
     const QString seqno = args.positional(QStringLiteral("SEQNO"));
-    const bool force = args.flag(QStringLiteral("--force"));
+    FlagAnswers answers = flagAnswers(args, {QStringLiteral("force")});
     args.finish();
     if (!amountText && !memo)
         throw Failure(TransferTexts::NothingToSet);
     const std::optional<qint64> amount = amountText ? std::optional(amountOf(*amountText)) : std::nullopt;
     Connection connection(context.strConn());
     FileEntryStore store(connection.db());
-    refuseWrittenUnlessForced(connection.db(), fileno, force);
-    store.setEntry(fileno, seqno, amount, memo);
+    changeFile(connection.db(), fileno, Change::SetEntry, answers,
+               [&] { store.setEntry(fileno, seqno, amount, memo); });
     return 0;
 }
 
@@ -178,11 +185,13 @@ int deleteEntry(CliContext& context, CliArgs& args)
 {
     const QString fileno = args.positional(QStringLiteral("FILENO"));
     const QString seqno = args.positional(QStringLiteral("SEQNO"));
-    const bool force = args.flag(QStringLiteral("--force"));
+    FlagAnswers answers = flagAnswers(args, {QStringLiteral("force")});
     args.finish();
     Connection connection(context.strConn());
-    refuseWrittenUnlessForced(connection.db(), fileno, force);
-    if (!FileEntryStore(connection.db()).remove(fileno, seqno))
+    bool removed = false;
+    changeFile(connection.db(), fileno, Change::DeleteEntry, answers,
+               [&] { removed = FileEntryStore(connection.db()).remove(fileno, seqno); });
+    if (!removed)
         throw Failure(TransferTexts::NothingToDelete);
     return 0;
 }
@@ -190,11 +199,13 @@ int deleteEntry(CliContext& context, CliArgs& args)
 int deleteFile(CliContext& context, CliArgs& args)
 {
     const QString fileno = args.positional(QStringLiteral("FILENO"));
-    const bool force = args.flag(QStringLiteral("--force"));
+    FlagAnswers answers = flagAnswers(args, {QStringLiteral("force")});
     args.finish();
     Connection connection(context.strConn());
-    refuseWrittenUnlessForced(connection.db(), fileno, force);
-    if (TransferFileStore(connection.db(), Clock::system()).deleteFile(fileno) == 0)
+    int removed = 0;
+    changeFile(connection.db(), fileno, Change::DeleteFile, answers,
+               [&] { removed = TransferFileStore(connection.db(), Clock::system()).deleteFile(fileno); });
+    if (removed == 0)
         throw Failure(TransferTexts::NothingToDelete);
     return 0;
 }
@@ -213,17 +224,22 @@ int deleteEmployees(CliContext& context, CliArgs& args)
 {
     args.finish();
     Connection connection(context.strConn());
-    EmployeeDeletionStore(connection.db()).removeAll();
+    const FixedClock clock = context.clock();
+    EmployeeDeletion::removeAll(context.folder, connection.db(), clock);
     return 0;
 }
 
 int cutOff(CliContext& context, CliArgs& args)
 {
     const QString fileno = args.positional(QStringLiteral("FILENO"));
+    FlagAnswers answers = flagAnswers(args, {QStringLiteral("force")});
     args.finish();
     Connection connection(context.strConn());
     const FixedClock clock = context.clock();
-    const CutOffResult result = TransferFileStore(connection.db(), clock).cutOff(fileno);
+    const std::optional<CutOffResult> cutOff = CutOff::run(context.folder, connection.db(), clock, fileno, answers);
+    if (!cutOff)
+        refuseDeclined(answers);
+    const CutOffResult& result = *cutOff;
     if (result.outcome == CutOffResult::Outcome::NoSuchFile)
         throw Failure(TransferTexts::NoSuchFile);
     // "-": nothing was paid, the file is gone and history is as it was.
@@ -249,5 +265,5 @@ void addTransferCommands(CliCommandList& commands)
              << CliCommand{QStringLiteral("delete-file"), QStringLiteral("delete-file FILENO [--force]"), deleteFile}
              << CliCommand{QStringLiteral("delete-employee"), QStringLiteral("delete-employee ID"), deleteEmployee}
              << CliCommand{QStringLiteral("delete-employees"), QStringLiteral("delete-employees"), deleteEmployees}
-             << CliCommand{QStringLiteral("cut-off"), QStringLiteral("cut-off FILENO"), cutOff};
+             << CliCommand{QStringLiteral("cut-off"), QStringLiteral("cut-off FILENO [--force]"), cutOff};
 }

@@ -277,17 +277,51 @@ fingerprint_text() {
 }
 
 # The files of the state: not the locks, the run log, the engine's journals
-# (read through the databases), nor the backup a restore keeps of the state
-# before it, which a restore may leave whether or not it went on (checked
-# apart: safety_backups).
+# (read through the databases), nor the backups a command makes of the state
+# before its change (an automatic one, or the one a restore keeps), which
+# stay whether or not the change went on (checked apart: backups_before).
 state_files() {
-  local safety
-  safety=$(safety_backups | sed 's#^#^./prog/backup/#; s#$#/#')
+  local before
+  before=$(backups_before | sed 's#^#^./prog/backup/#; s#$#/#')
   ( cd "$WORK" && find . -type f ! -name '*.log' ! -name 'ravarivo.lock' \
-      ! -name '.ravarivo-open.*' ! -name '*-journal' | sort ) | { if [ -n "$safety" ]; then grep -v -f <(echo "$safety"); else cat; fi; }
+      ! -name '.ravarivo-open.*' ! -name '*-journal' | sort ) | { if [ -n "$before" ]; then grep -v -f <(echo "$before"); else cat; fi; }
 }
-safety_backups() {
-  grep -l '"kind": "before-restore"' "$WORK"/prog/backup/*/backup.json 2>/dev/null | xargs -r -n1 dirname | xargs -r -n1 basename
+# The backups this run made of the state before its change: their folders' names.
+backups_before() {
+  local info name
+  for info in $(grep -lE '"kind": "(automatic|before-restore)"' "$WORK"/prog/backup/*/backup.json 2>/dev/null); do
+    name=$(basename "$(dirname "$info")")
+    [ -e "$BASE/prog/backup/$name" ] || echo "$name"
+  done
+}
+# Commands that back the folder up before their change.
+BACKED_UP_BEFORE='^(--company [0-9]+ )?(cut-off|import-employees|delete-history|delete-employees|restore) '
+
+# Each backup of the state before the change is whole, and holds that state:
+# on a folder every database and the registry as the run found them.
+check_backups_before() {
+  local name dir file sha
+  for name in $(backups_before); do
+    dir=$WORK/prog/backup/$name
+    while read -r file sha; do
+      [ "$(sha256sum <"$dir/$file" 2>/dev/null | cut -d' ' -f1)" = "$sha" ] || echo "backup $name: $file is not as recorded"
+      [ "$STORE" = server ] && continue
+      case "$file" in
+        *.mdb) [ "$(database_rows "$dir/$file")" = "$(database_rows "$BASE/prog/$file")" ] ||
+                 echo "backup $name: $file is not the state before" ;;
+        *) cmp -s "$dir/$file" "$BASE/prog/$file" || echo "backup $name: $file is not the state before" ;;
+      esac
+    done < <(awk -F'"' '$2 == "name" { name = $4 } $2 == "sha256" { print name, $4 }' "$dir/backup.json")
+  done
+}
+
+# The kept copies of a removed company stay under sent/removed-<when>-<index>/
+# without their records (the records went with the company): exactly the
+# copies that company had.
+removed_copies_differ() {  # the removed folder, the index
+  diff <(cd "$1" && find . -type f ! -name '.*' -exec sha256sum {} + | sort) \
+       <(cd "$BASE/prog/sent/$2" 2>/dev/null && find . -type f ! -name '.*' -exec sha256sum {} + | sort) >/dev/null ||
+    echo "$1 does not hold exactly company $2's kept copies"
 }
 
 # What must hold whatever the run did. Prints what is wrong.
@@ -314,9 +348,13 @@ invariants() {
   done
   if [ "$STORE" = server ] || [[ "$OP" == migrate* ]]; then recorded+=$(server_copies); fi
   # Every kept copy has its record.
-  for copy in $(find "$p/sent" -type f ! -name '.*' 2>/dev/null); do
+  for copy in $(find "$p/sent" -type f ! -name '.*' ! -path "$p/sent/removed-*" 2>/dev/null); do
     grep -qxF "$copy" <<<"$recorded" || echo "kept copy without its record: $copy"
   done
+  for copy in $(find "$p/sent" -mindepth 1 -maxdepth 1 -type d -name 'removed-*' 2>/dev/null); do
+    removed_copies_differ "$copy" "${copy##*-}"
+  done
+  check_backups_before
   # The bank file is the one it was, or the newest record's.
   sha=$(sha256sum <"$WORK/out/salary" | cut -d' ' -f1)
   if [ "$sha" != "$(sha256sum <"$BASE/out/salary" | cut -d' ' -f1)" ]; then
@@ -364,8 +402,13 @@ expected_in_new() {  # op
       [ "${found:-0}" -gt "$(cat "$ROOT/audit-before")" ] || echo "no audit row $action"
     fi
   fi
+  [[ "$(op_args "$1") " =~ $BACKED_UP_BEFORE ]] && [ -z "$(backups_before)" ] && echo "no backup of the state before the change"
+  if [[ "${1%%|*}" == "remove-company "* ]]; then
+    local index=${1%%|*}; index=${index#remove-company }
+    [ -n "$(find "$WORK/prog/sent" -mindepth 1 -maxdepth 1 -name "removed-*-$index")" ] ||
+      [ ! -d "$BASE/prog/sent/$index" ] || echo "company $index's kept copies were not kept"
+  fi
   if [[ "${1%%|*}" == restore ]]; then
-    [ -n "$(safety_backups)" ] || echo "no backup of the state before the restore"
     local backup c
     backup=$(first_backup)
     # The clerk's work as backed up; the records of bank files and the
@@ -592,6 +635,10 @@ build_server_base() {
   rm -rf "$WORK"; cp -a "$BASE" "$WORK"
   "$CLI" --folder "$WORK/prog" --date "$DAY" migrate --to-server "$SOAK_SERVICE" >/dev/null 2>"$ROOT/err" ||
     { echo "soak: moving the base to the server failed: $(cat "$ROOT/err")" >&2; exit 2; }
+  # A server asks for a second login's release before a bank file by
+  # default; the soak's bank files are its own, written unreleased.
+  local c
+  for c in 0 1 2; do must cli "$WORK" --company "$c" release-required off; done
   rm -rf "$WORK/prog"/ravarivo?.mdb "$WORK/prog/backup"
   mv "$WORK" "$SERVER_BASE"
   pg "$ORIGINAL_SERVICE" -c "ALTER DATABASE $WORKDB RENAME TO $BASEDB" >/dev/null

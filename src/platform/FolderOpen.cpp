@@ -18,8 +18,6 @@
 
 namespace {
 
-const QString namePrefix = QStringLiteral(".ravarivo-open.");
-
 // The lock of each folder this program holds open, by its absolute path.
 struct Held {
     int fd = -1;
@@ -45,7 +43,7 @@ QString hostName()
 // The name file of this program.
 QString ownNameFile()
 {
-    return namePrefix + hostName() + u'.' + QString::number(::getpid());
+    return FolderOpen::namePrefix() + hostName() + u'.' + QString::number(::getpid());
 }
 
 QString keyOf(const QString& folder)
@@ -72,7 +70,7 @@ QStringList othersIn(const QString& folder, const QString& own)
 {
     QStringList others;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({namePrefix + u'*'}, QDir::Files | QDir::Hidden)) {
+    for (const QString& name : dir.entryList({FolderOpen::namePrefix() + u'*'}, QDir::Files | QDir::Hidden)) {
         if (name == own)
             continue;
         const QByteArray path = QFile::encodeName(dir.filePath(name));
@@ -94,11 +92,6 @@ QStringList othersIn(const QString& folder, const QString& own)
 }
 
 } // namespace
-
-bool FolderOpen::isNameFile(const QString& fileName)
-{
-    return fileName.startsWith(namePrefix);
-}
 
 FolderOpen::FolderOpen(const QString& folder) : m_key(keyOf(folder))
 {
@@ -123,11 +116,12 @@ FolderOpen::FolderOpen(const QString& folder) : m_key(keyOf(folder))
     // still held open.
     const QString host = hostName();
     m_nameFile = QDir(folder).filePath(ownNameFile());
-    m_nameFd = FileModes::openCreating(m_nameFile, O_WRONLY | O_TRUNC);
-    if (m_nameFd >= 0) {
-        lock(m_nameFd, LOCK_SH);
+    const int nameFd = FileModes::openCreating(m_nameFile, O_WRONLY | O_TRUNC);
+    m_name = nameFd;
+    if (nameFd >= 0) {
+        lock(nameFd, LOCK_SH);
         const QByteArray line = (operatingSystemUserName() + u'@' + host).toUtf8() + '\n';
-        if (::write(m_nameFd, line.constData(), line.size()) != line.size()) {
+        if (::write(nameFd, line.constData(), line.size()) != line.size()) {
             // Nothing depends on it.
         }
     }
@@ -135,9 +129,9 @@ FolderOpen::FolderOpen(const QString& folder) : m_key(keyOf(folder))
 
 FolderOpen::~FolderOpen()
 {
-    if (m_nameFd >= 0) {
+    if (m_name >= 0) {
         ::unlink(QFile::encodeName(m_nameFile).constData());
-        ::close(m_nameFd);
+        ::close(static_cast<int>(m_name));
     }
     if (m_key.isEmpty())
         return;
@@ -157,8 +151,10 @@ FolderOpen::Alone::Alone(const QString& folder) : m_key(keyOf(folder))
         if (const auto entry = held().constFind(m_key); entry != held().constEnd())
             fd = entry->fd;
     }
-    if (fd < 0)
-        fd = m_ownFd = openFolder(folder);
+    if (fd < 0) {
+        fd = openFolder(folder);
+        m_own = fd;
+    }
     if (fd < 0)
         throw Failure(FileTexts::notRead.arg(QDir::toNativeSeparators(m_key), WholeFile::reason(errno)));
     int taken = 0;
@@ -168,13 +164,13 @@ FolderOpen::Alone::Alone(const QString& folder) : m_key(keyOf(folder))
         return;
     if (errno != EWOULDBLOCK) {
         // A file system without such locks: nothing can be held there.
-        if (m_ownFd < 0)
+        if (m_own < 0)
             lock(fd, LOCK_SH);
         return;
     }
     // Refused: a failed change of a shared lock may have dropped it.
-    if (m_ownFd >= 0)
-        ::close(m_ownFd);
+    if (m_own >= 0)
+        ::close(static_cast<int>(m_own));
     else
         lock(fd, LOCK_SH);
     const QStringList others = othersIn(folder, ownNameFile());
@@ -184,8 +180,8 @@ FolderOpen::Alone::Alone(const QString& folder) : m_key(keyOf(folder))
 
 FolderOpen::Alone::~Alone()
 {
-    if (m_ownFd >= 0) {
-        ::close(m_ownFd);
+    if (m_own >= 0) {
+        ::close(static_cast<int>(m_own));
         return;
     }
     const QMutexLocker guard(&heldMutex());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // A program folder held open by a running program, shared with every other
 // program that has it open, for as long as the program runs. A restore or a
@@ -12,6 +13,7 @@
 //
 // Each program leaves a small file beside the lock naming its user and host
 // (".ravarivo-open.<host>.<pid>"), so a refusal can say who has the folder.
+// One source file per operating system holds how the lock is taken.
 class FolderOpen {
 public:
     // Waits while another program holds the folder alone. A folder that
@@ -22,7 +24,8 @@ public:
     FolderOpen& operator=(const FolderOpen&) = delete;
 
     // A file of the names the programs that hold a folder open leave.
-    static bool isNameFile(const QString& fileName);
+    static bool isNameFile(const QString& fileName) { return fileName.startsWith(namePrefix()); }
+    static QString namePrefix() { return QStringLiteral(".ravarivo-open."); }
 
     // The folder held by this program alone, for one change.
     class Alone {
@@ -36,11 +39,13 @@ public:
 
     private:
         QString m_key;
-        int m_ownFd = -1;  // when this program did not hold the folder open
+        // The system's descriptor or handle, when this program did not hold
+        // the folder open.
+        qintptr m_own = -1;
     };
 
 private:
     QString m_key;
     QString m_nameFile;
-    int m_nameFd = -1;
+    qintptr m_name = -1;  // the name file's descriptor or handle
 };

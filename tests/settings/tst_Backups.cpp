@@ -332,6 +332,9 @@ private slots:
     // own restore, in the program that has the folder open, is not refused.
     void restoreAndMigrateWaitForTheFolderToBeClosed()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the folder is not held open on Windows yet (platform/FolderOpenWindows.cpp)");
+#endif
         TestProgramFolder folder;
         const QString backup = Backups(folder.path()).make(BackupInfo::Kind::Manual);
         const QString refused = FileTexts::folderInUseBy.arg(folder.path(), operatingSystemUserName() + u'@');

@@ -188,9 +188,9 @@ build_base() {
 # name|arguments (@ the work folder)|the audit action the new state must hold (company:action)
 FOLDER_OPS=(
   "set-company|set-company 1 --name 新乙公司 --addr 新竹市 --tel 03-2222 --memo 改過|1:settings-changed"
-  "add-company|add-company --name 丁公司|"
-  "remove-company 0|remove-company 0|"
-  "remove-company 1|remove-company 1|"
+  "add-company|add-company --name 丁公司|3:company-added"
+  "remove-company 0|remove-company 0|0:company-removed"
+  "remove-company 1|remove-company 1|1:company-removed"
   "disk-file current|--company 0 disk-file --current $FILENO --out @/out/salary --overwrite --again --reviewed|0:bank-file-written"
   "disk-file history|--company 1 disk-file --history $FILENO --out @/out/salary --overwrite --again --reviewed|1:bank-file-written"
   "cut-off|--company 0 cut-off --force $FILENO|0:cut-off"
@@ -398,7 +398,9 @@ expected_in_new() {  # op
       found=$(pg "$SOAK_SERVICE" -c "SELECT count(*) FROM \"$(server_schemas | sed -n "$((company + 1))p")\".audit WHERE au_action = '$action'" 2>/dev/null)
       [ "${found:-0}" -gt "$(cat "$ROOT/audit-before")" ] || echo "no audit row $action"
     else
-      found=$(sqlite3 "$WORK/prog/ravarivo$company.mdb" "SELECT count(*) FROM audit WHERE au_action = '$action'" 2>/dev/null)
+      found=0  # (sqlite3 would make a missing database)
+      [ -f "$WORK/prog/ravarivo$company.mdb" ] &&
+        found=$(sqlite3 "$WORK/prog/ravarivo$company.mdb" "SELECT count(*) FROM audit WHERE au_action = '$action'" 2>/dev/null)
       [ "${found:-0}" -gt "$(cat "$ROOT/audit-before")" ] || echo "no audit row $action"
     fi
   fi
@@ -426,7 +428,7 @@ audit_count_before() {  # op, on the untouched work folder
   company=${audit%%:*} action=${audit#*:}
   if [ "$STORE" = server ]; then
     pg "$SOAK_SERVICE" -c "SELECT count(*) FROM \"$(server_schemas | sed -n "$((company + 1))p")\".audit WHERE au_action = '$action'" >"$ROOT/audit-before"
-  else
+  elif [ -f "$WORK/prog/ravarivo$company.mdb" ]; then
     sqlite3 "$WORK/prog/ravarivo$company.mdb" "SELECT count(*) FROM audit WHERE au_action = '$action'" >"$ROOT/audit-before"
   fi
 }

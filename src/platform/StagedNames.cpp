@@ -59,6 +59,9 @@ void WholeFile::write(const QString& path, const QByteArray& bytes)
 
 bool WholeFile::isLeftover(const QString& fileName)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}\\.ravarivo-(new|old)(-journal)?$"));
+    // With the engine's journal of a staged database, or the super-journal
+    // of a transaction over it and an attached one ("-mj" and nine hex digits).
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}\\.ravarivo-(new|old)(-journal|-mj[0-9A-F]{9})?$"));
     return pattern.match(fileName).hasMatch();
 }

@@ -88,8 +88,11 @@ private slots:
     {
         const QTemporaryDir dir;
         const QStringList leftovers{u".ravarivo.ini.Ab12Cd.ravarivo-new"_s, u".salary.x9Y8z7.ravarivo-old"_s,
-                                    u".template.mdb.Qw3Er4.ravarivo-new-journal"_s};
-        const QStringList kept{u"ravarivo.ini"_s, u"salary"_s, u".salary.ravarivo-new"_s, u"x.ravarivo-new"_s};
+                                    u".template.mdb.Qw3Er4.ravarivo-new-journal"_s,
+                                    // a restore killed while it carried rows into the staged database
+                                    u".ravarivo0.mdb.juv5YW.ravarivo-new-mjC427C899D"_s};
+        const QStringList kept{u"ravarivo.ini"_s, u"salary"_s, u".salary.ravarivo-new"_s, u"x.ravarivo-new"_s,
+                               u"ravarivo0.mdb-mjC427C899D"_s};
         for (const QString& name : leftovers + kept)
             writeBytes(dir.filePath(name), "x");
         // One still being written by a living program stays.

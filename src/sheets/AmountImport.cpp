@@ -7,6 +7,7 @@
 #include "rules/Amount.h"
 #include "sheets/SheetAmountStore.h"
 #include "sheets/texts.h"
+#include "transfers/WrittenFileChange.h"
 #include "transfers/texts.h"
 
 #include <QHash>
@@ -140,7 +141,9 @@ std::optional<SheetFigures> AmountImport::run(QSqlDatabase& db, const QString& f
     const QStringList faults = plan.faults + controlFaults(plan.figures, controls);
     if (!faults.isEmpty())
         throw Failure(SheetTexts::importRefused + u'\n' + faults.join(u'\n'));
-    Q_UNUSED(questions);
-    SheetAmountStore(db).apply(fileno, plan.changes);
+    // The import changes every entry's amount: a written file asks as a set-entry does.
+    if (!WrittenFileChange::run(db, fileno, WrittenFileChange::Change::SetEntry, questions,
+                                [&] { SheetAmountStore(db).apply(fileno, plan.changes); }))
+        return std::nullopt;
     return plan.figures;
 }

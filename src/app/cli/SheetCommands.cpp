@@ -1,5 +1,6 @@
 #include "app/cli/CliCommands.h"
 
+#include "app/cli/CliQuestions.h"
 #include "db/Connection.h"
 #include "platform/Questions.h"
 #include "sheets/AmountImport.h"
@@ -13,7 +14,7 @@ int importAmounts(CliContext& context, CliArgs& args)
     const auto count = args.option(QStringLiteral("--count"));
     const auto total = args.option(QStringLiteral("--total"));
     const auto hash = args.option(QStringLiteral("--hash"));
-    FlagAnswers answers({args.flag(QStringLiteral("--force")) ? QStringLiteral("force") : QString()});
+    FlagAnswers answers = flagAnswers(args, {QStringLiteral("force")});
     const QString fileno = args.positional(QStringLiteral("FILENO"));
     const QString sheet = args.positional(QStringLiteral("SHEET"));
     args.finish();
@@ -23,7 +24,7 @@ int importAmounts(CliContext& context, CliArgs& args)
     Connection connection(context.strConn());
     const auto figures = AmountImport::run(connection.db(), fileno, lines, controls, answers);
     if (!figures)
-        throw Failure(answers.declined().text);
+        refuseDeclined(answers);
     CliTable table = context.table({}, true);
     table.figure(QStringLiteral("count"), figures->count);
     table.figure(QStringLiteral("total"), figures->total);

@@ -2,12 +2,15 @@
 
 #include "folder/OutputTarget.h"
 #include "platform/Failure.h"
+#include "platform/Questions.h"
+#include "platform/SharedTexts.h"
 #include "platform/WholeFile.h"
 #include "sheets/texts.h"
 #include "transfers/FileEntryStore.h"
 #include "transfers/texts.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
 
@@ -67,13 +70,18 @@ QByteArray workbookBytes(const QList<FileEntry>& entries)
 
 } // namespace
 
-void SheetExport::write(const QSqlDatabase& db, const QString& fileno, const QString& path,
-                        const QString& programFolder)
+bool SheetExport::write(const QSqlDatabase& db, const QString& fileno, const QString& path,
+                        const QString& programFolder, Questions& questions)
 {
     OutputTarget::check(path, programFolder);
     QSqlDatabase connection = db;
     const QList<FileEntry> entries = FileEntryStore(connection).entries(fileno);
     if (entries.isEmpty())
         throw Failure(TransferTexts::NoSuchFileNumbered.arg(fileno));
+    if (QFileInfo::exists(path)
+        && !questions.confirm({QStringLiteral("overwrite"), SheetTexts::overwriteSure.arg(path),
+                               SharedTexts::questionTitle, true, SheetTexts::overwriteRefused.arg(path)}))
+        return false;
     WholeFile::write(path, workbookBytes(entries));
+    return true;
 }

@@ -35,11 +35,13 @@ int importAmounts(CliContext& context, CliArgs& args)
 
 int exportSheet(CliContext& context, CliArgs& args)
 {
+    FlagAnswers answers = flagAnswers(args, {QStringLiteral("overwrite")});
     const QString fileno = args.positional(QStringLiteral("FILENO"));
     const QString path = args.positional(QStringLiteral("OUT.xlsx"));
     args.finish();
     Connection connection(context.strConn());
-    SheetExport::write(connection.db(), fileno, path, context.folder);
+    if (!SheetExport::write(connection.db(), fileno, path, context.folder, answers))
+        refuseDeclined(answers);
     return 0;
 }
 
@@ -50,5 +52,5 @@ void addSheetCommands(CliCommandList& commands)
     commands << CliCommand{QStringLiteral("import-amounts"),
                            QStringLiteral("import-amounts FILENO SHEET [--count N] [--total T] [--hash H] [--force]"),
                            importAmounts}
-             << CliCommand{QStringLiteral("export-sheet"), QStringLiteral("export-sheet FILENO OUT.xlsx"), exportSheet};
+             << CliCommand{QStringLiteral("export-sheet"), QStringLiteral("export-sheet FILENO OUT.xlsx [--overwrite]"), exportSheet};
 }

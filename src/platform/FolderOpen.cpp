@@ -156,7 +156,7 @@ FolderOpen::Alone::Alone(const QString& folder) : m_key(keyOf(folder))
         m_own = fd;
     }
     if (fd < 0)
-        throw Failure(FileTexts::notRead.arg(QDir::toNativeSeparators(m_key), WholeFile::reason(errno)));
+        throw SystemFailure(FileTexts::notRead.arg(QDir::toNativeSeparators(m_key), WholeFile::reason(errno)));
     int taken = 0;
     while ((taken = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }

@@ -40,7 +40,7 @@ auto forCompany(int index, const QString& name, Work work)
     try {
         return work();
     } catch (const Failure& failure) {
-        throw Failure(MigrationTexts::companyFailed.arg(index).arg(name, failure.message()));
+        rethrowAs(failure, MigrationTexts::companyFailed.arg(index).arg(name, failure.message()));
     }
 }
 
@@ -126,8 +126,8 @@ QList<MovedCompany> StoreMigration::toServer(const QString& service) const
     } catch (const Failure& failure) {
         const QString left = takeBack(office.db(), *count);
         WholeFile::remove(plan);
-        throw Failure(left.isEmpty() ? MigrationTexts::registryNotSwitched.arg(service, failure.message())
-                                     : MigrationTexts::registryNotSwitchedLeft.arg(service, failure.message(), left));
+        rethrowAs(failure, left.isEmpty() ? MigrationTexts::registryNotSwitched.arg(service, failure.message())
+                                          : MigrationTexts::registryNotSwitchedLeft.arg(service, failure.message(), left));
     }
     try {
         WholeFile::remove(plan);
@@ -170,7 +170,7 @@ bool StoreMigration::finishInterrupted(const QString& programFolder)
         for (const ListedCompany& company : list.exists() ? list.all() : QList<ListedCompany>())
             listed << company.details.name;
     } catch (const Failure& failure) {
-        throw Failure(MigrationTexts::interruptedUnreachable.arg(service, failure.message()));
+        rethrowAs(failure, MigrationTexts::interruptedUnreachable.arg(service, failure.message()));
     }
     if (listed.isEmpty()) {  // the server never committed: the folder stays as it was
         WholeFile::remove(plan);

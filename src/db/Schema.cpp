@@ -271,6 +271,24 @@ const QList<UniqueKey>& uniqueKeys()
     return keys;
 }
 
+// Indexes that came after the first company files: a file's entries in
+// the grid's order (employee number, then sequence number), so that the
+// grid, the bank file and the register read a file of thousands of entries
+// in order instead of sorting it at every opening.
+struct LaterIndex {
+    QString name;
+    QString statement;
+};
+
+const QList<LaterIndex>& laterIndexes()
+{
+    static const QList<LaterIndex> indexes{
+        {QStringLiteral("mfile_employee_order"),
+         QStringLiteral("CREATE INDEX mfile_employee_order ON mfile (mf_fileno, mf_id, mf_seqno)")},
+    };
+    return indexes;
+}
+
 // Older files may hold two entries under one number (two closings that
 // drew the same history number): the key cannot be added until someone
 // sorts them out, and that is for the clerk to decide, not for init.
@@ -320,6 +338,8 @@ QStringList statementsFor(const QSqlDatabase& db)
     }
     for (const UniqueKey& key : uniqueKeys())
         all << key.statement();
+    for (const LaterIndex& index : laterIndexes())
+        all << index.statement;
     return all;
 }
 
@@ -332,6 +352,8 @@ QStringList Schema::statements()
         all += table.statements;
     for (const UniqueKey& key : uniqueKeys())
         all << key.statement();
+    for (const LaterIndex& index : laterIndexes())
+        all << index.statement;
     return all;
 }
 
@@ -405,15 +427,21 @@ QStringList Schema::addLaterTables(QSqlDatabase& db)
         if (!Engine::hasIndex(db, key.name))
             missingKeys << key;
     }
-    if (missingKeys.isEmpty())
-        return added;
-    TransactionGuard transaction(db);
-    for (const UniqueKey& key : missingKeys) {
-        refuseDuplicates(db, key);
-        Sql::exec(db, key.statement());
-        added << key.name;
+    if (!missingKeys.isEmpty()) {
+        TransactionGuard transaction(db);
+        for (const UniqueKey& key : missingKeys) {
+            refuseDuplicates(db, key);
+            Sql::exec(db, key.statement());
+            added << key.name;
+        }
+        transaction.commit();
     }
-    transaction.commit();
+    for (const LaterIndex& index : laterIndexes()) {
+        if (!Engine::hasIndex(db, index.name)) {
+            Sql::exec(db, index.statement);
+            added << index.name;
+        }
+    }
     return added;
 }
 

@@ -10,8 +10,8 @@ namespace Schema {
 QStringList statements();
 QStringList requiredTables();
 // Adds the tables of later versions that db lacks, in one transaction, then
-// the unique keys of the entries it lacks, in another, and returns their
-// names; a database that has them all is not written to. A key whose columns
+// the unique keys of the entries it lacks, in another, then the indexes of
+// later versions, and returns their names; a database that has them all is not written to. A key whose columns
 // already hold a number twice is a Failure naming the file.
 QStringList addLaterTables(QSqlDatabase& db);
 // The required tables the database lacks.

@@ -36,6 +36,10 @@ bool FileEntryStore::hasFile(const QString& fileno) const
 QList<FileEntry> FileEntryStore::entries(const QString& fileno) const
 {
     QList<FileEntry> entries;
+    // Room for the whole file at once: grown as it is read, a file of
+    // 100,000 entries would hold its list twice while the list moves.
+    entries.reserve(Sql::scalar(m_db, QStringLiteral("SELECT count(*) FROM mfile WHERE mf_fileno = ?"), {fileno})
+                        .toLongLong());
     forEachEntry(fileno, [&entries](const FileEntry& entry) { entries << entry; });
     return entries;
 }

@@ -730,8 +730,14 @@ if [ "$5" = restore ]; then
   exit 0
 fi
 exec "$real" "$@"'
+  write_wrapper backup-before-dropped '
+"$real" "$@" || exit
+if [ "$7" = cut-off ]; then
+  grep -l "\"kind\": \"automatic\"" "$folder"/backup/*/backup.json | xargs -r -n1 dirname | xargs -r rm -rf
+fi
+exit 0'
   local cases=("registry-in-place|set-company" "audit-dropped|set-company" "bank-file-without-record|disk-file current"
-               "restore-skips-a-company|restore")
+               "restore-skips-a-company|restore" "backup-before-dropped|cut-off")
   POINTS=40 TIMED=0 FAULTS=0
   KILLED_AT=write FAULTS_OF=()
   build_base

@@ -10,6 +10,7 @@
 #include "employees/texts.h"
 #include "platform/FailureReport.h"
 #include "platform/GridRows.h"
+#include "platform/PromptQuestions.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
 #include "shell/texts.h"
@@ -135,15 +136,17 @@ void frmMain::cmdImport_Click()
         return;
     }
     QList<ListedEmployee> imported;
+    PromptQuestions questions;
+    bool replaced = false;
     // The import's failure is told under the program's title.
     if (!reportingFailure(
             [&] {
                 Connection connection(strConn);
-                EmployeeStore store(connection.db());
                 imported = EmployeeListFile::read(path, listFormatOf(chosenFilter));
-                EmployeeImport::replaceList(programFolder(), clock(), store, imported);
+                replaced = EmployeeImport::replaceList(programFolder(), connection.db(), clock(), imported, questions);
             },
-            QString()))
+            QString())
+        || !replaced)
         return;
     EnterEmployeeMode();
     // Over the new list, so the clerk sees whom to correct.

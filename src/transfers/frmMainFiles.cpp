@@ -15,7 +15,6 @@
 #include "rules/Amount.h"
 #include "transfers/CutOff.h"
 #include "transfers/EmployeeDeletion.h"
-#include "transfers/EmployeeDeletionStore.h"
 #include "transfers/FileEntryModel.h"
 #include "transfers/FileEntryStore.h"
 #include "transfers/TransferFileStore.h"
@@ -284,14 +283,18 @@ void frmMain::deleteEmployees()
             Prompts::instance().tell(NothingToDelete, SharedTexts::messageTitle);
             return;
         }
-        EmployeeDeletionStore(conn->db()).removeOne(m_employeeModel->employees().at(current.row()).id);
+        PromptQuestions questions;
+        if (!EmployeeDeletion::removeOne(conn->db(), m_employeeModel->employees().at(current.row()).id, questions))
+            return;
         m_employeeModel->requery();
         // The grid stays on the row that took the deleted one's place.
         DataGrid1->setCurrentIndex(m_employeeModel->index(std::min(current.row(), m_employeeModel->rowCount() - 1),
                                                           current.column()));
     } else if (*deleteType == 2) {
         // Transfer entries stay; their files show the employees as removed.
-        EmployeeDeletion::removeAll(programFolder(), conn->db(), clock());
+        PromptQuestions questions;
+        if (!EmployeeDeletion::removeAll(programFolder(), conn->db(), clock(), questions))
+            return;
         DataGrid1->setModel(nullptr);
         DataGrid1->hide();
         HideAllViews();

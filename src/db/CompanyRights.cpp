@@ -235,6 +235,12 @@ void CompanyRights::setUpCompany(QSqlDatabase& db, const QString& schema)
         Sql::exec(db, statement);
 }
 
+void CompanyRights::coverNewTables(QSqlDatabase& db)
+{
+    if (Engine::isServer(db))
+        setUpCompany(db, Engine::companyName(db));
+}
+
 bool CompanyRights::isSetUp(const QSqlDatabase& db, const QString& schema)
 {
     // The roles, and the state functions of this version.
@@ -253,6 +259,11 @@ void CompanyRights::dropRolesOfDroppedCompanies(QSqlDatabase& db)
 QString CompanyRights::login(const QSqlDatabase& db)
 {
     return Sql::scalar(db, QStringLiteral("SELECT session_user")).toString();
+}
+
+bool CompanyRights::isSharedByLogins(const QSqlDatabase& db)
+{
+    return Engine::isServer(db);
 }
 
 bool CompanyRights::isAdmin(const QSqlDatabase& db)

@@ -50,6 +50,10 @@ bool isOfficeSetUp(const QSqlDatabase& db);
 // insert-only; again for a company of an older version. Inside the
 // caller's open transaction, after every table of the company is there.
 void setUpCompany(QSqlDatabase& db, const QString& schema);
+// After tables were added to the company the connection has open: on a
+// server its roles get their rights on them (nothing in a folder). Inside
+// the caller's open transaction.
+void coverNewTables(QSqlDatabase& db);
 // Whether the company's roles and functions of this version are there.
 bool isSetUp(const QSqlDatabase& db, const QString& schema);
 // After a company's schema is dropped, in the same transaction: its roles.
@@ -57,6 +61,10 @@ void dropRolesOfDroppedCompanies(QSqlDatabase& db);
 
 // The login of the connection (the server's session user).
 QString login(const QSqlDatabase& db);
+// Whether the company's clerks share it as logins of their own (an office's
+// server), so that one login's work is released by another's; in a folder
+// the people are not told apart.
+bool isSharedByLogins(const QSqlDatabase& db);
 // Whether the connection's login manages the office; always in a folder.
 bool isAdmin(const QSqlDatabase& db);
 // Refuses, with the login named, a login that is not the office's admin.

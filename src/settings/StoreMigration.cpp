@@ -30,7 +30,7 @@ auto forCompany(int index, const QString& name, Work work)
     try {
         return work();
     } catch (const Failure& failure) {
-        throw Failure(MigrationTexts::companyFailed.arg(index).arg(name, failure.message()));
+        rethrowAs(failure, MigrationTexts::companyFailed.arg(index).arg(name, failure.message()));
     }
 }
 
@@ -94,8 +94,8 @@ QList<MovedCompany> StoreMigration::toServer(const QString& service) const
         registry.write({{varSection, serverKey, service}});
     } catch (const Failure& failure) {
         const QString left = takeBack(office.db(), *count);
-        throw Failure(left.isEmpty() ? MigrationTexts::registryNotSwitched.arg(service, failure.message())
-                                     : MigrationTexts::registryNotSwitchedLeft.arg(service, failure.message(), left));
+        rethrowAs(failure, left.isEmpty() ? MigrationTexts::registryNotSwitched.arg(service, failure.message())
+                                          : MigrationTexts::registryNotSwitchedLeft.arg(service, failure.message(), left));
     }
     return moved;
 }
@@ -111,9 +111,8 @@ QList<MovedCompany> StoreMigration::toFolder() const
     if (!QFileInfo(templatePath).isFile())
         throw Failure(MigrationTexts::missingTemplate.arg(templatePath));
     {
-        // The copies are made from it: it gets the tables of later versions first.
-        Connection templateDb(ConnectionString::build(m_folder, ProgramFolder::templateFileName()));
-        Schema::addLaterTables(templateDb.db());
+        // The copies are made from it: its opening gives it the tables of later versions first.
+        const Connection templateDb(ConnectionString::build(m_folder, ProgramFolder::templateFileName()));
     }
 
     Connection office(ConnectionString::forServer(service));

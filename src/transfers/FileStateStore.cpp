@@ -1,8 +1,6 @@
 #include "transfers/FileStateStore.h"
 
-#include "db/Engine.h"
 #include "db/FileStateWrites.h"
-
 #include "db/Sql.h"
 #include "rules/HistoryDate.h"
 #include "transfers/texts.h"
@@ -10,8 +8,6 @@
 #include <QSqlQuery>
 
 namespace {
-
-const QString kTable = QStringLiteral("file_state");
 
 QString sourceText(FileSource source)
 {
@@ -57,15 +53,8 @@ QString FileState::key() const
     return QStringLiteral("draft");
 }
 
-bool FileStateStore::isAvailable() const
-{
-    return Engine::hasTable(m_db, kTable);
-}
-
 FileState FileStateStore::of(FileSource source, const QString& fileno) const
 {
-    if (!isAvailable())
-        return {};
     QSqlQuery query = Sql::exec(
         m_db, QStringLiteral("SELECT fs_stage, fs_written FROM file_state WHERE fs_source = ? AND fs_fileno = ?"),
         {sourceText(source), fileno});
@@ -75,8 +64,6 @@ FileState FileStateStore::of(FileSource source, const QString& fileno) const
 QHash<QString, FileState> FileStateStore::all(FileSource source) const
 {
     QHash<QString, FileState> states;
-    if (!isAvailable())
-        return states;
     QSqlQuery query = Sql::exec(
         m_db, QStringLiteral("SELECT fs_fileno, fs_stage, fs_written FROM file_state WHERE fs_source = ?"),
         {sourceText(source)});
@@ -87,12 +74,10 @@ QHash<QString, FileState> FileStateStore::all(FileSource source) const
 
 void FileStateStore::markWritten(FileSource source, const QStringList& filenos, const QDate& day) const
 {
-    if (isAvailable())
-        FileStateWrites::markWritten(m_db, sourceText(source), filenos, HistoryDate::isoText(day));
+    FileStateWrites::markWritten(m_db, sourceText(source), filenos, HistoryDate::isoText(day));
 }
 
 void FileStateStore::carryToHistory(const QString& fileno, const QString& historyNumber) const
 {
-    if (isAvailable())
-        FileStateWrites::carryToHistory(m_db, fileno, historyNumber);
+    FileStateWrites::carryToHistory(m_db, fileno, historyNumber);
 }

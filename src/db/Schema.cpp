@@ -351,8 +351,9 @@ void Schema::dropServerCompany(QSqlDatabase& db, const QString& schema)
 {
     // Without the server's notice of every table dropped on the clerk's screen.
     Sql::exec(db, QStringLiteral("SET LOCAL client_min_messages TO warning"));
-    CompanyRights::dropCompany(db, schema);
+    // Its roles' rights go with its tables; the roles after them.
     Sql::exec(db, QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Engine::quotedSchema(db, schema)));
+    CompanyRights::dropRolesOfDroppedCompanies(db);
 }
 
 void Schema::addCompanyList(QSqlDatabase& db)
@@ -373,8 +374,7 @@ void Schema::addCompanyList(QSqlDatabase& db)
                                  "cl_moved TEXT NOT NULL DEFAULT ''"));
     // Once, by the login that sets the office up (or brings an office of an
     // older version up to date): the list's rights.
-    if (!Sql::scalar(db, QStringLiteral("SELECT relrowsecurity FROM pg_class WHERE oid = 'public.company_list'::regclass"))
-             .toBool())
+    if (!CompanyRights::isOfficeSetUp(db))
         CompanyRights::setUpOffice(db);
 }
 

@@ -59,8 +59,8 @@ QList<MovedCompany> StoreMigration::toServer(const QString& service) const
 {
     const FolderLock lock(m_folder);
     CompanyRegistry registry(m_folder);
-    if (registry.onServer())
-        throw Failure(ShellTexts::otherServer.arg(registry.path(), registry.server()));
+    if (const QString named = registry.server(); !named.isEmpty())
+        throw Failure(ShellTexts::otherServer.arg(registry.path(), named));
     const auto count = registry.count();
     if (!count || *count < 1)
         throw Failure(SettingsTexts::registryUnreadable.arg(registry.path()));
@@ -104,9 +104,9 @@ QList<MovedCompany> StoreMigration::toFolder() const
 {
     const FolderLock lock(m_folder);
     CompanyRegistry registry(m_folder);
-    if (!registry.onServer())
-        throw Failure(MigrationTexts::alreadyInFolder.arg(registry.path()));
     const QString service = registry.server();
+    if (service.isEmpty())
+        throw Failure(MigrationTexts::alreadyInFolder.arg(registry.path()));
     const QString templatePath = joinPath(m_folder, ProgramFolder::templateFileName());
     if (!QFileInfo(templatePath).isFile())
         throw Failure(MigrationTexts::missingTemplate.arg(templatePath));

@@ -280,7 +280,7 @@ void frmConfig::showWhatTheLoginMay()
     cmdRights->setEnabled(why.isEmpty());
     cmdRights->setToolTip(why);
     // Only an office's admin changes its companies; a folder's clerk does.
-    if (why.isEmpty() || !RightsSettings(m_folder).onServer())
+    if (why.isEmpty() || !RightsSettings(m_folder).hasLogins())
         return;
     for (QPushButton* button : {cmdAdd, cmdDel}) {
         button->setEnabled(false);

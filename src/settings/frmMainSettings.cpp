@@ -35,19 +35,17 @@ void frmMain::ShowSettings()
 
 void frmMain::followOpenCompany(int index)
 {
-    // On a server the company keeps its schema, and the window its
-    // connection: only its number moved.
-    if (CompanyRegistry(programFolder()).onServer()) {
-        DBName = CompanyRegistry::databaseFileName(index);
+    // Where the company keeps its name (a server's schema) the window keeps
+    // its connection: only its number moved. Its file moved with the number.
+    QString moved;
+    if (!reportingFailure([&] { moved = CompanyRegistry(programFolder()).strConn(CompanyRegistry::databaseFileName(index)); }))
         return;
-    }
-    closeCompany();
     DBName = CompanyRegistry::databaseFileName(index);
-    // On a server the company's schema is looked up there, which may fail as the opening may.
-    reportingFailure([&] {
-        strConn = CompanyRegistry(programFolder()).strConn(DBName);
-        conn = std::make_unique<Connection>(strConn);
-    });
+    if (moved == strConn)
+        return;
+    closeCompany();
+    strConn = moved;
+    reportingFailure([&] { conn = std::make_unique<Connection>(strConn); });
     fun = Mode::None;
     HideAllViews();
     SetToolbarState(QStringLiteral("init"));

@@ -13,12 +13,13 @@
 #include "settings/Backups.h"
 #include "settings/CompanySettings.h"
 #include "settings/frmConfig.h"
+#include "transfers/FileView.h"
 
 void frmMain::ShowSettings()
 {
     // Another clerk may have moved the window's company since it was opened.
     std::optional<int> open;
-    if (!reportingFailure([&] { open = CompanyRegistry(programFolder()).companyOf(DBName, strConn); }))
+    if (!reportingFailure([&] { open = CompanyRegistry(programFolder()).companyOf(DBName, m_strConn); }))
         return;
     if (open)
         DBName = CompanyRegistry::databaseFileName(*open);
@@ -37,15 +38,16 @@ void frmMain::followOpenCompany(int index)
 {
     // Where the company keeps its name (a server's schema) the window keeps
     // its connection: only its number moved. Its file moved with the number.
+    const QString dbName = CompanyRegistry::databaseFileName(index);
     QString moved;
-    if (!reportingFailure([&] { moved = CompanyRegistry(programFolder()).strConn(CompanyRegistry::databaseFileName(index)); }))
+    if (!reportingFailure([&] { moved = CompanyRegistry(programFolder()).strConn(dbName); }))
         return;
-    DBName = CompanyRegistry::databaseFileName(index);
-    if (moved == strConn)
+    if (moved == m_strConn) {
+        DBName = dbName;
         return;
+    }
     closeCompany();
-    strConn = moved;
-    reportingFailure([&] { conn = std::make_unique<Connection>(strConn); });
+    reportingFailure([&] { openCompany(dbName, moved); });
     fun = Mode::None;
     HideAllViews();
     SetToolbarState(QStringLiteral("init"));
@@ -55,7 +57,7 @@ void frmMain::closeCompany()
 {
     // Every model holds a connection to the file the company had; each is
     // made again on the new one when its mode is chosen.
-    dropFileGrid();
+    fileView().drop();
     dghis1->setModel(nullptr);
     dghis2->setModel(nullptr);
     for (QObject* model : std::initializer_list<QObject*>{m_employeeModel, adoHis1, adoHis2})

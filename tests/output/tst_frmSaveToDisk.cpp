@@ -1,4 +1,7 @@
 #include "DiskFixture.h"
+#include "MainWindowGrids.h"
+#include "folder/CompanyRegistry.h"
+#include "platform/Failure.h"
 #include "db/ConnectionString.h"
 #include "ScriptedPrompts.h"
 
@@ -9,6 +12,7 @@
 #include "output/reviewTexts.h"
 #include "output/frmSaveToDisk.h"
 #include "platform/AnsiText.h"
+#include "platform/Placement.h"
 #include "platform/SharedTexts.h"
 #include "platform/fileTexts.h"
 #include "rules/Amount.h"
@@ -176,6 +180,31 @@ private slots:
         QCOMPARE(texts(dialog->lstCurrKey), QStringList{fileno(0)});
         for (const char* name : {"cmdBrowser", "cmdTR", "cmdTL", "cmdOK", "cmdCancel", "lstSelected", "lblPath"})
             QVERIFY2(dialog->findChild<QWidget*>(QString::fromLatin1(name)), name);
+    }
+
+    // The laid-out size is the smallest; the lists share what the dialog
+    // grows by, the buttons stay between and under them.
+    void growsFromItsLaidOutSize()
+    {
+        addFiles(1);
+        const auto dialog = openDialog();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        const QSize laidOut = dialog->size();
+        const QRect current = dialog->lstCurrent->geometry();
+        QCOMPARE(current, twipsRect(120, 240, 2895, 3120));  // where the layout put it
+        const QRect selected = dialog->Frame2->geometry();
+        const QRect toSelected = dialog->cmdTR->geometry();
+        const QRect ok = dialog->cmdOK->geometry();
+        const QRect browse = dialog->cmdBrowser->geometry();
+        dialog->resize(laidOut + QSize(400, 200));
+        QTRY_COMPARE(dialog->lstCurrent->size(), current.size() + QSize(200, 200));
+        QCOMPARE(dialog->Frame2->geometry(), selected.adjusted(200, 0, 400, 200));
+        QCOMPARE(dialog->cmdTR->geometry(), toSelected.translated(200, 100));
+        QCOMPARE(dialog->cmdOK->geometry(), ok.translated(100, 200));
+        QCOMPARE(dialog->cmdBrowser->geometry(), browse.translated(400, 0));
+        dialog->resize(laidOut - QSize(100, 100));
+        QTRY_COMPARE(dialog->size(), laidOut);
+        QCOMPARE(dialog->lstCurrent->geometry(), current);
     }
 
     // Steps: "TR 1 3" selects rows 1 and 3 of lstCurrent and clicks "=>",
@@ -621,7 +650,7 @@ private slots:
                              .id = u"E01"_qs, .acno = u"1"_qs, .amt = 1, .memo = QVariant(),
                              .description = u"乙"_qs}});
         frmMain w(folder->path());
-        w.strConn = folder->strConn();
+        w.openCompany(CompanyRegistry::databaseFileName(0), folder->strConn());
         w.fun = Mode::History;
         w.historyRange = {QDate(2009, 10, 20), QDate(2009, 10, 20)};
         QStringList listed;
@@ -662,18 +691,16 @@ private slots:
         addFiles(1);
         folder->addEntry(fileno(0), u"00002"_qs, u"E02"_qs, 5, u"m"_qs, kMonths.at(0));
         frmMain w(folder->path());
-        w.strConn = folder->strConn();
+        w.openCompany(CompanyRegistry::databaseFileName(0), folder->strConn());
         w.fun = Mode::File;
-        w.fileno = fileno(0);
         w.show();
-        w.bindFileGrid();
-        w.DataGrid1->show();
+        w.fileView().openFile(fileno(0));
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const QModelIndex amount = w.DataGrid1->model()->index(0, FileEntryModel::Amount);
-        w.DataGrid1->setCurrentIndex(amount);
-        w.DataGrid1->edit(amount);
+        const QModelIndex amount = dataGrid(w)->model()->index(0, FileEntryModel::Amount);
+        dataGrid(w)->setCurrentIndex(amount);
+        dataGrid(w)->edit(amount);
         QWidget* editor = QApplication::focusWidget();
-        QVERIFY(editor && editor != w.DataGrid1);
+        QVERIFY(editor && editor != dataGrid(w));
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, u"777"_qs);
         // Another clerk's change of another entry.
@@ -686,14 +713,17 @@ private slots:
         };
         w.SaveToDiskCommand();
         QCOMPARE(listed, QStringList{u"一月"_qs});
-        QCOMPARE(w.DataGrid1->model()->index(1, FileEntryModel::Memo).data().toString(), u"stored"_qs);
-        QCOMPARE(w.DataGrid1->model()->index(0, FileEntryModel::Amount).data(Qt::EditRole).toInt(), 777);
+        QCOMPARE(dataGrid(w)->model()->index(1, FileEntryModel::Memo).data().toString(), u"stored"_qs);
+        QCOMPARE(dataGrid(w)->model()->index(0, FileEntryModel::Amount).data(Qt::EditRole).toInt(), 777);
     }
 
     void saveCommandReportsADatabaseThatCannotBeOpened()
     {
         frmMain w(folder->path());
-        w.strConn = ConnectionString::forCompany(folder->path(), u"ravarivo7.mdb"_qs, folder->service());
+        // The window's own connection fails first; the command must tell it too.
+        QVERIFY_THROWS_EXCEPTION(Failure, w.openCompany(u"ravarivo7.mdb"_qs, ConnectionString::forCompany(
+                                                                                folder->path(), u"ravarivo7.mdb"_qs,
+                                                                                folder->service())));
         w.fun = Mode::File;
         w.tbr_ButtonClick(u"save"_qs);
         QCOMPARE(prompts->shown.size(), 1);

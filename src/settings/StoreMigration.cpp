@@ -13,7 +13,6 @@
 #include "settings/CompanySettings.h"
 #include "settings/migrationTexts.h"
 #include "settings/texts.h"
-#include "shell/texts.h"
 
 #include <QFileInfo>
 #include <memory>
@@ -60,7 +59,7 @@ QList<MovedCompany> StoreMigration::toServer(const QString& service) const
     const FolderLock lock(m_folder);
     CompanyRegistry registry(m_folder);
     if (const QString named = registry.server(); !named.isEmpty())
-        throw Failure(ShellTexts::otherServer.arg(registry.path(), named));
+        throw Failure(FolderTexts::otherServer.arg(registry.path(), named));
     const auto count = registry.count();
     if (!count || *count < 1)
         throw Failure(SettingsTexts::registryUnreadable.arg(registry.path()));
@@ -118,7 +117,7 @@ QList<MovedCompany> StoreMigration::toFolder() const
     Connection office(ConnectionString::forServer(service));
     CompanyList list(office.db());
     if (!list.exists())
-        throw Failure(ShellTexts::noCompanyList.arg(service));
+        throw Failure(FolderTexts::noCompanyList.arg(service));
     // Held to the end: no company is added or removed while they move.
     TransactionGuard holding(office.db());
     list.lock();

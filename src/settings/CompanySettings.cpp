@@ -1,5 +1,7 @@
 #include "settings/CompanySettings.h"
 
+#include "db/Connection.h"
+#include "output/ResendDays.h"
 #include "platform/AnsiText.h"
 #include "platform/Failure.h"
 #include "platform/FieldLimits.h"
@@ -119,6 +121,18 @@ void CompanySettings::setDetails(int index, const CompanyDetails& details)
 {
     refuseUnstorable(details);
     m_registry.store().setDetails(index, details, [&](const QString& schema) { refuseMoved(index, schema); });
+}
+
+int CompanySettings::resendDays(int index) const
+{
+    Connection company(m_registry.strConn(CompanyRegistry::databaseFileName(index)));
+    return ResendDays::of(company.db());
+}
+
+void CompanySettings::setResendDays(int index, int days)
+{
+    Connection company(m_registry.strConn(CompanyRegistry::databaseFileName(index)));
+    ResendDays::set(company.db(), days);
 }
 
 int CompanySettings::add(const std::optional<CompanyDetails>& details)

@@ -17,7 +17,6 @@
 #include "settings/CompanySettings.h"
 #include "settings/migrationTexts.h"
 #include "settings/texts.h"
-#include "shell/texts.h"
 
 #include <QDate>
 #include <QDir>
@@ -76,10 +75,11 @@ QList<MovedCompany> StoreMigration::toServer(const QString& service) const
     const FolderLock lock(m_folder);
     CompanyRegistry registry(m_folder);
     // A move a kill cut short was finished at this start: tried again, it is done.
-    if (registry.onServer() && registry.server() == service)
+    const QString named = registry.server();
+    if (named == service)
         return {};
-    if (registry.onServer())
-        throw Failure(ShellTexts::otherServer.arg(registry.path(), registry.server()));
+    if (!named.isEmpty())
+        throw Failure(FolderTexts::otherServer.arg(registry.path(), named));
     const auto count = registry.count();
     if (!count || *count < 1)
         throw Failure(SettingsTexts::registryUnreadable.arg(registry.path()));
@@ -151,7 +151,7 @@ bool StoreMigration::finishInterrupted(const QString& programFolder)
     if (const QString note = planned.value(u"retire"_qs).toString(); !note.isEmpty()) {
         // A move back to the folder: once the folder holds the companies,
         // the server's are retired.
-        if (!CompanyRegistry(programFolder).onServer())
+        if (CompanyRegistry(programFolder).server().isEmpty())
             retire(service, note);
         WholeFile::remove(plan);
         return false;
@@ -189,9 +189,9 @@ QList<MovedCompany> StoreMigration::toFolder() const
     const FolderOpen::Alone alone(m_folder);
     const FolderLock lock(m_folder);
     CompanyRegistry registry(m_folder);
-    if (!registry.onServer())
-        throw Failure(MigrationTexts::alreadyInFolder.arg(registry.path()));
     const QString service = registry.server();
+    if (service.isEmpty())
+        throw Failure(MigrationTexts::alreadyInFolder.arg(registry.path()));
     const QString templatePath = joinPath(m_folder, ProgramFolder::templateFileName());
     if (!QFileInfo(templatePath).isFile())
         throw Failure(MigrationTexts::missingTemplate.arg(templatePath));
@@ -203,7 +203,7 @@ QList<MovedCompany> StoreMigration::toFolder() const
     Connection office(ConnectionString::forServer(service));
     CompanyList list(office.db());
     if (!list.exists())
-        throw Failure(ShellTexts::noCompanyList.arg(service));
+        throw Failure(FolderTexts::noCompanyList.arg(service));
     // Held to the end: no company is added or removed while they move.
     TransactionGuard holding(office.db());
     list.lock();

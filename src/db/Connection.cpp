@@ -90,10 +90,14 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
                 throw Failure(RightsTexts::noRightToCompany.arg(CompanyRights::login(m_db), parts.database));
             Engine::useCompanySchema(m_db, parts.database);
         }
-        const QStringList missing = Schema::missingTables(m_db);
+        // One look at the company's tables: on a server each question is a
+        // round trip.
+        const Engine::Catalogue present = Engine::catalogue(m_db);
+        const QStringList missing = Schema::missingTables(present);
         if (!missing.isEmpty())
             throw SystemFailure(QStringLiteral("%1 不是公司資料庫（缺少資料表 %2）")
                               .arg(parts.database, missing.join(QStringLiteral(", "))));
+        m_upgrade = Schema::bringUpToDate(m_db, present);
     } catch (const Failure& failure) {
         m_db.close();
         m_db = QSqlDatabase();

@@ -64,6 +64,21 @@ QStringList Engine::tableNames(const QSqlDatabase& db)
     return names;
 }
 
+Engine::Catalogue Engine::catalogue(const QSqlDatabase& db)
+{
+    // A failed read throws: a lock held past the busy time must never pass
+    // for a company without its tables.
+    QSqlQuery rows = Sql::exec(
+        db, isServer(db) ? QStringLiteral("SELECT 'table', table_name FROM information_schema.tables "
+                                          "WHERE table_schema = current_schema() UNION ALL "
+                                          "SELECT 'index', indexname FROM pg_indexes WHERE schemaname = current_schema()")
+                         : QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'index')"));
+    Catalogue catalogue;
+    while (rows.next())
+        (rows.value(0).toString() == u"table" ? catalogue.tables : catalogue.indexes) << rows.value(1).toString();
+    return catalogue;
+}
+
 QString Engine::tableDefinition(const QSqlDatabase& db, const QString& statement)
 {
     if (!isServer(db))

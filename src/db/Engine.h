@@ -23,6 +23,13 @@ bool hasIndex(const QSqlDatabase& db, const QString& name);
 bool hasTable(const QSqlDatabase& db, const QString& name);
 // The company's tables (on the server: those of its own schema), sorted.
 QStringList tableNames(const QSqlDatabase& db);
+// The names of the company's tables and indexes (on the server: of its own
+// schema), read in one statement: every connection reads them as it opens.
+struct Catalogue {
+    QStringList tables;
+    QStringList indexes;
+};
+Catalogue catalogue(const QSqlDatabase& db);
 // A table's DDL for this engine: the server stores whole numbers as 64-bit
 // (amounts reach ten digits); SQLite's INTEGER is 64-bit already.
 QString tableDefinition(const QSqlDatabase& db, const QString& statement);

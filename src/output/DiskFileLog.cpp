@@ -19,7 +19,6 @@
 namespace {
 
 const QString kTable = QStringLiteral("diskfile_log");
-const QString kRecordTable = QStringLiteral("diskfile_record");
 constexpr int kAccountBytes = 10;
 constexpr int kAmountBytes = 10;
 const QChar kFilenoSeparator = u' ';
@@ -68,11 +67,6 @@ DiskFileSource DiskFileLog::sourceOf(const QString& modeText)
                                                                       : DiskFileSource::Current;
 }
 
-bool DiskFileLog::isAvailable() const
-{
-    return Engine::hasTable(m_db, kTable);
-}
-
 void DiskFileLog::add(const DiskFileLogEntry& entry) const
 {
     QSqlDatabase db = m_db;
@@ -108,12 +102,10 @@ void DiskFileLog::record(const DiskFileLogEntry& entry) const
         entry.overrides.isEmpty() ? entry.target : entry.target + DiskTexts::kOverridden.arg(entry.overrides.join(u','));
     AuditTrail(db).record(
         {AuditAction::BankFileWritten, entry.filenos.join(kFilenoSeparator), detail, std::nullopt, entry.total});
-    if (Engine::hasTable(db, kRecordTable)) {
-        const QVariant id = Sql::scalar(db, QStringLiteral("select max(dl_id) from diskfile_log"));
-        Sql::Statement record(db, QStringLiteral("insert into diskfile_record (dr_log,dr_acno,dr_amt) values (?,?,?)"));
-        for (const SentRecord& sent : entry.sent)
-            record.exec({id, sent.account, sent.amount});
-    }
+    const QVariant id = Sql::scalar(db, QStringLiteral("select max(dl_id) from diskfile_log"));
+    Sql::Statement record(db, QStringLiteral("insert into diskfile_record (dr_log,dr_acno,dr_amt) values (?,?,?)"));
+    for (const SentRecord& sent : entry.sent)
+        record.exec({id, sent.account, sent.amount});
     FileStateStore(db).markWritten(entry.source == DiskFileSource::History ? FileSource::History
                                                                             : FileSource::Current,
                                    entry.filenos, entry.written.date());
@@ -140,8 +132,6 @@ std::optional<QDateTime> DiskFileLog::lastWriteSince(const QString& sha256, cons
 SentBefore DiskFileLog::sentSince(const QList<SentRecord>& records, const QDateTime& since) const
 {
     SentBefore before;
-    if (!Engine::hasTable(m_db, kRecordTable))
-        return before;
     using Key = std::pair<QString, qint64>;
     std::map<Key, int> wanted;
     for (const SentRecord& record : records)

@@ -1,4 +1,7 @@
 #include "DiskFixture.h"
+#include "MainWindowGrids.h"
+#include "folder/CompanyRegistry.h"
+#include "platform/Failure.h"
 #include "db/ConnectionString.h"
 #include "ScriptedPrompts.h"
 
@@ -483,26 +486,23 @@ private slots:
         QCOMPARE(filesIn(out->path()), QStringList());
     }
 
-    // A company file from before the record keeps nothing, asks nothing and
-    // still writes the bank file.
-    void bankFileWithoutItsRecord()
+    // A company file from before the record is brought up to date when it
+    // is opened: the bank file is written, recorded and kept like any other.
+    void bankFileOfAnOlderCompanyFileIsRecorded()
     {
         const QStringList titles{SharedTexts::inputTitle, SharedTexts::messageTitle};
         addFiles(1);
         folder->exec(u"DROP TABLE diskfile_log"_qs);
-        for (int time = 0; time < 2; ++time) {
-            prompts->shown.clear();
-            prompts->askAnswers << true;  // overwrite the first one
-            const auto dialog = writeFirstFile();
-            QCOMPARE(dialog->result(), int(QDialog::Accepted));
-            QStringList seen;
-            for (const auto& s : prompts->shown)
-                if (s.kind != u"ask")
-                    seen << s.title;
-            QCOMPARE(seen, titles);
-            QCOMPARE(fileBytes(target()), diskLine("1234567893", "0000000100", AnsiText::encode(u"一月"_qs)));
-        }
-        QCOMPARE(filesIn(keptCopiesFolder(*folder)), QStringList());
+        const auto dialog = writeFirstFile();
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QStringList seen;
+        for (const auto& s : prompts->shown)
+            if (s.kind != u"ask")
+                seen << s.title;
+        QCOMPARE(seen, titles);
+        QCOMPARE(fileBytes(target()), diskLine("1234567893", "0000000100", AnsiText::encode(u"一月"_qs)));
+        QCOMPARE(logOf(*folder).size(), 1);
+        QCOMPARE(filesIn(keptCopiesFolder(*folder)).size(), 1);
     }
 
     // A bank file without its record would lose the question before paying
@@ -510,10 +510,10 @@ private slots:
     void recordRefusedKeepsTheOldFile()
     {
         addFiles(1);
-        folder->exec(u"DROP TABLE diskfile_log"_qs);
-        folder->exec(u"CREATE TABLE diskfile_log (dl_id INTEGER CHECK (dl_id < 0), dl_written TEXT, "
-                     "dl_mode TEXT, dl_filenos TEXT, dl_target TEXT, dl_records INTEGER, "
-                     "dl_total INTEGER, dl_sha256 TEXT, dl_copy TEXT)"_qs);
+        folder->execInOne({u"DROP TABLE diskfile_log"_qs,
+                           u"CREATE TABLE diskfile_log (dl_id INTEGER CHECK (dl_id < 0), dl_written TEXT, "
+                           "dl_mode TEXT, dl_filenos TEXT, dl_target TEXT, dl_records INTEGER, "
+                           "dl_total INTEGER, dl_sha256 TEXT, dl_copy TEXT)"_qs});
         writeBytes(target(), "old\r\n");
         prompts->askAnswers << true;  // overwrite
         const auto dialog = writeFirstFile();
@@ -624,7 +624,7 @@ private slots:
                              .id = u"E01"_qs, .acno = u"1"_qs, .amt = 1, .memo = QVariant(),
                              .description = u"乙"_qs}});
         frmMain w(folder->path());
-        w.strConn = folder->strConn();
+        w.openCompany(CompanyRegistry::databaseFileName(0), folder->strConn());
         w.fun = Mode::History;
         w.historyRange = {QDate(2009, 10, 20), QDate(2009, 10, 20)};
         QStringList listed;
@@ -665,18 +665,16 @@ private slots:
         addFiles(1);
         folder->addEntry(fileno(0), u"00002"_qs, u"E02"_qs, 5, u"m"_qs, kMonths.at(0));
         frmMain w(folder->path());
-        w.strConn = folder->strConn();
+        w.openCompany(CompanyRegistry::databaseFileName(0), folder->strConn());
         w.fun = Mode::File;
-        w.fileno = fileno(0);
         w.show();
-        w.bindFileGrid();
-        w.DataGrid1->show();
+        w.fileView().openFile(fileno(0));
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const QModelIndex amount = w.DataGrid1->model()->index(0, FileEntryModel::Amount);
-        w.DataGrid1->setCurrentIndex(amount);
-        w.DataGrid1->edit(amount);
+        const QModelIndex amount = dataGrid(w)->model()->index(0, FileEntryModel::Amount);
+        dataGrid(w)->setCurrentIndex(amount);
+        dataGrid(w)->edit(amount);
         QWidget* editor = QApplication::focusWidget();
-        QVERIFY(editor && editor != w.DataGrid1);
+        QVERIFY(editor && editor != dataGrid(w));
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, u"777"_qs);
         // Another clerk's change of another entry.
@@ -689,14 +687,17 @@ private slots:
         };
         w.SaveToDiskCommand();
         QCOMPARE(listed, QStringList{u"一月"_qs});
-        QCOMPARE(w.DataGrid1->model()->index(1, FileEntryModel::Memo).data().toString(), u"stored"_qs);
-        QCOMPARE(w.DataGrid1->model()->index(0, FileEntryModel::Amount).data(Qt::EditRole).toInt(), 777);
+        QCOMPARE(dataGrid(w)->model()->index(1, FileEntryModel::Memo).data().toString(), u"stored"_qs);
+        QCOMPARE(dataGrid(w)->model()->index(0, FileEntryModel::Amount).data(Qt::EditRole).toInt(), 777);
     }
 
     void saveCommandReportsADatabaseThatCannotBeOpened()
     {
         frmMain w(folder->path());
-        w.strConn = ConnectionString::forCompany(folder->path(), u"ravarivo7.mdb"_qs, folder->service());
+        // The window's own connection fails first; the command must tell it too.
+        QVERIFY_THROWS_EXCEPTION(Failure, w.openCompany(u"ravarivo7.mdb"_qs, ConnectionString::forCompany(
+                                                                                folder->path(), u"ravarivo7.mdb"_qs,
+                                                                                folder->service())));
         w.fun = Mode::File;
         w.tbr_ButtonClick(u"save"_qs);
         QCOMPARE(prompts->shown.size(), 1);

@@ -70,7 +70,8 @@ fsync	^fsync\([0-9]+</[^>]*>\)	the database engine syncs the folder of a new jou
 fdatasync	^fdatasync\([0-9]+</[^>]*>\)	the same sync of the engine's, where it uses fdatasync
 openat	^openat\([^,]*, "[^"]*(/prog|\.part)", O_RDONLY\|O_CLOEXEC\) = -1	the engine's open of a database's folder for that sync: without it the engine goes on without the sync
 openat	\.mdb", O_RDWR\|O_NOFOLLOW\|O_CLOEXEC\) = -1 EACCES	a database the engine may not write: it opens it read only, for a command that only reads it
-openat	(/prog|/sent)", O_RDONLY\|O_NONBLOCK\|O_CLOEXEC\|O_DIRECTORY\) = -1	the start's listing of the folder and the kept copies' folders for leftovers: they wait for the next start
+openat	(/prog|/sent|/backup)", O_RDONLY\|O_NONBLOCK\|O_CLOEXEC\|O_DIRECTORY\) = -1	the start's listing of the folder, the kept copies' and the backups' folders for leftovers: they wait for the next start
+openat	/backup/[0-9-]+/backup\.json", O_RDONLY\|O_CLOEXEC\) = -1	the listing of the backups, to keep the newest automatic ones: a backup it cannot read is left alone
 write	\.ravarivo-open\.	the line that names who has the folder open: nothing depends on it
 openat	\.ravarivo-open\.	the file that only names who has the folder open: a folder without it is still used
 openat	/prog", O_RDONLY\|O_CLOEXEC\|O_DIRECTORY\) = -1	the folder held open: one that cannot be opened is not held (a failed sync opens it too, and fails)
@@ -463,7 +464,8 @@ tolerated() {  # kind, the injected call as strace showed it
     # itself (without O_DIRECTORY, as this program opens its folders).
     if [ "$kind" = fsync ] || [ "$kind" = fdatasync ]; then
       local fd=${3%%<*} path=${3#*<}; path=${path%>}
-      [ -d "$path" ] || continue
+      # (A backup's folder is synced while it is still .part.)
+      [ -d "$path" ] || { [[ "$path" == *.part ]] && [ -d "${path%.part}" ]; } || continue
       grep -E "openat\(.*\) = $fd<" "$ROOT/faulted" | tail -1 | grep -q O_DIRECTORY && continue
     fi
     return 0
@@ -524,8 +526,9 @@ traced_points() {
   awk -v work="$WORK" '
     $2 ~ /^[a-z0-9_]+\(/ {
       kind = substr($2, 1, index($2, "(") - 1); n[kind]++
+      if ($2 ~ /^[a-z0-9_]+\([12]</) next
       # The files of the folder: named by a descriptor or a path argument,
-      # not the output that merely prints a path.
+      # not the output that merely prints a path (stdout and stderr above).
       if (index($0, "<" work) || index($0, "\"" work)) print kind, n[kind]
     }' "$ROOT/trace"
 }

@@ -94,11 +94,20 @@ void carryOut(const Plan& plan, const FileChange::Finish& finish)
 void undo(const Plan& plan)
 {
     for (auto item = plan.items.crbegin(); item != plan.items.crend(); ++item) {
-        if (QFileInfo::exists(item->staged))
+        if (QFileInfo::exists(item->staged)) {
             WholeFile::remove(item->staged);
-        else if (item->backup.isEmpty())
+            continue;
+        }
+        // The new file goes: a journal beside it (a last step whose commit
+        // failed) is that file's, and must never roll into the old one.
+        const bool goes = item->backup.isEmpty() || QFileInfo::exists(item->backup);
+        if (goes) {
+            for (const QString& path : item->discard)
+                WholeFile::remove(path);
+        }
+        if (item->backup.isEmpty())
             WholeFile::remove(item->target);  // there was no old file
-        else if (QFileInfo::exists(item->backup))
+        else if (goes)
             WholeFile::moveOver(item->backup, item->target);
         else  // the change had ended: its kept-back files were going
             throw SystemFailure(FileTexts::notReplaced.arg(item->target, WholeFile::reason(ENOENT)));

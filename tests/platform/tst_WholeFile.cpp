@@ -158,6 +158,28 @@ private slots:
         QVERIFY(!FileChange::pending(dir.path()));
     }
 
+    // The last step's commit into a database the change put in place fails
+    // and leaves its journal: put back, the old database must not get it
+    // (the engine would roll the other file's pages into it).
+    void journalOfAFailedLastStepGoesWithItsFile()
+    {
+        const QTemporaryDir dir;
+        const QString database = dir.filePath(u"ravarivo1.mdb"_s), journal = database + u"-journal"_s;
+        writeBytes(database, "company 1");
+        FileChange change(dir.path());
+        change.add(StagedFile::write(database, "company 2, moved down"), {journal});
+        change.setRecord({{u"what"_s, u"audit row"_s}});
+        const QString message = failureOf([&] {
+            change.commit([&](const QJsonObject&) {
+                writeBytes(journal, "pages of company 2");
+                throw Failure(u"disk I/O error"_s);
+            });
+        });
+        QVERIFY(!message.isEmpty());
+        QCOMPARE(fileBytes(database), QByteArray("company 1"));
+        QCOMPARE(filesIn(dir.path()), QStringList{u"ravarivo1.mdb"_s});
+    }
+
     // A kill once the plan is written: the next start finishes the change.
     void planLeftByAKillIsFinished()
     {

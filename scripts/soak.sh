@@ -526,10 +526,11 @@ traced_points() {
   awk -v work="$WORK" '
     $2 ~ /^[a-z0-9_]+\(/ {
       kind = substr($2, 1, index($2, "(") - 1); n[kind]++
-      if ($2 ~ /^[a-z0-9_]+\([12]</) next
       # The files of the folder: named by a descriptor or a path argument,
-      # not the output that merely prints a path (stdout and stderr above).
-      if (index($0, "<" work) || index($0, "\"" work)) print kind, n[kind]
+      # not the output that merely prints a path (a write names its file
+      # by its descriptor only).
+      if (kind == "write" || kind == "pwrite64") { if (index($0, "<" work)) print kind, n[kind] }
+      else if (index($0, "<" work) || index($0, "\"" work)) print kind, n[kind]
     }' "$ROOT/trace"
 }
 # n points spread over a list, all when it is not longer.

@@ -170,9 +170,12 @@ void FolderCompanies::remove(int index, const std::function<void(int companies, 
     for (auto it = row.begin(); it != row.end(); ++it)
         record.insert(it.key(), it.value());
     change.setRecord(record);
+    // The row first: it goes into a database the change put in place, so a
+    // failure of either step is undone with the files; copies moved before
+    // a refused row would stay with the wrong company.
     change.commit([this](const QJsonObject& record) {
-        KeptCopiesShift::carryOut(m_folder, record);
         AuditTrail::recordPlanned(m_folder, record, false);
+        KeptCopiesShift::carryOut(m_folder, record);
     });
 }
 

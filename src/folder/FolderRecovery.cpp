@@ -96,11 +96,12 @@ void FolderRecovery::run(const QString& folder, const RunLog& log, const RecordF
         // A company change's audit row and kept copies are this room's own;
         // the bank files' record belongs to the room that handed it in.
         const auto outcome = FileChange::recover(folder, [&](const QJsonObject& record) {
-            // A removal carries both, the copies moved before the row is written.
-            if (KeptCopiesShift::isPlan(record))
-                KeptCopiesShift::carryOut(folder, record);
+            // A removal carries both, the row written before the copies move
+            // (as FolderCompanies::remove does).
             if (AuditTrail::isPlannedRow(record))
                 AuditTrail::recordPlanned(folder, record, true);
+            if (KeptCopiesShift::isPlan(record))
+                KeptCopiesShift::carryOut(folder, record);
             if (!KeptCopiesShift::isPlan(record) && !AuditTrail::isPlannedRow(record))
                 finishRecord(folder, record);
         });

@@ -178,6 +178,25 @@ private slots:
         }
         qInfo("%s: %d kills", qPrintable(command.constFirst()), kills);
     }
+
+    // The removal's audit row refused (as a failed commit would): the
+    // removal is undone, and every kept copy stays with its own company.
+    void refusedRowLeavesTheCopiesWhereTheyWere()
+    {
+        TestProgramFolder folder({"甲", "乙", "丙"});
+        markCompanies(folder, 3);
+        // Company 1 takes number 0 and its row.
+        folder.exec("CREATE TRIGGER refused AFTER INSERT ON audit BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END",
+                    {}, 1);
+        const CliResult removal = runCli(folder.path(), {"remove-company", "0"});
+        QVERIFY2(removal.exitCode != 0, qPrintable(removal.err));
+        QCOMPARE(runCli(folder.path(), {"companies"}).out.count(u'\n'), 3);
+        const QDir sent(QDir(folder.path()).filePath("sent"));
+        QCOMPARE(sent.entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"0", "1", "2"}));
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(QDir(sent.filePath(QString::number(k))).entryList(QDir::Files),
+                     QStringList{QStringLiteral("copy%1").arg(k)});
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_CompanyChangeKills)

@@ -115,7 +115,7 @@ struct FileModeFixture : TransferFixture {
         });
     }
 
-    bool enabled(const char* key) const { return w.tbrButtons.value(QString::fromLatin1(key))->isEnabled(); }
+    bool enabled(const char* key) const { return w.tbrButton(QString::fromLatin1(key))->isEnabled(); }
 };
 } // namespace
 
@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{NoEmployees});
         QCOMPARE(f.prompts.shown.at(0).title, SharedTexts::warningTitle);
         QCOMPARE(f.prompts.dialogHandlers.size(), 1);  // no file dialog was opened
-        QCOMPARE(f.w.fun, Mode::Employees);
+        QCOMPARE(f.w.mode(), Mode::Employees);
         QVERIFY(f.enabled("employee") && f.enabled("file") && !f.enabled("add") && !f.enabled("stop"));
         QVERIFY(!dataGrid(f.w)->isVisible());
     }

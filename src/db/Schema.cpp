@@ -477,7 +477,7 @@ void Schema::createDatabaseFile(const QString& path)
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
         if (!ok)
-            throw Failure(QStringLiteral("無法建立資料庫 %1：%2").arg(path, reason));
+            throw SystemFailure(QStringLiteral("無法建立資料庫 %1：%2").arg(path, reason));
     });
     staged.putInPlace();
 }

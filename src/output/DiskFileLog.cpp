@@ -38,7 +38,7 @@ QList<DiskFileLogEntry> readEntries(QSqlQuery& query)
                                     {}};
     }
     if (query.lastError().isValid())
-        throw Failure(query.lastError().text());
+        throw SystemFailure(query.lastError().text());
     return entries;
 }
 
@@ -151,7 +151,7 @@ SentBefore DiskFileLog::sentSince(const QList<SentRecord>& records, const QDateT
         paidOn[key].insert(QDateTime::fromString(query.value(0).toString(), Qt::ISODateWithMs).date());
     }
     if (query.lastError().isValid())
-        throw Failure(query.lastError().text());
+        throw SystemFailure(query.lastError().text());
     std::set<QDate> days;
     for (const auto& [key, count] : paid) {
         before.records += std::min(count, wanted.at(key));

@@ -12,6 +12,7 @@
 #include "platform/SharedTexts.h"
 #include "platform/Twips.h"
 #include "rules/Amount.h"
+#include "sheets/FileSheetMenu.h"
 #include "shell/MainWindowPlaces.h"
 #include "shell/ViewControls.h"
 #include "shell/ViewHost.h"
@@ -67,6 +68,15 @@ void FileView::createControls(QWidget* area, GrowingLayout& layout, QStatusBar* 
     placeTotalLabels(area, layout, Label1, lbTotal);
 
     DataGrid1 = placeDataGrid(area, layout);
+    // The client's sheet: its amounts into the open file, or the sheet to fill in.
+    new FileSheetMenu(
+        DataGrid1,
+        [this]() -> std::optional<FileSheetMenu::OpenFile> {
+            if (!m_entries)
+                return std::nullopt;
+            return FileSheetMenu::OpenFile{m_host.strConn(), m_fileno, m_host.programFolder()};
+        },
+        [this] { readAgain(); });
 
     // The open file's state (written to disk, changed since): the row of the
     // description has no room left beside the file buttons and the total.

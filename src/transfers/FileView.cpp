@@ -72,11 +72,11 @@ void FileView::createControls(QWidget* area, GrowingLayout& layout, QStatusBar* 
     new FileSheetMenu(
         DataGrid1,
         [this]() -> std::optional<FileSheetMenu::OpenFile> {
-            if (!m_entries)
+            if (!isOpen())
                 return std::nullopt;
             return FileSheetMenu::OpenFile{m_host.strConn(), m_fileno, m_host.programFolder()};
         },
-        [this] { readAgain(); });
+        [this] { reload(); });
 
     // The open file's state (written to disk, changed since): the row of the
     // description has no room left beside the file buttons and the total.

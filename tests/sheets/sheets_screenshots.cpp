@@ -3,10 +3,10 @@
 // the import dialog with the figures side by side, agreeing and not, and
 // with a sheet's refusals. Each is saved as NAME.png into the folder given
 // on the command line.
-#include "transfers/FileView.h"
 #include "platform/Application.h"
 #include "sheets/frmImportAmounts.h"
 #include "shell/frmMain.h"
+#include "transfers/FileView.h"
 #include "transfers/frmFileAdd.h"
 
 #include "FileBytes.h"
@@ -58,7 +58,8 @@ int main(int argc, char* argv[])
         if (QWidget* menu = QApplication::activePopupWidget())
             menu->close();
     });
-    emit window.fileView().DataGrid1->customContextMenuRequested(window.fileView().DataGrid1->viewport()->rect().center());
+    QTableView* grid = window.fileView().DataGrid1;
+    emit grid->customContextMenuRequested(grid->viewport()->rect().center());
 
     const auto shoot = [&](const QString& sheet, const QStringList& typed, const QString& name) {
         frmImportAmounts dialog(folder.strConn(), fileno, &window);

@@ -1,4 +1,3 @@
-#include "transfers/FileView.h"
 #include "FileBytes.h"
 #include "StartedMainWindow.h"
 #include "TransferFixture.h"
@@ -8,6 +7,7 @@
 #include "sheets/frmImportAmounts.h"
 #include "sheets/texts.h"
 #include "transfers/FileEntryModel.h"
+#include "transfers/FileView.h"
 #include "transfers/texts.h"
 
 #include <QAction>

@@ -10,6 +10,7 @@
 #include "platform/FailureReport.h"
 #include "platform/GridRows.h"
 #include "platform/GrowingLayout.h"
+#include "platform/PromptQuestions.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
 #include "shell/MainWindowPlaces.h"
@@ -17,7 +18,6 @@
 #include "shell/ViewHost.h"
 #include "shell/texts.h"
 #include "transfers/EmployeeDeletion.h"
-#include "transfers/EmployeeDeletionStore.h"
 #include "transfers/frmDelete.h"
 #include "transfers/texts.h"
 
@@ -165,14 +165,17 @@ void EmployeeView::cmdImport_Click()
         return;
     }
     QList<ListedEmployee> imported;
+    PromptQuestions questions;
+    bool replaced = false;
     // The import's failure is told under the program's title.
     if (!reportingFailure(
             [&] {
-                EmployeeStore store(m_host.db());
                 imported = EmployeeListFile::read(path, listFormatOf(chosenFilter));
-                EmployeeImport::replaceList(m_host.programFolder(), m_host.clock(), store, imported);
+                replaced = EmployeeImport::replaceList(m_host.programFolder(), m_host.db(), m_host.clock(), imported,
+                                                       questions);
             },
-            QString()))
+            QString())
+        || !replaced)
         return;
     m_host.enterMode(Mode::Employees);
     // Over the new list, so the clerk sees whom to correct.
@@ -194,13 +197,17 @@ void EmployeeView::deleteEmployees()
             Prompts::instance().tell(TransferTexts::NothingToDelete, SharedTexts::messageTitle);
             return;
         }
-        EmployeeDeletionStore(m_host.db()).removeOne(m_employeeModel->employees().at(current.row()).id);
+        PromptQuestions questions;
+        if (!EmployeeDeletion::removeOne(m_host.db(), m_employeeModel->employees().at(current.row()).id, questions))
+            return;
         m_employeeModel->requery();
         // The grid stays on the row that took the deleted one's place.
         standNear(DataGrid1, current.row(), current.column());
     } else if (*deleteType == 2) {
         // Transfer entries stay; their files show the employees as removed.
-        EmployeeDeletion::removeAll(m_host.programFolder(), m_host.db(), m_host.clock());
+        PromptQuestions questions;
+        if (!EmployeeDeletion::removeAll(m_host.programFolder(), m_host.db(), m_host.clock(), questions))
+            return;
         DataGrid1->setModel(nullptr);
         DataGrid1->hide();
         m_host.HideAllViews();

@@ -11,6 +11,7 @@
 #include "platform/FailureReport.h"
 #include "platform/GridRows.h"
 #include "platform/GrowingLayout.h"
+#include "platform/PromptQuestions.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
 #include "platform/Twips.h"
@@ -188,13 +189,17 @@ void HistoryView::DeleteHistory()
     if (!choice)
         return;
     bool found = true;
+    PromptQuestions questions;
     const bool done = reportingFailure([&] {
-        if (choice->kind == HistoryDeletionChoice::Kind::SelectedFile)
-            HistoryDeletion::deleteFile(m_host.programFolder(), m_host.db(), m_host.clock(), selectedHistoryFileno());
-        else
-            HistoryDeletion::deleteRange(m_host.programFolder(), m_host.db(), m_host.clock(),
-                                         HistoryDate::parse(choice->from), HistoryDate::parse(choice->to));
-        found = showQueriedRange(HistoryStore::EntryOrder::AsStored);
+        const std::optional<int> removed =
+            choice->kind == HistoryDeletionChoice::Kind::SelectedFile
+                ? HistoryDeletion::deleteFile(m_host.programFolder(), m_host.db(), m_host.clock(),
+                                              selectedHistoryFileno(), questions)
+                : HistoryDeletion::deleteRange(m_host.programFolder(), m_host.db(), m_host.clock(),
+                                               HistoryDate::parse(choice->from), HistoryDate::parse(choice->to),
+                                               questions);
+        if (removed)
+            found = showQueriedRange(HistoryStore::EntryOrder::AsStored);
     });
     if (done && !found)
         ShowHistory();

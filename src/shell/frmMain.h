@@ -86,10 +86,6 @@ public:
     void showHelp();
     void exitProgram();
 
-    // A backup chosen in the settings restored, the open company closed
-    // while its file is replaced and opened again.
-    void RestoreBackup(const BackupInfo& backup);
-
 private:
     // ---- shell/frmMain.cpp ---------------------------------------------------
     void createToolbar();
@@ -102,6 +98,9 @@ private:
 
     // ---- shell/frmMainCompany.cpp --------------------------------------------
     void startUp(int& step);
+    // A backup chosen in the settings restored, the open company closed
+    // while its file is replaced and opened again.
+    void RestoreBackup(const BackupInfo& backup);
     void startUpFailed(const QString& description, int step);
     // A removal before the open company moved it down to index: the main
     // window goes on with it there, its database file and DBName following.

@@ -152,16 +152,18 @@ void frmMain::ShowSettings()
 
 void frmMain::followOpenCompany(int index)
 {
-    // On a server the company keeps its schema, and the window its
-    // connection: only its number moved.
-    if (CompanyRegistry(programFolder()).onServer()) {
-        m_dbName = CompanyRegistry::databaseFileName(index);
+    // Where the company keeps its name (a server's schema) the window keeps
+    // its connection: only its number moved. Its file moved with the number.
+    const QString dbName = CompanyRegistry::databaseFileName(index);
+    QString moved;
+    if (!reportingFailure([&] { moved = CompanyRegistry(programFolder()).strConn(dbName); }))
+        return;
+    if (moved == m_strConn) {
+        m_dbName = dbName;
         return;
     }
     closeCompany();
-    m_dbName = CompanyRegistry::databaseFileName(index);
-    // On a server the company's schema is looked up there, which may fail as the opening may.
-    reportingFailure([&] { openCompany(m_dbName, CompanyRegistry(programFolder()).strConn(m_dbName)); });
+    reportingFailure([&] { openCompany(dbName, moved); });
     m_mode = Mode::None;
     HideAllViews();
     SetToolbarState(QStringLiteral("init"));

@@ -16,6 +16,9 @@ inline const QString rowsInUse =
 inline const QString movedToFolder = QStringLiteral(
     "這家公司已搬到資料夾 %1，伺服器上的資料已停用，未做任何變更；請改用那個資料夾。");
 inline const QString changedMeanwhile = QStringLiteral("此筆資料已被其他人修改或刪除，請重新載入");
+// %1 the company's schema on the office's server.
+inline const QString olderCompany =
+    QStringLiteral("公司 %1 的資料表是舊版的，須由管理員執行 ravarivo-cli init 更新後才能使用；未做任何變更。");
 // %1 what failed, %2 the engine's text.
 inline const QString withEngineText = QStringLiteral("%1\n（資料庫訊息：%2）");
 }

@@ -8,6 +8,7 @@
 #include "db/ConnectionString.h"
 #include "db/Sql.h"
 #include "db/rightsTexts.h"
+#include "db/texts.h"
 #include "platform/Failure.h"
 #include "folder/CompanyRegistry.h"
 #include "folder/ProgramFolder.h"
@@ -196,6 +197,29 @@ private slots:
             QSKIP("no test server: run through scripts/with-test-server.sh (scripts/test.sh does)");
     }
 
+    // A company of an older version on the server: the admin's opening
+    // brings it up to date; a clerk's before that is told so, plainly.
+    void anOlderCompanyIsBroughtUpToDateByTheAdmin()
+    {
+        Office office;
+        const QString strConn = CompanyRegistry(office.admin()).strConn(CompanyRegistry::databaseFileName(0));
+        {
+            Connection company(strConn);
+            Sql::exec(company.db(), u"DROP TABLE file_release"_s);
+        }
+        const CliResult refused = office.clerk->cli({u"employees"_s});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(DbTexts::olderCompany.arg(ConnectionString::parse(strConn).database)),
+                 qPrintable(refused.err));
+        {
+            Connection byTheAdmin(strConn);
+            QCOMPARE(byTheAdmin.upgrade().added, QStringList{u"file_release"_s});
+        }
+        const CliResult listed = office.clerk->cli({u"employees"_s});
+        QCOMPARE(listed.err, QString());
+        QCOMPARE(listed.exitCode, 0);
+    }
+
     void clerksAndAReleaserEachDoOnlyTheirOwn()
     {
         Office office;
@@ -315,14 +339,14 @@ private slots:
             QVERIFY(clerk.window.fileView().cmdRelease->isVisible());
             QVERIFY(!clerk.window.fileView().cmdRelease->isEnabled());
             QCOMPARE(clerk.window.fileView().cmdRelease->toolTip(), RightsTexts::notReleaser.arg(office.clerk->login));
-            QVERIFY(clerk.window.tbrButtons.value(u"save"_s)->isEnabled());
+            QVERIFY(clerk.window.tbrButton(u"save"_s)->isEnabled());
             clerk.shoot(u"rights-clerk"_s);
         }
         DeskWindow releaser(*office.releaser, fileno);
         QVERIFY(releaser.window.fileView().cmdRelease->isEnabled());
         for (const QString& key : {u"add"_s, u"delete"_s, u"save"_s, u"stop"_s}) {
-            QVERIFY2(!releaser.window.tbrButtons.value(key)->isEnabled(), qPrintable(key));
-            QCOMPARE(releaser.window.tbrButtons.value(key)->toolTip(),
+            QVERIFY2(!releaser.window.tbrButton(key)->isEnabled(), qPrintable(key));
+            QCOMPARE(releaser.window.tbrButton(key)->toolTip(),
                      RightsTexts::notClerk.arg(office.releaser->login));
         }
         releaser.shoot(u"rights-releaser"_s);

@@ -293,16 +293,16 @@ LoginDuties CompanyRights::dutiesOf(const QSqlDatabase& db)
             isAdmin(db) ? QString() : RightsTexts::notAdmin.arg(who)};
 }
 
-bool CompanyRights::mayOpen(const QSqlDatabase& db, const QString& schema)
+void CompanyRights::openQuietly(const QSqlDatabase& db, const QString& schema)
 {
-    if (!Engine::isServer(db))
-        return true;
-    return Sql::scalar(db,
-                       // A schema that is gone is told as such when its tables are looked for.
-                       QStringLiteral("SELECT coalesce((SELECT has_schema_privilege(session_user, oid, 'USAGE') "
-                                      "FROM pg_namespace WHERE nspname = ?), true)"),
-                       {schema})
-        .toBool();
+    QSqlQuery opened = Sql::exec(
+        db,
+        QStringLiteral("SELECT set_config('client_min_messages', 'warning', false), "
+                       "coalesce((SELECT has_schema_privilege(session_user, oid, 'USAGE') "
+                       "FROM pg_namespace WHERE nspname = ?), true), CAST(session_user AS TEXT)"),
+        {schema});
+    if (opened.next() && !opened.value(1).toBool())
+        throw Failure(RightsTexts::noRightToCompany.arg(opened.value(2).toString(), schema));
 }
 
 void CompanyRights::grant(QSqlDatabase& db, const QString& login, const QString& schema, Duty duty)

@@ -6,7 +6,6 @@
 #include "db/Engine.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
-#include "db/rightsTexts.h"
 #include "db/StatementTrace.h"
 #include "platform/Failure.h"
 
@@ -73,21 +72,19 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
         throw SystemFailure(QStringLiteral("無法開啟資料庫 %1：%2").arg(what, reason));
     }
     try {
-        if (server) {
-            // The server's notices ("already exists, skipping") would reach
-            // the batch tool's stderr through libpq; warnings still do.
+        // The server's notices ("already exists, skipping") would reach
+        // the batch tool's stderr through libpq; warnings still do.
+        if (office) {
             Sql::exec(m_db, QStringLiteral("SET client_min_messages TO warning"));
-        }
-        if (office)
             return;
+        }
         if (driver == u"QSQLITE") {
             BusyWait::install(Engine::sqliteHandle(m_db));
             StatementTrace::install(Engine::sqliteHandle(m_db));
             Sql::exec(m_db, QStringLiteral("PRAGMA journal_mode=DELETE"));
             Sql::exec(m_db, QStringLiteral("PRAGMA synchronous=FULL"));
         } else if (server) {
-            if (!CompanyRights::mayOpen(m_db, parts.database))
-                throw Failure(RightsTexts::noRightToCompany.arg(CompanyRights::login(m_db), parts.database));
+            CompanyRights::openQuietly(m_db, parts.database);
             Engine::useCompanySchema(m_db, parts.database);
         }
         // One look at the company's tables: on a server each question is a

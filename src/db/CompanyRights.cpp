@@ -199,18 +199,6 @@ LoginDuties CompanyRights::dutiesOf(const QSqlDatabase& db)
             isAdmin(db) ? QString() : RightsTexts::notAdmin.arg(who)};
 }
 
-bool CompanyRights::mayOpen(const QSqlDatabase& db, const QString& schema)
-{
-    if (!Engine::isServer(db))
-        return true;
-    return Sql::scalar(db,
-                       // A schema that is gone is told as such when its tables are looked for.
-                       QStringLiteral("SELECT coalesce((SELECT has_schema_privilege(session_user, oid, 'USAGE') "
-                                      "FROM pg_namespace WHERE nspname = ?), true)"),
-                       {schema})
-        .toBool();
-}
-
 void CompanyRights::grant(QSqlDatabase& db, const QString& login, const QString& schema, Duty duty)
 {
     Sql::exec(db, QStringLiteral("GRANT %1 TO %2").arg(companyRole(db, schema, duty), quotedLogin(db, login)));

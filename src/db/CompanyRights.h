@@ -62,9 +62,6 @@ void requireAdmin(const QSqlDatabase& db);
 bool has(const QSqlDatabase& db, const QString& schema, Duty duty);
 // The duties of the connection's login in its company.
 LoginDuties dutiesOf(const QSqlDatabase& db);
-// Whether the login may open the company at all (a schema that is gone
-// is left to the look for its tables).
-bool mayOpen(const QSqlDatabase& db, const QString& schema);
 
 // An admin's changes. The login must be one of the server's logins;
 // refused with a clear text otherwise. Granting a right held, or revoking

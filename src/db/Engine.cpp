@@ -1,5 +1,6 @@
 #include "db/Engine.h"
 
+#include "db/PgDriver.h"
 #include "db/Sql.h"
 
 #include <QRegularExpression>
@@ -8,7 +9,7 @@
 
 bool Engine::isServer(const QSqlDatabase& db)
 {
-    return db.driverName() == u"QPSQL";
+    return db.driverName() == PgDriver::driverName();
 }
 
 sqlite3* Engine::sqliteHandle(const QSqlDatabase& db)
@@ -118,6 +119,26 @@ void Engine::useCompanySchema(const QSqlDatabase& db, const QString& schema)
 {
     Sql::exec(db, QStringLiteral("SET search_path TO %1").arg(quotedSchema(db, schema)));
     Sql::exec(db, QStringLiteral("SELECT pg_advisory_lock_shared(%1)").arg(companyKey), {schema});
+}
+
+Engine::CompanyEntry Engine::enterCompany(const QSqlDatabase& db, const QString& schema)
+{
+    // A schema that is gone is told as such by its missing tables.
+    QSqlQuery row = Sql::exec(
+        db,
+        QStringLiteral("SELECT allowed, CASE WHEN allowed THEN set_config('search_path', quote_ident(?), false) END, "
+                       "CASE WHEN allowed THEN pg_advisory_lock_shared(%1) IS NULL END, "
+                       "CASE WHEN allowed THEN (SELECT string_agg(table_name, ',') FROM information_schema.tables "
+                       "WHERE table_schema = ?) END "
+                       "FROM (SELECT coalesce((SELECT has_schema_privilege(session_user, oid, 'USAGE') "
+                       "FROM pg_namespace WHERE nspname = ?), true) AS allowed) AS login")
+            .arg(companyKey),
+        {schema, schema, schema, schema});
+    row.next();
+    CompanyEntry entry;
+    entry.allowed = row.value(0).toBool();
+    entry.tables = row.value(3).toString().split(u',', Qt::SkipEmptyParts);
+    return entry;
 }
 
 bool Engine::takeCompany(const QSqlDatabase& db, const QString& schema)

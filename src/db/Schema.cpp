@@ -424,9 +424,11 @@ QStringList Schema::requiredTables()
 
 QStringList Schema::missingTables(const QSqlDatabase& db)
 {
-    // One look at the company's tables: on a server each question is a
-    // round trip, and every connection asks at its opening.
-    const QStringList present = Engine::tableNames(db);
+    return missingOf(Engine::tableNames(db));
+}
+
+QStringList Schema::missingOf(const QStringList& present)
+{
     QStringList missing;
     for (const QString& table : requiredTables()) {
         if (!present.contains(table, Qt::CaseInsensitive))

@@ -16,6 +16,8 @@ QStringList requiredTables();
 QStringList addLaterTables(QSqlDatabase& db);
 // The required tables the database lacks.
 QStringList missingTables(const QSqlDatabase& db);
+// The required tables missing from these present ones.
+QStringList missingOf(const QStringList& present);
 // Makes a company's schema on a server with the company tables, inside the
 // caller's open transaction; the connection then works in it. Throws Failure.
 void addServerCompany(QSqlDatabase& db, const QString& schema);

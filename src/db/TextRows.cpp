@@ -25,7 +25,8 @@ QString arrayLiteral(const QList<QStringList>& rows, qsizetype column)
 }
 }
 
-void TextRows::insert(const QSqlDatabase& db, const QString& insert, const QList<QStringList>& rows)
+void TextRows::insert(const QSqlDatabase& db, const QString& insert, const QList<QStringList>& rows,
+                      const QStringList& serverTypes)
 {
     if (rows.isEmpty())
         return;
@@ -40,7 +41,8 @@ void TextRows::insert(const QSqlDatabase& db, const QString& insert, const QList
     QStringList arrays;
     QVariantList values;
     for (qsizetype column = 0; column < columns; ++column) {
-        arrays << QStringLiteral("CAST(? AS TEXT[])");
+        arrays << QStringLiteral("CAST(? AS %1[])").arg(column < serverTypes.size() ? serverTypes.at(column)
+                                                                                   : QStringLiteral("TEXT"));
         values << arrayLiteral(rows, column);
     }
     Sql::exec(db, insert + QStringLiteral(" SELECT * FROM unnest(") + arrays.join(QStringLiteral(", ")) + u')', values);

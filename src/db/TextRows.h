@@ -11,6 +11,8 @@
 // column bound whole as an array, so a link at distance costs one round
 // trip, not one a row. A null text stays NULL on both.
 namespace TextRows {
-// insert is "INSERT INTO table (columns)" with every column text.
-void insert(const QSqlDatabase& db, const QString& insert, const QList<QStringList>& rows);
+// insert is "INSERT INTO table (columns)"; serverTypes names the server's
+// type of each column (TEXT when none is given), the values are its text.
+void insert(const QSqlDatabase& db, const QString& insert, const QList<QStringList>& rows,
+            const QStringList& serverTypes = {});
 }

@@ -3,6 +3,7 @@
 #include "db/AuditTrail.h"
 #include "db/Engine.h"
 #include "db/Sql.h"
+#include "db/TextRows.h"
 #include "db/TransactionGuard.h"
 #include "output/DiskRecord.h"
 #include "output/diskTexts.h"
@@ -110,9 +111,12 @@ void DiskFileLog::record(const DiskFileLogEntry& entry) const
         {AuditAction::BankFileWritten, entry.filenos.join(kFilenoSeparator), detail, std::nullopt, entry.total});
     if (Engine::hasTable(db, kRecordTable)) {
         const QVariant id = Sql::scalar(db, QStringLiteral("select max(dl_id) from diskfile_log"));
-        Sql::Statement record(db, QStringLiteral("insert into diskfile_record (dr_log,dr_acno,dr_amt) values (?,?,?)"));
+        QList<QStringList> rows;
+        rows.reserve(entry.sent.size());
         for (const SentRecord& sent : entry.sent)
-            record.exec({id, sent.account, sent.amount});
+            rows << QStringList{id.toString(), sent.account, QString::number(sent.amount)};
+        TextRows::insert(db, QStringLiteral("insert into diskfile_record (dr_log,dr_acno,dr_amt)"), rows,
+                         {QStringLiteral("BIGINT"), QStringLiteral("TEXT"), QStringLiteral("BIGINT")});
     }
     FileStateStore(db).markWritten(entry.source == DiskFileSource::History ? FileSource::History
                                                                             : FileSource::Current,

@@ -3,6 +3,7 @@
 #include "app/cli/CliCommands.h"
 #include "app/cli/CommandHelp.h"
 #include "app/cli/cliTexts.h"
+#include "db/LoginReuse.h"
 #include "folder/FolderRecovery.h"
 #include "folder/ProgramFolder.h"
 #include "folder/RunLog.h"
@@ -254,6 +255,8 @@ int main(int argc, char* argv[])
             return 0;
         }
         context.folder = ProgramFolder::locate(context.folder);
+        // One login to the server for the whole command.
+        const LoginReuse oneLogin;
         // Before any command reads the folder, a change a kill left behind
         // is put right.
         FolderRecovery::run(context.folder, RunLog(context.folder), DiskFileKeeper::finishRecord);

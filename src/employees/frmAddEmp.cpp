@@ -1,7 +1,5 @@
 #include "employees/frmAddEmp.h"
 
-#include "db/Connection.h"
-#include "employees/EmployeeStore.h"
 #include "employees/texts.h"
 #include "platform/Accelerators.h"
 #include "platform/EntryKeyMoves.h"
@@ -20,9 +18,8 @@ constexpr int labelLeft = 240, labelWidth = 1455, fieldLeft = 1800, fieldWidth =
 constexpr int firstRow = 240, rowStep = 480;
 }
 
-frmAddEmp::frmAddEmp(QWidget* owner, const QString& strConn)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_connection(std::make_unique<Connection>(strConn))
+frmAddEmp::frmAddEmp(QWidget* owner, Store store)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_store(std::move(store))
 {
     using namespace EmployeeTexts;
     setObjectName(QStringLiteral("frmAddEmp"));
@@ -57,14 +54,11 @@ frmAddEmp::frmAddEmp(QWidget* owner, const QString& strConn)
     Accelerators::give(*this);
 }
 
-frmAddEmp::~frmAddEmp() = default;
-
 void frmAddEmp::cmdOK_Click()
 {
+    const Employee typed{txtEmpID->text(), txtEmpName->text(), txtEmpAcno->text()};
     std::optional<Refusal> refusal;
-    if (!reportingFailure([&] {
-            refusal = EmployeeStore(m_connection->db()).add(txtEmpID->text(), txtEmpName->text(), txtEmpAcno->text());
-        })) {
+    if (!reportingFailure([&] { refusal = m_store(typed); })) {
         // The table refused the row: the clerk keeps what was typed.
         txtEmpID->setFocus();
         return;
@@ -77,5 +71,6 @@ void frmAddEmp::cmdOK_Click()
             ->setFocus();
         return;
     }
+    m_added = typed;
     accept();
 }

@@ -1,22 +1,30 @@
 #pragma once
 
+#include "employees/Employee.h"
+#include "platform/Refusal.h"
+
 #include <QDialog>
 #include <QString>
-#include <memory>
+#include <functional>
+#include <optional>
 
-class Connection;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The new-employee dialog, on a connection of its own. Accepted once an
-// employee is stored.
+// The new-employee dialog. OK hands what was typed to the window's store
+// (the employee view's); a refusal keeps the dialog open on the box it
+// names, so nothing typed is lost. Accepted once the employee is stored.
 class frmAddEmp : public QDialog {
     Q_OBJECT
 
 public:
-    frmAddEmp(QWidget* owner, const QString& strConn);
-    ~frmAddEmp() override;
+    using Store = std::function<std::optional<Refusal>(const Employee&)>;
+
+    frmAddEmp(QWidget* owner, Store store);
+
+    // The employee stored; nothing when the dialog was left.
+    std::optional<Employee> added() const { return m_added; }
 
     QLabel* Label1 = nullptr;
     QLineEdit* txtEmpID = nullptr;
@@ -30,5 +38,6 @@ public:
     void cmdOK_Click();
 
 private:
-    std::unique_ptr<Connection> m_connection;
+    Store m_store;
+    std::optional<Employee> m_added;
 };

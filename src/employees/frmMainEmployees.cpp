@@ -101,7 +101,10 @@ void frmMain::RequeryEmployees()
 
 void frmMain::AddEmployee()
 {
-    frmAddEmp dialog(this, strConn);
+    Connection connection(strConn);
+    frmAddEmp dialog(this, [&](const Employee& typed) {
+        return EmployeeStore(connection.db()).add(typed.id, typed.name, typed.acno);
+    });
     bln = Prompts::instance().run(dialog) == QDialog::Accepted;
     if (bln)
         RequeryEmployees();

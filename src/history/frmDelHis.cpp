@@ -3,6 +3,7 @@
 #include "history/texts.h"
 #include "platform/Accelerators.h"
 #include "platform/EntryKeyMoves.h"
+#include "platform/GrowingLayout.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
@@ -15,27 +16,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-frmDelHis::frmDelHis(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+frmDelHis::frmDelHis(QWidget* owner) : QDialog(owner, Qt::Dialog)
 {
     setObjectName(QStringLiteral("frmDelHis"));
     setWindowTitle(HistoryTexts::DeleteCaption);
-    setFixedSize(twips(5415), twips(2895));
     setFont(QFont(SharedTexts::mingFont, 12));
-
-    Option1 = placed(new QRadioButton(HistoryTexts::DeleteSingle, this), QStringLiteral("Option1"), 360, 180, 1800, 375);
-    Option2 = placed(new QRadioButton(HistoryTexts::DeleteSeveral, this), QStringLiteral("Option2"), 2520, 180, 1800, 375);
-    Frame1 = placed(new QGroupBox(this), QStringLiteral("Frame1"), 120, 600, 5175, 1455);
-    Label1 = placed(new QLabel(HistoryTexts::DeleteRange, Frame1), QStringLiteral("Label1"), 120, 300, 1215, 375);
-    Text1 = placed(new QLineEdit(Frame1), QStringLiteral("Text1"), 1320, 300, 1575, 375);
-    Label2 = placed(new QLabel(HistoryTexts::DeleteTo, Frame1), QStringLiteral("Label2"), 2940, 300, 300, 375);
-    Text2 = placed(new QLineEdit(Frame1), QStringLiteral("Text2"), 3240, 300, 1575, 375);
-    Label3 = placed(new QLabel(HistoryTexts::DeleteEnd, Frame1), QStringLiteral("Label3"), 4860, 300, 300, 375);
-    Label4 = placed(new QLabel(HistoryTexts::DeleteFormat, Frame1), QStringLiteral("Label4"), 120, 900, 4935, 375);
-    QFont small = font();
-    small.setPointSizeF(9.6);
-    Label4->setFont(small);
-    cmdOK = placed(new QPushButton(HistoryTexts::DeleteOK, this), QStringLiteral("cmdOK"), 1080, 2280, 1335, 375);
-    cmdCancel = placed(new QPushButton(HistoryTexts::DeleteCancel, this), QStringLiteral("cmdCancel"), 3000, 2280, 1335, 375);
+    layOut();
 
     for (QLineEdit* box : {Text1, Text2}) {
         box->setMaxLength(10);
@@ -57,6 +43,46 @@ frmDelHis::frmDelHis(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindows
     connect(cmdOK, &QPushButton::clicked, this, &frmDelHis::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     Accelerators::give(*this);
+}
+
+// As laid out in twips, which is also the smallest size; a wider dialog
+// widens the two date boxes, a taller one keeps the buttons at the bottom.
+void frmDelHis::layOut()
+{
+    const auto control = [](auto* widget, const char* name) {
+        widget->setObjectName(QString::fromLatin1(name));
+        return widget;
+    };
+    Option1 = control(new QRadioButton(HistoryTexts::DeleteSingle, this), "Option1");
+    Option2 = control(new QRadioButton(HistoryTexts::DeleteSeveral, this), "Option2");
+    Frame1 = control(new QGroupBox(this), "Frame1");
+    Label1 = control(new QLabel(HistoryTexts::DeleteRange, Frame1), "Label1");
+    Text1 = control(new QLineEdit(Frame1), "Text1");
+    Label2 = control(new QLabel(HistoryTexts::DeleteTo, Frame1), "Label2");
+    Text2 = control(new QLineEdit(Frame1), "Text2");
+    Label3 = control(new QLabel(HistoryTexts::DeleteEnd, Frame1), "Label3");
+    Label4 = control(new QLabel(HistoryTexts::DeleteFormat, Frame1), "Label4");
+    QFont small = font();
+    small.setPointSizeF(9.6);
+    Label4->setFont(small);
+    cmdOK = control(new QPushButton(HistoryTexts::DeleteOK, this), "cmdOK");
+    cmdCancel = control(new QPushButton(HistoryTexts::DeleteCancel, this), "cmdCancel");
+
+    auto* dialog = new GrowingLayout(this, twipsRect(0, 0, 5415, 2895).size());
+    dialog->place(Option1, twipsRect(360, 180, 1800, 375));
+    dialog->place(Option2, twipsRect(2520, 180, 1800, 375), {0.5, 0, 0, 0});
+    dialog->place(Frame1, twipsRect(120, 600, 5175, 1455), {0, 0, 1, 1});
+    // The two buttons stay together in the middle.
+    dialog->place(cmdOK, twipsRect(1080, 2280, 1335, 375), {0.5, 1, 0, 0});
+    dialog->place(cmdCancel, twipsRect(3000, 2280, 1335, 375), {0.5, 1, 0, 0});
+    auto* frame = new GrowingLayout(Frame1, twipsRect(0, 0, 5175, 1455).size());
+    frame->place(Label1, twipsRect(120, 300, 1215, 375));
+    frame->place(Text1, twipsRect(1320, 300, 1575, 375), {0, 0, 0.5, 0});
+    frame->place(Label2, twipsRect(2940, 300, 300, 375), {0.5, 0, 0, 0});
+    frame->place(Text2, twipsRect(3240, 300, 1575, 375), {0.5, 0, 0.5, 0});
+    frame->place(Label3, twipsRect(4860, 300, 300, 375), {1, 0, 0, 0});
+    frame->place(Label4, twipsRect(120, 900, 4935, 375), {0, 0, 1, 0});
+    resize(twipsRect(0, 0, 5415, 2895).size());
 }
 
 bool frmDelHis::eventFilter(QObject* watched, QEvent* event)
@@ -82,13 +108,12 @@ bool frmDelHis::refusesDate(QLineEdit* box)
 
 void frmDelHis::cmdOK_Click()
 {
-    if (!Option1->isChecked()) {
+    if (Option1->isChecked()) {
+        m_choice = HistoryDeletionChoice{};
+    } else {
         if (refusesDate(Text1) || refusesDate(Text2))
             return;
-        iDelType = 2;
-        SDate = Text1->text();
-        EDate = Text2->text();
+        m_choice = HistoryDeletionChoice{HistoryDeletionChoice::Kind::Range, Text1->text(), Text2->text()};
     }
-    bln = true;
     accept();
 }

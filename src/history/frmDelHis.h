@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -9,19 +10,27 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+// What the clerk chose to delete: the file selected in the summary grid, or
+// every closed file of a range typed as two dates (kept as typed; both read
+// as dates before the dialog closes).
+struct HistoryDeletionChoice {
+    enum class Kind { SelectedFile, Range };
+    Kind kind = Kind::SelectedFile;
+    QString from;
+    QString to;
+};
+
 // Deleting history: the one closed file selected in the summary grid, or
-// every closed file of a typed date range. The choice is read from the
-// public members after the dialog has closed.
+// every closed file of a typed date range. It hands back the choice; the
+// history view deletes.
 class frmDelHis : public QDialog {
     Q_OBJECT
 
 public:
     explicit frmDelHis(QWidget* owner);
 
-    bool bln = false;    // ended with OK
-    qint16 iDelType = 1; // 1 the selected file, 2 a range
-    QString SDate;       // the range as typed
-    QString EDate;
+    // Nothing when the dialog was left without OK.
+    std::optional<HistoryDeletionChoice> choice() const { return m_choice; }
 
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;
@@ -39,6 +48,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void layOut();
     void cmdOK_Click();
     bool refusesDate(QLineEdit* box);
+
+    std::optional<HistoryDeletionChoice> m_choice;
 };

@@ -139,21 +139,17 @@ void frmMain::DeleteHistory()
 {
     frmDelHis dialog(this);
     Prompts::instance().run(dialog);
-    bln = dialog.bln;
-    iDelType = dialog.iDelType;
+    const std::optional<HistoryDeletionChoice> choice = dialog.choice();
+    bln = choice.has_value();
     if (!bln)
         return;
     bool found = true;
     const bool done = reportingFailure([&] {
-        if (iDelType == 1) {
+        if (choice->kind == HistoryDeletionChoice::Kind::SelectedFile)
             HistoryDeletion::deleteFile(programFolder(), conn->db(), clock(), selectedHistoryFileno());
-        } else {
-            const QDate from = HistoryDate::parse(dialog.SDate);
-            const QDate to = HistoryDate::parse(dialog.EDate);
-            SDate = HistoryDate::shortText(from);
-            EDate = HistoryDate::shortText(to);
-            HistoryDeletion::deleteRange(programFolder(), conn->db(), clock(), from, to);
-        }
+        else
+            HistoryDeletion::deleteRange(programFolder(), conn->db(), clock(), HistoryDate::parse(choice->from),
+                                         HistoryDate::parse(choice->to));
         found = showQueriedRange(*this, HistoryStore::EntryOrder::AsStored);
     });
     if (done && !found)

@@ -42,9 +42,6 @@ public:
     QString DBName = QStringLiteral("ravarivo0.mdb");
     QString fileno;             // the open transfer file
     bool bln = false;           // the last dialog completed
-    bool isDelete = false;
-    qint16 iDelType = 0;
-    QString SDate, EDate;       // range of a history deletion
     HistoryRange historyRange;  // of the last history query
 
     const QString& programFolder() const { return m_programFolder; }

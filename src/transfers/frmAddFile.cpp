@@ -1,6 +1,5 @@
 #include "transfers/frmAddFile.h"
 
-#include "db/AuditTrail.h"
 #include "db/Connection.h"
 #include "platform/Accelerators.h"
 #include "platform/EntryKeyMoves.h"
@@ -20,9 +19,8 @@
 
 using namespace TransferTexts;
 
-frmAddFile::frmAddFile(QWidget* owner, const QString& strConn, QString fileno)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
-      m_fileno(std::move(fileno))
+frmAddFile::frmAddFile(QWidget* owner, const QString& strConn, Store store)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_storeEntry(std::move(store))
 {
     setObjectName(QStringLiteral("frmAddFile"));
     setWindowTitle(AddFileCaption);
@@ -95,17 +93,14 @@ void frmAddFile::txtMemo_Change()
 void frmAddFile::cmdOK_Click()
 {
     const EntryDraft draft{txtID->text(), txtAmt->text(), txtMemo->text()};
-    bool added = false;
-    const bool ran = reportingFailure([&] {
-        if (const auto refusal = m_store->check(draft)) {
-            Prompts::instance().tell(refusal->text, refusal->title);
-            (refusal->field == Field::Amount ? txtAmt : refusal->field == Field::Memo ? txtMemo : txtID)->setFocus();
-            return;
-        }
-        const AuditOverrides overrides(m_connection->db(), m_overrides);
-        m_store->addToFile(m_fileno, draft);
-        added = true;
-    });
-    if (ran && added)
-        accept();
+    std::optional<Refusal> refusal;
+    if (!reportingFailure([&] { refusal = m_storeEntry(draft); }))
+        return;
+    if (refusal) {
+        Prompts::instance().tell(refusal->text, refusal->title);
+        (refusal->field == Field::Amount ? txtAmt : refusal->field == Field::Memo ? txtMemo : txtID)->setFocus();
+        return;
+    }
+    m_added = draft;
+    accept();
 }

@@ -1,27 +1,34 @@
 #pragma once
 
+#include "platform/Refusal.h"
+#include "transfers/FileEntryStore.h"
+
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class Connection;
-class FileEntryStore;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Adds one entry to an open file, under the description the file's entries
-// carry. Accepted once the entry is stored.
+// Typing one entry for the open file. OK hands the entry to the file view's
+// store, which checks and adds it; a refusal keeps the dialog open on the box
+// it names. Accepted once the entry is stored. Its own connection only reads
+// the employee's name.
 class frmAddFile : public QDialog {
     Q_OBJECT
 
 public:
-    frmAddFile(QWidget* owner, const QString& strConn, QString fileno);
+    using Store = std::function<std::optional<Refusal>(const EntryDraft&)>;
+
+    frmAddFile(QWidget* owner, const QString& strConn, Store store);
     ~frmAddFile() override;
 
-    // The warnings the clerk passed before this entry (Questions::overrides()),
-    // named in its audit row.
-    void setOverrides(const QStringList& overrides) { m_overrides = overrides; }
+    // The entry stored; nothing when the dialog was left.
+    std::optional<EntryDraft> added() const { return m_added; }
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -41,8 +48,8 @@ private:
     void txtMemo_Change();
     void cmdOK_Click();
 
-    QString m_fileno;
-    QStringList m_overrides;
+    Store m_storeEntry;
+    std::optional<EntryDraft> m_added;
     std::unique_ptr<Connection> m_connection;
     std::unique_ptr<FileEntryStore> m_store;
 };

@@ -32,8 +32,8 @@ QString selectedKey(const QListWidget* list, const QListWidget* keys)
 }
 }
 
-frmFileAdd::frmFileAdd(QWidget* owner, const QString& strConn, const Clock& clock)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+frmFileAdd::frmFileAdd(QWidget* owner, const QString& strConn, const Clock& clock, FileOpening opening)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_opening(std::move(opening))
 {
     setObjectName(QStringLiteral("frmFileAdd"));
     setWindowTitle(FileAddCaption);
@@ -177,7 +177,7 @@ void frmFileAdd::cmdAdd_Click()
     if (!askDescription())
         return;
     QString created;
-    if (reportingFailure([&] { created = m_store->createFile(desrc, memo); }))
+    if (reportingFailure([&] { created = m_opening.create(desrc, memo); }))
         opened(created, Created);
 }
 
@@ -209,7 +209,7 @@ void frmFileAdd::cmdCopy_Click()
         return;
     std::optional<QString> copied;
     if (!reportingFailure([&] {
-            copied = m_store->copyFile(fromCurrent ? FileSource::Current : FileSource::History, key, desrc, memo);
+            copied = m_opening.copy(fromCurrent ? FileSource::Current : FileSource::History, key, desrc, memo);
         }))
         return;
     if (copied) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "transfers/TransferFileStore.h"
+
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -11,16 +14,25 @@ class QGroupBox;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class TransferFileStore;
+
+// What the file dialog has the file view do: make a new file for today from a
+// description and memo, or copy a current or history file (nothing when the
+// file to copy is gone). Failures throw; the dialog then stays open.
+struct FileOpening {
+    std::function<QString(const QString& description, const QString& memo)> create;
+    std::function<std::optional<QString>(FileSource source, const QString& key, const QString& description,
+                                         const QString& memo)>
+        copy;
+};
 
 // Choosing the current file the main window works on: load one, make a new
 // one for today, or copy a current or history file. It hands back the number
-// of the file to open.
+// of the file to open. Its own connection only reads the lists.
 class frmFileAdd : public QDialog {
     Q_OBJECT
 
 public:
-    frmFileAdd(QWidget* owner, const QString& strConn, const Clock& clock);
+    frmFileAdd(QWidget* owner, const QString& strConn, const Clock& clock, FileOpening opening);
     ~frmFileAdd() override;
 
     // The file loaded, created or copied; nothing when the dialog was left.
@@ -55,6 +67,7 @@ private:
     bool askDescription();
     void opened(const QString& fileno, const QString& message);
 
+    FileOpening m_opening;
     std::optional<QString> m_chosen;
     std::unique_ptr<Connection> m_connection;
     std::unique_ptr<TransferFileStore> m_store;

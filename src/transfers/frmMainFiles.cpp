@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 
+#include "db/AuditTrail.h"
 #include "db/Connection.h"
 #include "db/EngineFailure.h"
 #include "employees/EmployeeGridModel.h"
@@ -34,7 +35,15 @@ using namespace TransferTexts;
 // Runs the file dialog; true when a file was loaded, created or copied.
 bool frmMain::chooseFile()
 {
-    frmFileAdd dialog(this, strConn, clock());
+    Connection connection(strConn);
+    FileOpening opening{
+        [&](const QString& description, const QString& memo) {
+            return TransferFileStore(connection.db(), clock()).createFile(description, memo);
+        },
+        [&](FileSource source, const QString& key, const QString& description, const QString& memo) {
+            return TransferFileStore(connection.db(), clock()).copyFile(source, key, description, memo);
+        }};
+    frmFileAdd dialog(this, strConn, clock(), std::move(opening));
     Prompts::instance().run(dialog);
     bln = dialog.chosenFile().has_value();
     if (bln)
@@ -233,8 +242,15 @@ void frmMain::AddFileEntry()
     QStringList overrides;
     if (!mayChangeFile(WrittenFileChange::Change::AddEntry, overrides))
         return;
-    frmAddFile dialog(this, strConn, fileno);
-    dialog.setOverrides(overrides);
+    Connection connection(strConn);
+    frmAddFile dialog(this, strConn, [&](const EntryDraft& draft) -> std::optional<Refusal> {
+        FileEntryStore store(connection.db());
+        if (auto refusal = store.check(draft))
+            return refusal;
+        const AuditOverrides passed(connection.db(), overrides);
+        store.addToFile(fileno, draft);
+        return std::nullopt;
+    });
     bln = Prompts::instance().run(dialog) == QDialog::Accepted;
     if (!bln)
         return;
@@ -259,11 +275,10 @@ void frmMain::deleteEmployees()
 {
     frmDelete dialog(this);
     Prompts::instance().run(dialog);
-    isDelete = dialog.deleteType().has_value();
-    iDelType = dialog.deleteType().value_or(0);
-    if (!isDelete)
+    const std::optional<qint16> deleteType = dialog.deleteType();
+    if (!deleteType)
         return;
-    if (iDelType == 1) {
+    if (*deleteType == 1) {
         const QModelIndex current = DataGrid1->currentIndex();
         if (!m_employeeModel || DataGrid1->model() != m_employeeModel || !current.isValid()) {
             Prompts::instance().tell(NothingToDelete, SharedTexts::messageTitle);
@@ -274,7 +289,7 @@ void frmMain::deleteEmployees()
         // The grid stays on the row that took the deleted one's place.
         DataGrid1->setCurrentIndex(m_employeeModel->index(std::min(current.row(), m_employeeModel->rowCount() - 1),
                                                           current.column()));
-    } else if (iDelType == 2) {
+    } else if (*deleteType == 2) {
         // Transfer entries stay; their files show the employees as removed.
         EmployeeDeletion::removeAll(programFolder(), conn->db(), clock());
         DataGrid1->setModel(nullptr);

@@ -319,10 +319,7 @@ private slots:
         QFETCH(QString, from);
         QFETCH(int, key);
         QFETCH(QString, to);
-        TestProgramFolder folder;
-        frmMain w(folder.path());
-        w.strConn = folder.strConn();
-        frmAddEmp add(&w, w.strConn);
+        frmAddEmp add(nullptr, frmAddEmp::Store{});
         add.show();
         auto* field = add.findChild<QLineEdit*>(from);
         field->setFocus();

@@ -70,8 +70,8 @@ private slots:
             QVERIFY(!d.Text2->isEnabled());
             QTest::mouseClick(d.cmdOK, Qt::LeftButton);
         });
-        QVERIFY(dialog.bln);
-        QCOMPARE(dialog.iDelType, 1);
+        QVERIFY(dialog.choice());
+        QCOMPARE(dialog.choice()->kind, HistoryDeletionChoice::Kind::SelectedFile);
         QVERIFY(prompts.shown.isEmpty());
     }
 
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(prompts.shown.at(0).title, SharedTexts::warningTitle);
         QVERIFY(stillOpen);
         QCOMPARE(focused, refusedBox);
-        QVERIFY(!dialog.bln);
+        QVERIFY(!dialog.choice());
     }
 
     void deleteTakesATypedRangeAsTyped()
@@ -122,10 +122,10 @@ private slots:
             QTest::keyClicks(d.Text2, QStringLiteral("2002/12/23"));
             QTest::mouseClick(d.cmdOK, Qt::LeftButton);
         });
-        QVERIFY(dialog.bln);
-        QCOMPARE(dialog.iDelType, 2);
-        QCOMPARE(dialog.SDate, QStringLiteral(" 2002-1-5"));
-        QCOMPARE(dialog.EDate, QStringLiteral("2002/12/23"));
+        QVERIFY(dialog.choice());
+        QCOMPARE(dialog.choice()->kind, HistoryDeletionChoice::Kind::Range);
+        QCOMPARE(dialog.choice()->from, QStringLiteral(" 2002-1-5"));
+        QCOMPARE(dialog.choice()->to, QStringLiteral("2002/12/23"));
     }
 
     void deleteDateBoxesMoveTheFocusByKey()
@@ -146,7 +146,7 @@ private slots:
             QCOMPARE(after(d.Text2, Qt::Key_Up), QStringLiteral("Text1"));
             QVERIFY(d.isVisible());  // Enter moved on, it did not press OK
         });
-        QVERIFY(!dialog.bln);
+        QVERIFY(!dialog.choice());
     }
 
     // The dialog opens on the single file with Option1 focused: an Enter
@@ -170,9 +170,9 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), d.cmdOK);
             QTest::keyClick(d.cmdOK, Qt::Key_Return);
         });
-        QVERIFY(dialog.bln);
-        QCOMPARE(dialog.iDelType, 2);
-        QCOMPARE(dialog.EDate, QStringLiteral("2002/1/31"));
+        QVERIFY(dialog.choice());
+        QCOMPARE(dialog.choice()->kind, HistoryDeletionChoice::Kind::Range);
+        QCOMPARE(dialog.choice()->to, QStringLiteral("2002/1/31"));
     }
 
     void deleteCancelledDeletesNothing()
@@ -182,7 +182,7 @@ private slots:
         const int result =
             run<frmDelHis>(dialog, prompts, [](frmDelHis& d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); });
         QCOMPARE(result, int(QDialog::Rejected));
-        QVERIFY(!dialog.bln);
+        QVERIFY(!dialog.choice());
     }
 };
 

@@ -239,7 +239,6 @@ private slots:
         w->tbr_ButtonClick(u"delete"_s);
 
         QVERIFY(prompts->shown.isEmpty());
-        QCOMPARE(w->iDelType, 1);
         QCOMPARE(historyRowCount(*folder, u"hf_fileno='0910200001'"_s), 0);
         QCOMPARE(historyRowCount(*folder), 5);
         QCOMPARE(column(w->dghis1, 1), (QStringList{"0910010001", "0910050001", "0910050002"}));
@@ -255,9 +254,8 @@ private slots:
         prompts->dialogHandlers << deleteRange(u"2009-10-5"_s, u"2009/11/02"_s);
         w->tbr_ButtonClick(u"delete"_s);
 
-        QCOMPARE(w->iDelType, 2);
-        QCOMPARE(w->SDate, QStringLiteral("2009/10/5"));
-        QCOMPARE(w->EDate, QStringLiteral("2009/11/2"));
+        // The typed dates, read as dates, bound the deletion.
+        QCOMPARE(historyRowCount(*folder, u"hf_date BETWEEN '2009-10-05' AND '2009-11-02'"_s), 0);
         QCOMPARE(historyRowCount(*folder), 2);
         QCOMPARE(column(w->dghis1, 1), QStringList{"0910010001"});
         QCOMPARE(w->lbTotal->text(), QStringLiteral("400"));

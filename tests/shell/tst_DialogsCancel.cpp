@@ -36,20 +36,16 @@ Opened open(const QString& name, frmMain& w, const TestProgramFolder& folder)
     if (name == u"frmDelete")
         return opened(std::make_unique<frmDelete>(&w), &frmDelete::deleteType);
     if (name == u"frmFileAdd")
-        return opened(std::make_unique<frmFileAdd>(&w, w.strConn, w.clock()), &frmFileAdd::chosenFile);
+        return opened(std::make_unique<frmFileAdd>(&w, w.strConn, w.clock(), FileOpening{}), &frmFileAdd::chosenFile);
     if (name == u"frmQuery")
         return opened(std::make_unique<frmQuery>(QDate(2009, 10, 20), &w), &frmQuery::range);
     if (name == u"frmGetDB")
         return opened(std::make_unique<frmGetDB>(w, CompanyRegistry(folder.path())), &frmGetDB::choice);
-    if (name == u"frmDelHis") {
-        auto dialog = std::make_unique<frmDelHis>(&w);
-        frmDelHis* shown = dialog.get();
-        return {std::move(dialog), [shown] { return shown->bln; }};
-    }
-    // The entry dialogs answer with their result alone: accepted once stored.
+    if (name == u"frmDelHis")
+        return opened(std::make_unique<frmDelHis>(&w), &frmDelHis::choice);
     if (name == u"frmAddFile")
-        return {std::make_unique<frmAddFile>(&w, w.strConn, QStringLiteral("0910200001")), [] { return false; }};
-    return {std::make_unique<frmAddEmp>(&w, w.strConn), [] { return false; }};
+        return opened(std::make_unique<frmAddFile>(&w, w.strConn, frmAddFile::Store{}), &frmAddFile::added);
+    return opened(std::make_unique<frmAddEmp>(&w, frmAddEmp::Store{}), &frmAddEmp::added);
 }
 } // namespace
 

@@ -73,7 +73,7 @@ private slots:
         folder.addEntry("0910200001", "00001", "E01", 100, "m", "九月");
         folder.addEntry("0910200002", "00001", "E01", 100, "m", "十月");
         ScriptedPrompts prompts;
-        frmFileAdd dialog(nullptr, folder.strConn(), Clock::system());
+        frmFileAdd dialog(nullptr, folder.strConn(), Clock::system(), FileOpening{});
         const int result = execTyping(dialog, [&] {
             QListWidget* list = dialog.lstCurr;
             list->setFocus();

@@ -93,11 +93,11 @@ int main(int argc, char* argv[])
     QTest::qWait(1200);
     Prompts::install(&prompts);
 
-    frmFileAdd files(&window, window.strConn, window.clock());
+    frmFileAdd files(&window, window.strConn, window.clock(), FileOpening{});
     frmDesrc desrc(&files);
     desrc.show();
     save(desrc, "frmDesrc");
-    frmAddFile add(&window, window.strConn, window.fileno);
+    frmAddFile add(&window, window.strConn, frmAddFile::Store{});
     add.show();
     save(add, "frmAddFile");
     frmDelete remove(&window);

@@ -59,15 +59,23 @@ struct LimitFixture : TransferFixture {
 
     void typeIntoDialog(const QString& typed)
     {
+        frmMain w{folder.path()};
+        startMainWindow(w, clock);
+        onNextDialog<frmFileAdd>(prompts, [](frmFileAdd& d) {
+            d.lstCurr->setCurrentRow(0);
+            QTest::mouseClick(d.cmdLoad, Qt::LeftButton);
+        });
+        w.tbr_ButtonClick(QStringLiteral("file"));
         onNextDialog<frmAddFile>(prompts, [typed](frmAddFile& d) {
             QTest::keyClicks(d.txtID, "E01");
             d.txtAmt->clear();
             QTest::keyClicks(d.txtAmt, typed);
             d.txtMemo->insert("m");
             QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+            if (d.isVisible())  // refused: the clerk gives up
+                d.reject();
         });
-        frmAddFile dialog(nullptr, folder.strConn(), "0910200001");
-        prompts.run(dialog);
+        w.tbr_ButtonClick(QStringLiteral("add"));
     }
 };
 

@@ -276,7 +276,7 @@ private slots:
     void entryKeysMoveTheFocus()
     {
         DialogFixture f;
-        frmFileAdd owner(&f.window, f.window.strConn, f.window.clock());
+        frmFileAdd owner(&f.window, f.window.strConn, f.window.clock(), FileOpening{});
         onNextDialog<frmDesrc>(f.prompts, [](frmDesrc& d) {
             QCOMPARE(keyAfter(d.txtDesrc, Qt::Key_Return), "txtMemo");
             QCOMPARE(keyAfter(d.txtDesrc, Qt::Key_Down), "txtMemo");
@@ -296,8 +296,7 @@ private slots:
             QCOMPARE(keyAfter(d.txtMemo, Qt::Key_Up), "txtAmt");
             QTest::keyClick(d.cmdOK, Qt::Key_Return);
         });
-        frmAddFile add(&f.window, f.window.strConn, f.window.fileno);
-        f.prompts.run(add);
+        f.window.AddFileEntry();
         QCOMPARE(f.prompts.texts(), (QStringList{DescriptionBlank, EnterEmployeeId}));
     }
 
@@ -318,8 +317,7 @@ private slots:
             QCOMPARE(d.txtAmt->text(), "12");
             d.reject();
         });
-        frmAddFile add(&f.window, f.window.strConn, f.window.fileno);
-        f.prompts.run(add);
+        f.window.AddFileEntry();
     }
 
     void entryRefusalsTitleAndFocus_data()
@@ -363,8 +361,7 @@ private slots:
             focused = focusedName();
             QVERIFY(d.isVisible());
         });
-        frmAddFile dialog(&f.window, f.window.strConn, f.window.fileno);
-        f.prompts.run(dialog);
+        f.window.AddFileEntry();
         QCOMPARE(f.prompts.shown.last().text, message);
         QCOMPARE(f.prompts.shown.last().title, title);
         QCOMPARE(focused, focus);

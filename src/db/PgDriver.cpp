@@ -99,7 +99,9 @@ bool changesRows(const PGresult* result)
 {
     const QByteArray tag = PQcmdStatus(const_cast<PGresult*>(result));
     static const QByteArrayList rowChanges{"INSERT", "UPDATE", "DELETE", "MERGE", "COPY"};
-    return rowChanges.contains(tag.section(' ', 0, 0)) && QByteArray(PQcmdTuples(const_cast<PGresult*>(result))) != "0";
+    const qsizetype space = tag.indexOf(' ');
+    return rowChanges.contains(space < 0 ? tag : tag.left(space))
+        && QByteArray(PQcmdTuples(const_cast<PGresult*>(result))) != "0";
 }
 
 bool sendParams(PGconn* conn, const QByteArray& statement, const Bound& bound)
@@ -313,7 +315,8 @@ bool PgDriver::rollbackTransaction()
     if (!isOpen())
         return false;
     m_changed = false;
-    if (std::exchange(m_beginWaiting, false))
+    // Nothing begun, or a COMMIT that failed has ended it already.
+    if (std::exchange(m_beginWaiting, false) || PQtransactionStatus(m_conn) == PQTRANS_IDLE)
         return true;
     return runCommand("ROLLBACK", QSqlError::TransactionError);
 }

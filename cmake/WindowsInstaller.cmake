@@ -1,7 +1,8 @@
 # The Windows build's installer (CPack's NSIS generator): both programs with
-# the Qt libraries and plugins they load, SQLite, the MinGW runtime, Qt's
-# Chinese translations and a Start-menu entry. Uninstalling removes what was
-# installed; the clerk's data folder under %APPDATA% stays.
+# the Qt libraries and plugins they load, SQLite, the sheet libraries, the
+# MinGW runtime, Qt's Chinese translations and a Start-menu entry.
+# Uninstalling removes what was installed; the clerk's data folder under
+# %APPDATA% stays.
 
 # The icon of the program and of its Start-menu entry.
 target_sources(ravarivo PRIVATE ${PROJECT_SOURCE_DIR}/resources/ravarivo.rc)
@@ -26,6 +27,18 @@ endif()
 # The one SQLite library Qt's driver and the programs share.
 get_filename_component(sqlite_lib_dir "${SQLite3_LIBRARY}" DIRECTORY)
 install(FILES "${sqlite_lib_dir}/../bin/sqlite3.dll" DESTINATION bin)
+
+# The sheets' libraries (libzip, libxlsxwriter and the zlib they share), from
+# the folder beside the one pkg-config linked them from.
+find_package(PkgConfig REQUIRED)
+set(sheet_dlls)
+foreach(module libzip xlsxwriter)
+  pkg_get_variable(module_libdir ${module} libdir)
+  file(GLOB module_dlls "${module_libdir}/../bin/*.dll")
+  list(APPEND sheet_dlls ${module_dlls})
+endforeach()
+list(REMOVE_DUPLICATES sheet_dlls)
+install(FILES ${sheet_dlls} DESTINATION bin)
 
 foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}

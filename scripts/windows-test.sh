@@ -67,23 +67,34 @@ install_silently() {
 wine_cli() { "$WINE" "$INSTALLED/bin/ravarivo-cli.exe" "$@"; }
 linux_cli() { "$LINUX_CLI" "$@"; }
 
-# The employee list: Big5, CR LF, with the three characters whose second
-# byte is a backslash.
-write_list() {
-  python3 - "$1" <<'EOF'
-import sys
+# The inputs of a run: the employee list, Big5, CR LF, with the three
+# characters whose second byte is a backslash; the client's amounts as a Big5
+# CSV sheet and as an .xlsx workbook, which differ so each import shows.
+write_inputs() {
+  # Debian's own Python, which python3-openpyxl installs into.
+  /usr/bin/python3 - "$1" <<'EOF'
+import os, sys, openpyxl
+folder = sys.argv[1]
 rows = [("A001", "許功蓋", "1234567893"), ("A002", "蓋許功", "0510100001"), ("A003", "王小明", "3000079197")]
-open(sys.argv[1], "wb").write(b"".join(("\t".join(r) + "\r\n").encode("cp950") for r in rows))
+open(os.path.join(folder, "list.txt"), "wb").write(b"".join(("\t".join(r) + "\r\n").encode("cp950") for r in rows))
+sheet = [("員工編號", "金額", "摘要"), ("A001", "36600", "許功蓋"), ("A002", "41300", ""), ("A003", "28850", "獎金")]
+open(os.path.join(folder, "amounts.csv"), "wb").write(b"".join((",".join(r) + "\r\n").encode("cp950") for r in sheet))
+book = openpyxl.Workbook()
+for row in [("員工編號", "金額", "摘要"), ("A003", 28700, "加班"), ("A001", 36400, None), ("A002", 41100, "薪資")]:
+    book.active.append(row)
+book.save(os.path.join(folder, "amounts.xlsx"))
 EOF
 }
 
-# salary_run CLI FOLDER OUT LIST BANKFILE PDF: one salary run; every listing into OUT.
+# salary_run CLI FOLDER OUT IN SEP: one salary run on the inputs in IN (its
+# bank file, register and exported sheet written there too, SEP its path
+# separator); every listing into OUT.
 salary_run() {
-  local cli="$1" folder="$2" out="$3" list="$4" bank="$5" pdf="$6" file history
+  local cli="$1" folder="$2" out="$3" in="$4" sep="$5" file history
   mkdir -p "$out"
   run() { local name="$1"; shift; "$cli" --folder "$folder" --date "$DAY" "$@" > "$out/$name.txt"; }
   run init init --name 範例公司
-  run import import-employees "$list"
+  run import import-employees "$in${sep}list.txt"
   run employees employees
   run new-file new-file 十二月薪資 十二月份薪資
   file="$(tr -d '\r\n' < "$out/new-file.txt")"
@@ -91,9 +102,15 @@ salary_run() {
   run set-2 set-entry "$file" 00002 --amount 41200
   run set-3 set-entry "$file" 00003 --amount 28750 --memo 獎金
   run entries entries "$file"
+  run import-csv import-amounts "$file" "$in${sep}amounts.csv" --count 3 --total 106750
+  run entries-csv entries "$file"
+  run import-xlsx import-amounts "$file" "$in${sep}amounts.xlsx" --count 3 --total 106200
+  run entries-xlsx entries "$file"
+  run export-sheet export-sheet "$file" "$in${sep}exported.xlsx"
+  run import-exported import-amounts "$file" "$in${sep}exported.xlsx" --count 3 --total 106200
   run files files
-  run disk-file disk-file --current "$file" --out "$bank"
-  run register register --current "$file" --pdf "$pdf"
+  run disk-file disk-file --current "$file" --out "$in${sep}salary.txt"
+  run register register --current "$file" --pdf "$in${sep}register.pdf"
   run cut-off cut-off "$file"
   history="$(tr -d '\r\n' < "$out/cut-off.txt")"
   run history history 2026/12/1 2026/12/31
@@ -101,15 +118,15 @@ salary_run() {
 }
 
 compare_runs() {
-  local linux="$WORK/linux" windows="$WORK/windows"
-  mkdir -p "$linux" "$windows"
-  write_list "$WORK/list.txt"
-  cp "$WORK/list.txt" "$WINEPREFIX/drive_c/list.txt"
+  local linux="$WORK/linux" windows="$WORK/windows" drive_c_run="$WINEPREFIX/drive_c/run"
+  mkdir -p "$linux" "$windows" "$drive_c_run"
+  write_inputs "$linux"
+  cp "$linux"/{list.txt,amounts.csv,amounts.xlsx} "$drive_c_run/"
   log "the salary run on Linux"
-  salary_run linux_cli "$linux/pay" "$linux/out" "$WORK/list.txt" "$linux/salary.txt" "$linux/register.pdf"
+  salary_run linux_cli "$linux/pay" "$linux/out" "$linux" /
   log "the salary run under Wine"
-  salary_run wine_cli 'C:\pay' "$windows/out" 'C:\list.txt' 'C:\salary.txt' 'C:\register.pdf'
-  cp "$WINEPREFIX/drive_c/salary.txt" "$WINEPREFIX/drive_c/register.pdf" "$windows/"
+  salary_run wine_cli 'C:\pay' "$windows/out" 'C:\run' '\'
+  cp "$drive_c_run"/{salary.txt,register.pdf,exported.xlsx} "$windows/"
   if cmp "$linux/salary.txt" "$windows/salary.txt"; then
     log "bank file: cmp finds no difference ($(wc -c < "$linux/salary.txt") bytes)"
   else
@@ -125,6 +142,8 @@ compare_runs() {
   done
   [ -s "$windows/register.pdf" ] && log "register PDF written ($(wc -c < "$windows/register.pdf") bytes)" \
     || fail "no register PDF"
+  [ -s "$windows/exported.xlsx" ] && log "sheet exported ($(wc -c < "$windows/exported.xlsx") bytes)" \
+    || fail "no exported sheet"
 }
 
 # The window opens the new file from its file dialog: the file grid.
@@ -150,7 +169,7 @@ screenshot() {
 # The registry after each kill is byte for byte the one before the change or
 # the one after it.
 kill_during_set_company() {
-  local registry="$WINEPREFIX/drive_c/pay/ravarivo.ini" old i pid delay
+  local registry="$WINEPREFIX/drive_c/pay/ravarivo.ini" old i pid delay olds=0 news=0 halves=0
   for i in $(seq 1 20); do
     old="$(mktemp)"
     cp "$registry" "$old"
@@ -167,13 +186,17 @@ kill_during_set_company() {
     wine_cli --folder 'C:\pay' companies > "$WORK/companies-$i.txt" 2>&1 || true
     if cmp -s "$registry" "$old"; then
       log "kill $i after ${delay}s: the registry is the old one"
+      olds=$((olds + 1))
     elif grep -q "公司$i" "$WORK/companies-$i.txt"; then
       log "kill $i after ${delay}s: the registry is the new one"
+      news=$((news + 1))
     else
       fail "kill $i after ${delay}s: the registry is neither the old nor the new one"
+      halves=$((halves + 1))
     fi
     rm -f "$old"
   done
+  log "kills during set-company: $olds old, $news new, $halves half"
 }
 
 main() {

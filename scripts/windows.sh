@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Windows installer on Debian 12: installs the cross tools with
-# apt-get, builds a Windows Qt and SQLite once into a cache folder (reused
-# while their inputs are unchanged), cross-builds both programs and packs them
-# with NSIS. Its last line is the installer's path.
+# apt-get, builds a Windows Qt, SQLite and the sheet libraries (zlib, libzip,
+# libxlsxwriter) once into a cache folder (reused while their inputs are
+# unchanged), cross-builds both programs and packs them with NSIS. Its last line is the installer's path.
 #   bash scripts/windows.sh          make the installer
 #   bash scripts/windows.sh --test   make it, then install and try it under Wine
 set -euo pipefail
@@ -10,14 +10,14 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 CACHE="${RAVARIVO_WINDOWS_CACHE:-$HOME/.cache/ravarivo-windows}"
 BUILD="$ROOT/build-windows"
 # The Qt build is the long part; the machine may be shared.
-JOBS="${RAVARIVO_WINDOWS_JOBS:-8}"
+JOBS="${RAVARIVO_WINDOWS_JOBS:-6}"
 TARGET=x86_64-w64-mingw32
 
 log() { echo "windows.sh: $*" >&2; }
 
 install_packages() {
   local packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-                  wine64 nsis dpkg-dev tcl cmake ninja-build perl python3 pkgconf
+                  wine64 nsis dpkg-dev tcl cmake ninja-build perl python3 python3-openpyxl pkgconf
                   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6sql6-sqlite
                   xvfb xauth openbox xdotool imagemagick fonts-arphic-uming fonts-arphic-ukai)
   local missing=() p sudo=""
@@ -121,6 +121,49 @@ build_sqlite() {
   echo "$inputs" > "$prefix/.inputs"
 }
 
+# A CMake project of a Debian source, built and installed for Windows:
+#   cmake_install_for_windows SRC PREFIX ARGS...
+cmake_install_for_windows() {
+  local src="$1" prefix="$2"; shift 2
+  rm -rf "$CACHE/lib-build"
+  cmake -S "$src" -B "$CACHE/lib-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$CACHE/toolchain.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DBUILD_SHARED_LIBS=ON -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.dll.a" \
+    "$@" >&2
+  nice cmake --build "$CACHE/lib-build" --parallel "$JOBS" >&2
+  cmake --install "$CACHE/lib-build" >&2
+  rm -rf "$CACHE/lib-build"
+}
+
+# The sheets' libraries as DLLs in one prefix: zlib, libzip for reading a
+# client's .xlsx, libxlsxwriter for writing one, at the versions this
+# machine's Linux build links.
+SHEET_LIBRARIES="zlib:zlib1g-dev libzip:libzip-dev libxlsxwriter:libxlsxwriter-dev"
+LIBZIP_OPTIONS=(-DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_COMMONCRYPTO=OFF
+                -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_WINDOWS_CRYPTO=ON
+                -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF)
+ZLIB_SOURCES="adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees uncompr zutil"
+
+build_sheet_libraries() {
+  local prefix="$CACHE/sheets" inputs entry src c
+  inputs="$($TARGET-gcc-posix --version | head -1) | $(md5sum < "$CACHE/toolchain.cmake") | ${LIBZIP_OPTIONS[*]}"
+  for entry in $SHEET_LIBRARIES; do inputs+=" | ${entry%%:*} $(source_version "${entry#*:}")"; done
+  inputs_match "$prefix" "$inputs" && return
+  log "building zlib, libzip and libxlsxwriter for Windows"
+  rm -rf "$prefix"
+  mkdir -p "$prefix/include" "$prefix/lib" "$prefix/bin"
+  # Debian's zlib source leaves out the Windows build files: the library's
+  # own sources, compiled as zlib1.dll.
+  src="$(fetch_source zlib "$(source_version zlib1g-dev)")"
+  local objects=()
+  for c in $ZLIB_SOURCES; do objects+=("$src/$c.c"); done
+  $TARGET-gcc-posix -O2 -shared "${objects[@]}" -o "$prefix/bin/zlib1.dll" -Wl,--out-implib,"$prefix/lib/libz.dll.a"
+  cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
+  cmake_install_for_windows "$(fetch_source libzip "$(source_version libzip-dev)")" "$prefix" "${LIBZIP_OPTIONS[@]}"
+  cmake_install_for_windows "$(fetch_source libxlsxwriter "$(source_version libxlsxwriter-dev)")" "$prefix"
+  echo "$inputs" > "$prefix/.inputs"
+}
+
 QT_CONFIGURE=(-xplatform win32-g++ -qt-host-path /usr -release -nomake examples -nomake tests
               -no-opengl -no-dbus -no-icu -sql-sqlite -system-sqlite -no-sql-psql -no-sql-odbc
               -no-sql-mysql -no-sql-ibase -no-sql-oci -no-sql-db2)
@@ -151,7 +194,10 @@ build_program() {
   log "building the programs for Windows"
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # The sheet libraries' pkg-config files, never the host's.
+  export PKG_CONFIG_LIBDIR="$CACHE/sheets/lib/pkgconfig"
   "$CACHE/qt/bin/qt-cmake" -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAVARIVO_TESTS=OFF \
+    -DCMAKE_FIND_ROOT_PATH="$CACHE/sheets" \
     -DSQLite3_INCLUDE_DIR="$CACHE/sqlite/include" -DSQLite3_LIBRARY="$CACHE/sqlite/lib/libsqlite3.dll.a" \
     "${launcher[@]}" >&2
   cmake --build "$BUILD" --parallel 4 >&2
@@ -164,6 +210,7 @@ main() {
   write_toolchain
   build_sqlite
   build_qt
+  build_sheet_libraries
   [ "${1:-}" = "--qt-only" ] && { echo "$CACHE/qt"; return; }
   build_program
   local installer

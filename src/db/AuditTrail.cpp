@@ -29,10 +29,10 @@ struct ActionName {
     const QString& text;
 };
 
-const std::array<ActionName, 17>& actionNames()
+const std::array<ActionName, 19>& actionNames()
 {
     using namespace AuditTexts;
-    static const std::array<ActionName, 17> names{{
+    static const std::array<ActionName, 19> names{{
         {AuditAction::FileCreated, "file-created", fileCreated},
         {AuditAction::FileCopied, "file-copied", fileCopied},
         {AuditAction::EntryAdded, "entry-added", entryAdded},
@@ -50,6 +50,8 @@ const std::array<ActionName, 17>& actionNames()
         {AuditAction::SettingsChanged, "settings-changed", settingsChanged},
         {AuditAction::Override, "override", overridden},
         {AuditAction::FileReleased, "file-released", fileReleased},
+        {AuditAction::CompanyAdded, "company-added", companyAdded},
+        {AuditAction::CompanyRemoved, "company-removed", companyRemoved},
     }};
     return names;
 }
@@ -91,6 +93,14 @@ QHash<QString, QString>& sessionUsers()
 {
     static QHash<QString, QString> users;
     return users;
+}
+
+QString folderUser()
+{
+    static const QString operatingSystemUser = operatingSystemUserName();
+    if (operatingSystemUser.isEmpty())
+        throw Failure(AuditTexts::noUser);
+    return operatingSystemUser;
 }
 
 } // namespace
@@ -155,12 +165,12 @@ void AuditTrail::insertRowAs(const QString& time, const QString& user, const QSt
               {time, user, action, key, detail, amountValue(oldAmount), amountValue(newAmount)});
 }
 
-QJsonObject AuditTrail::plannedRow(const QString& dbName, const AuditChange& change) const
+QJsonObject AuditTrail::plannedRow(const QString& dbName, const AuditChange& change, const Clock& clock)
 {
     return {{kPlannedKey,
              QJsonObject{{u"db"_qs, dbName},
-                         {u"time"_qs, m_clock.now().toString(kTimeFormat)},
-                         {u"user"_qs, userOf(m_db)},
+                         {u"time"_qs, clock.now().toString(kTimeFormat)},
+                         {u"user"_qs, folderUser()},
                          {u"action"_qs, actionCode(change.action)},
                          {u"key"_qs, change.key},
                          {u"detail"_qs, change.detail}}}};
@@ -205,6 +215,12 @@ qint64 AuditTrail::recordAlone(const AuditChange& change)
     const qint64 row = Sql::scalar(m_db, QStringLiteral("SELECT max(au_id) FROM audit")).toLongLong();
     transaction.commit();
     return row;
+}
+
+void AuditTrail::recordInCompany(const QString& schema, const AuditChange& change)
+{
+    Engine::useCompanySchema(m_db, schema);
+    record(change);
 }
 
 int AuditTrail::runRecorded(QSqlDatabase& db, const QString& statement, const QVariantList& values,
@@ -253,15 +269,14 @@ QList<AuditRow> AuditTrail::rows(const std::optional<QDate>& from, const std::op
 
 QString AuditTrail::userOf(const QSqlDatabase& db)
 {
+    if (!Engine::isServer(db))
+        return folderUser();
     QString user;
-    if (Engine::isServer(db)) {
+    {
         const QMutexLocker lock(&registryMutex());
         user = sessionUsers().value(db.connectionName());
-    } else {
-        static const QString operatingSystemUser = operatingSystemUserName();
-        user = operatingSystemUser;
     }
-    if (user.isEmpty() && Engine::isServer(db)) {
+    if (user.isEmpty()) {
         user = Sql::scalar(db, QStringLiteral("SELECT CAST(session_user AS TEXT)")).toString();
         const QMutexLocker lock(&registryMutex());
         sessionUsers().insert(db.connectionName(), user);

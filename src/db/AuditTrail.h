@@ -32,6 +32,8 @@ enum class AuditAction {
     SettingsChanged,
     Override,  // a warning answered yes (or its flag given) before the change after it
     FileReleased,
+    CompanyAdded,
+    CompanyRemoved,
 };
 
 // One change as recorded: the key is the file, history or employee number
@@ -73,6 +75,10 @@ public:
     void record(const AuditChange& change);
     // In a transaction of its own; the row's number.
     qint64 recordAlone(const AuditChange& change);
+    // On a server, inside the caller's open transaction on the office's
+    // connection: a change of the company list recorded in the company of
+    // schema (the one added, or the one that takes a removed one's number).
+    void recordInCompany(const QString& schema, const AuditChange& change);
     // One statement in a transaction of its own, recorded as change with the
     // number of rows it touched as the detail; a statement that touched none
     // records nothing. checkFirst runs in the same transaction before the
@@ -83,8 +89,10 @@ public:
     // A row for a change that a folder's change plan (FileChange) carries
     // out: the plan's record holds it and the plan's last step writes it
     // into the company database dbName, so a kill leaves the change and its
-    // row together, or neither. Time and user are taken now.
-    QJsonObject plannedRow(const QString& dbName, const AuditChange& change) const;
+    // row together, or neither. Time and user (the operating system's) are
+    // taken now; a plan may also carry another room's record beside it.
+    static QJsonObject plannedRow(const QString& dbName, const AuditChange& change,
+                                  const Clock& clock);
     static bool isPlannedRow(const QJsonObject& record);
     // The plan's last step. afterKill: the step may have run before the kill,
     // and a row it wrote then is not written twice.

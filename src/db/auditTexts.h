@@ -21,6 +21,8 @@ inline const QString employeesImported = QStringLiteral("匯入員工");
 inline const QString settingsChanged = QStringLiteral("修改設定");
 inline const QString overridden = QStringLiteral("確認警告後執行");
 inline const QString fileReleased = QStringLiteral("覆核");
+inline const QString companyAdded = QStringLiteral("新增公司");
+inline const QString companyRemoved = QStringLiteral("刪除公司");
 inline const QString unknownAction = QStringLiteral("(不明)");
 // Nobody to record a change for: the change is not made.
 inline const QString noUser = QStringLiteral("無法得知目前的使用者名稱，無法記錄異動，未做任何變更。");

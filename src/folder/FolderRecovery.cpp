@@ -96,11 +96,12 @@ void FolderRecovery::run(const QString& folder, const RunLog& log, const RecordF
         // A company change's audit row and kept copies are this room's own;
         // the bank files' record belongs to the room that handed it in.
         const auto outcome = FileChange::recover(folder, [&](const QJsonObject& record) {
+            // A removal carries both, the copies moved before the row is written.
+            if (KeptCopiesShift::isPlan(record))
+                KeptCopiesShift::carryOut(folder, record);
             if (AuditTrail::isPlannedRow(record))
                 AuditTrail::recordPlanned(folder, record, true);
-            else if (KeptCopiesShift::isPlan(record))
-                KeptCopiesShift::carryOut(folder, record);
-            else
+            if (!KeptCopiesShift::isPlan(record) && !AuditTrail::isPlannedRow(record))
                 finishRecord(folder, record);
         });
         done << (outcome == FileChange::Outcome::Finished ? FileTexts::logChangeFinished : FileTexts::logChangeUndone);

@@ -11,6 +11,7 @@
 #include "folder/CompanyList.h"
 #include "folder/ProgramFolder.h"
 #include "platform/AnsiText.h"
+#include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/FieldLimits.h"
 #include "platform/FileChange.h"
@@ -179,16 +180,11 @@ void CompanySettings::setDetails(int index, const CompanyDetails& details)
     // The settings live in the registry, so the company's own record holds
     // the change: the plan that puts the registry in place carries the row
     // and writes it last, so a kill anywhere leaves both or neither.
-    const QString dbName = CompanyRegistry::databaseFileName(index);
-    QJsonObject row;
-    {
-        Connection connection(ConnectionString::build(m_folder, dbName));
-        row = AuditTrail(connection.db())
-                  .plannedRow(dbName, {AuditAction::SettingsChanged, QString::number(index), changed.join(u',')});
-    }
     FileChange change(m_folder);
     change.add(StagedFile::write(m_registry.path(), m_registry.contentWith(registryValues(index, details))));
-    change.setRecord(row);
+    change.setRecord(AuditTrail::plannedRow(CompanyRegistry::databaseFileName(index),
+                                            {AuditAction::SettingsChanged, QString::number(index), changed.join(u',')},
+                                            Clock::system()));
     change.commit([this](const QJsonObject& record) { AuditTrail::recordPlanned(m_folder, record, false); });
 }
 
@@ -220,7 +216,13 @@ int CompanySettings::add(const std::optional<CompanyDetails>& details)
     change.add(DatabaseCopy::stage(templatePath, databasePath(index)),
                {DatabaseCopy::journalOf(databasePath(index))});
     change.add(StagedFile::write(m_registry.path(), m_registry.contentWith(values)));
-    change.commit();
+    // The new company's own record opens with its coming, written by the
+    // plan's last step like a change of its settings.
+    change.setRecord(AuditTrail::plannedRow(CompanyRegistry::databaseFileName(index),
+                                            {AuditAction::CompanyAdded, QString::number(index),
+                                             details.value_or(CompanyDetails{}).name},
+                                            Clock::system()));
+    change.commit([this](const QJsonObject& record) { AuditTrail::recordPlanned(m_folder, record, false); });
     return index;
 }
 
@@ -254,8 +256,24 @@ void CompanySettings::remove(int index, std::optional<int> openCompany)
     // something, which must not come back as the last company.
     values << registryValues(companies - 1, {}) << CompanyRegistry::countValue(companies - 1);
     change.add(StagedFile::write(m_registry.path(), m_registry.contentWith(values)));
-    change.setRecord(KeptCopiesShift::plan(index, companies, QDateTime::currentDateTime()));
-    change.commit([this](const QJsonObject& record) { KeptCopiesShift::carryOut(m_folder, record); });
+    QJsonObject record = KeptCopiesShift::plan(index, companies, QDateTime::currentDateTime());
+    const QJsonObject row = AuditTrail::plannedRow(
+        CompanyRegistry::databaseFileName(recordedRemovalIn(index, companies)),
+        {AuditAction::CompanyRemoved, QString::number(index), details(index).name}, Clock::system());
+    for (auto it = row.begin(); it != row.end(); ++it)
+        record.insert(it.key(), it.value());
+    change.setRecord(record);
+    change.commit([this](const QJsonObject& record) {
+        KeptCopiesShift::carryOut(m_folder, record);
+        AuditTrail::recordPlanned(m_folder, record, false);
+    });
+}
+
+int CompanySettings::recordedRemovalIn(int index, int companies)
+{
+    // The company that takes the removed one's number; the new last one
+    // when the last was removed.
+    return index < companies - 1 ? index : index - 1;
 }
 
 QString CompanySettings::databasePath(int index) const
@@ -305,6 +323,7 @@ int CompanySettings::addOnServer(const CompanyDetails& details)
     list.lock();
     const int index = list.add(details);
     const QString schema = list.schemaOf(index);
+    AuditTrail(office.db()).recordInCompany(schema, {AuditAction::CompanyAdded, QString::number(index), details.name});
     transaction.commit();
     if (index == m_listed.size())
         m_listed << schema;
@@ -326,6 +345,13 @@ void CompanySettings::removeOnServer(int index, std::optional<int> openCompany)
         throw Failure(SettingsTexts::cannotRemove);
     if (openCompany && index == *openCompany)
         throw Failure(SettingsTexts::cannotRemoveOpen);
+    // Recorded before the numbers shift: the company that will hold it
+    // still has its number of now.
+    const int recordedIn = recordedRemovalIn(index, companies);
+    AuditTrail(office.db())
+        .recordInCompany(list.schemaOf(recordedIn < index ? recordedIn : recordedIn + 1),
+                         {AuditAction::CompanyRemoved, QString::number(index),
+                          list.details(index).value_or(CompanyDetails{}).name});
     list.remove(index);
     transaction.commit();
     if (index < m_listed.size())

@@ -66,6 +66,9 @@ private:
     // Refuses an index whose company is no longer the one this object listed.
     void refuseMoved(int index, const QString& schema) const;
     static void refuseUnstorable(const CompanyDetails& details);
+    // The index, after the removal of company index of companies, of the
+    // company whose record tells of it.
+    static int recordedRemovalIn(int index, int companies);
     // The registry keys whose values differ.
     static QStringList changedKeys(const CompanyDetails& stored, const CompanyDetails& wanted);
     // The stored count; refused when the registry cannot be read.

@@ -3,6 +3,8 @@
 
 #include "db/AuditTrail.h"
 #include "db/Connection.h"
+#include "db/ConnectionString.h"
+#include "folder/ProgramFolder.h"
 #include "db/Sql.h"
 #include "folder/CompanyRegistry.h"
 #include "db/auditTexts.h"
@@ -185,6 +187,55 @@ private slots:
         QCOMPARE(folder.databaseContent("ravarivo0.mdb"), before);
         QCOMPARE(folder.readBytes("ravarivo.ini"), registry);
         QCOMPARE(auditLines(folder), QStringList());
+    }
+
+    // A change of the company list that fails at its audit row, or on a
+    // server at the step after it: the companies are as they were and no
+    // company's record tells of the change.
+    void failedListChangeLeavesNoRow_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("refusal");  // the refusing trigger's target: a company's audit, or the list
+        QTest::addColumn<int>("company");      // where the refusal is put (-1: the template)
+        QTest::newRow("removal: its row") << QStringList{"remove-company", "1"} << "audit" << 2;
+        QTest::newRow("removal of the last: its row") << QStringList{"remove-company", "2"} << "audit" << 1;
+        QTest::newRow("removal: the list after its row") << QStringList{"remove-company", "0"} << "list" << 1;
+        QTest::newRow("addition: its row") << QStringList{"add-company", "--name", "丁"} << "audit" << -1;
+    }
+    void failedListChangeLeavesNoRow()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, refusal);
+        QFETCH(int, company);
+        TestProgramFolder folder({"甲", "乙", "丙"});
+        if (folder.onServer() && company < 0)
+            QSKIP("a server's new company comes from no template");
+        if (company < 0) {
+            Connection templateFile(ConnectionString::build(folder.path(), ProgramFolder::templateFileName()));
+            Sql::exec(templateFile.db(), "CREATE TRIGGER refuse BEFORE INSERT ON audit BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        } else if (refusal == "audit") {
+            folder.refuse("INSERT ON audit", "refused", QString(), company);
+        } else if (folder.onServer()) {
+            folder.exec("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION 'refused'; END$$",
+                        {}, company);
+            folder.exec("CREATE TRIGGER refuse BEFORE DELETE ON public.company_list FOR EACH ROW EXECUTE FUNCTION refuse()",
+                        {}, company);
+        } else {
+            QSKIP("the list after the row: a server's");
+        }
+        const QString companies = cli(folder, {"companies"}).out;
+        QStringList before;
+        for (int i = 0; i < 3; ++i)
+            before << folder.databaseContent(CompanyRegistry::databaseFileName(i));
+        const CliResult run = cli(folder, args);
+        QVERIFY2(run.exitCode != 0 && run.err.contains("refused"), qPrintable(run.err));
+        QCOMPARE(cli(folder, {"companies"}).out, companies);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(folder.databaseContent(CompanyRegistry::databaseFileName(i)), before.at(i));
+            QVERIFY(!before.at(i).contains("company-removed"));
+        }
+        if (!folder.onServer())
+            QVERIFY(!QFile::exists(folder.databasePath(3)));
     }
 
     void rangeOfDays()

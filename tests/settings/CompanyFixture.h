@@ -92,6 +92,33 @@ public:
         return folder.onServer() ? QString() : folder.databaseContent(ProgramFolder::templateFileName());
     }
 
+    // A company's rows without the record of the list's own changes (a
+    // company added or removed), which a test names on its own.
+    static QString withoutListChanges(const QString& content)
+    {
+        QStringList kept;
+        for (const QString& line : content.split(u'\n'))
+            if (!isListChange(line))
+                kept << line;
+        return kept.join(u'\n');
+    }
+    QMap<QString, QString> contentsWithoutListChanges() const
+    {
+        QMap<QString, QString> rows = contents();
+        for (QString& content : rows)
+            content = withoutListChanges(content);
+        return rows;
+    }
+    // The list's changes a company's record holds: action, key and detail.
+    QStringList listChanges(int index) const
+    {
+        QStringList found;
+        for (const QString& line : folder.databaseContent(CompanyRegistry::databaseFileName(index)).split(u'\n'))
+            if (isListChange(line))
+                found << line.section(u'\t', 4, 6);
+        return found;
+    }
+
     QString registryText() const
     {
         return AnsiText::decode(folder.readBytes(CompanyRegistry::fileName()));
@@ -122,6 +149,11 @@ public:
     TestProgramFolder folder;
 
 private:
+    static bool isListChange(const QString& line)
+    {
+        return line.startsWith(QStringLiteral("audit\t"))
+            && (line.section(u'\t', 4, 4) == u"company-added" || line.section(u'\t', 4, 4) == u"company-removed");
+    }
     static QStringList names(const QList<CompanyDetails>& companies)
     {
         QStringList result;

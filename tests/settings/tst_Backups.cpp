@@ -107,8 +107,9 @@ private slots:
         {
             Connection restoredSecond(folder.strConn(1));
             const QList<AuditRow> audit = AuditTrail(restoredSecond.db()).rows();
-            QCOMPARE(audit.size(), 1);
-            QCOMPARE(audit.constFirst().action, AuditAction::SettingsChanged);
+            QCOMPARE(audit.size(), 2);  // its coming as the folder was made, then the renaming
+            QCOMPARE(audit.constFirst().action, AuditAction::CompanyAdded);
+            QCOMPARE(audit.constLast().action, AuditAction::SettingsChanged);
         }
         QCOMPARE(rowsOf(folder, 0), before0);
         QCOMPARE(rowsOf(folder, 1), before1);

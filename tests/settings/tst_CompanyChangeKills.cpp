@@ -78,7 +78,7 @@ QString scalar(const QString& databasePath, const QString& select)
 
 } // namespace
 
-// set-company and remove-company killed at every call that reaches the
+// set-company, remove-company and add-company killed at every call that reaches the
 // disk: the next start finds the change whole, with its audit row, or not
 // at all and no row; every company's kept copies are under sent/<its index>
 // and its record names them there.
@@ -99,11 +99,13 @@ private slots:
         QTest::addColumn<QStringList>("command");
         QTest::newRow("set-company") << QStringList{"set-company", "1", "--name", "新乙"};
         QTest::newRow("remove-company") << QStringList{"remove-company", "0"};
+        QTest::newRow("add-company") << QStringList{"add-company", "--name", "丁"};
     }
     void killAtEveryPoint()
     {
         QFETCH(QStringList, command);
         const bool removal = command.constFirst() == "remove-company";
+        const bool addition = command.constFirst() == "add-company";
         TestProgramFolder base({"甲", "乙", "丙"});
         markCompanies(base, 3);
         QTemporaryDir work;
@@ -128,6 +130,18 @@ private slots:
                 const QString where = QStringLiteral("killed at %1 #%2").arg(call).arg(n);
                 const Run next = run(cliPath(), {"--folder", folder, "companies"});  // the next start
                 QVERIFY2(next.exitCode == 0, qPrintable(where + ": " + next.err));
+                const auto rowsOf = [&](int company, const QString& action) {
+                    const QString db = QDir(folder).filePath(QStringLiteral("ravarivo%1.mdb").arg(company));
+                    return QFile::exists(db)
+                        ? scalar(db, "SELECT count(*) FROM audit WHERE au_action = '" + action + "'").toInt()
+                        : 0;
+                };
+                if (addition) {
+                    const int count = runCli(folder, {"companies"}).out.count(u'\n');
+                    QVERIFY2(count == 3 || count == 4, qPrintable(where));
+                    QVERIFY2(rowsOf(3, "company-added") == (count == 4 ? 1 : 0), qPrintable(where));
+                    continue;
+                }
                 if (!removal) {
                     const bool renamed = runCli(folder, {"company", "1"}).out.contains("新乙");
                     const int rows = scalar(QDir(folder).filePath("ravarivo1.mdb"),
@@ -141,6 +155,9 @@ private slots:
                 const QString companies = runCli(folder, {"companies"}).out;
                 const int count = companies.count(u'\n');
                 QVERIFY2(count == 2 || count == 3, qPrintable(where + ": " + companies));
+                // Told in the company that took the removed one's number, or nowhere.
+                QVERIFY2(rowsOf(0, "company-removed") == (count == 2 ? 1 : 0), qPrintable(where));
+                QVERIFY2(rowsOf(1, "company-removed") + rowsOf(2, "company-removed") == 0, qPrintable(where));
                 for (int k = 0; k < count; ++k) {
                     const QString db = QDir(folder).filePath(QStringLiteral("ravarivo%1.mdb").arg(k));
                     const QString mark = scalar(db, "SELECT em_id FROM employee");

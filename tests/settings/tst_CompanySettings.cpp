@@ -50,7 +50,8 @@ void tst_CompanySettings::removeShiftsLaterCompaniesDown()
     if (!fixture.folder.onServer())
         CompanyRegistry(fixture.folder.path()).setCompanyValue(3, QStringLiteral("name"), QStringLiteral("舊資料"));
     const auto before = fixture.snapshot();
-    const auto rowsBefore = fixture.contents();
+    const auto rowsBefore = fixture.contentsWithoutListChanges();
+    const QStringList listChangesBefore = fixture.listChanges(movedFrom.at(removed == 2 ? 1 : removed));
 
     CompanySettings settings(fixture.folder.path());
     settings.remove(removed);
@@ -59,9 +60,16 @@ void tst_CompanySettings::removeShiftsLaterCompaniesDown()
     QCOMPARE(settings.count(), 2);
     for (int i = 0; i < 2; ++i) {
         QCOMPARE(settings.details(i), fixture.companies.at(movedFrom.at(i)));
-        QCOMPARE(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(i)),
+        QCOMPARE(fixture.contentsWithoutListChanges().value(CompanyRegistry::databaseFileName(i)),
                  rowsBefore.value(CompanyRegistry::databaseFileName(movedFrom.at(i))));
     }
+    // The removal is told in the company that takes its number (the new
+    // last one when the last went), once.
+    const int recordedIn = removed == 2 ? 1 : removed;
+    QCOMPARE(fixture.listChanges(recordedIn),
+             listChangesBefore
+                 + QStringList{QStringLiteral("company-removed\t%1\t%2").arg(removed).arg(fixture.companies.at(removed).name)});
+    QCOMPARE(fixture.listChanges(1 - recordedIn).filter(QStringLiteral("company-removed")), QStringList());
     if (fixture.folder.onServer()) {
         QCOMPARE(fixture.snapshot().size(), before.size() - 1);  // the removed company is gone from the list
         return;
@@ -135,7 +143,9 @@ void tst_CompanySettings::addCopiesTemplateThenRaisesCount()
     CompanySettings settings(fixture.folder.path());
     QCOMPARE(settings.add(), 2);
     QCOMPARE(fixture.storedCount(), QStringLiteral("3"));
-    QCOMPARE(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(2)), templateRows);
+    QCOMPARE(CompanyFixture::withoutListChanges(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(2))),
+             templateRows);
+    QCOMPARE(fixture.listChanges(2), QStringList{QStringLiteral("company-added\t2\t")});
     QVERIFY(!fixture.registryText().contains(QStringLiteral("[cmp2]")));
 
     const CompanyDetails named{QStringLiteral("丁公司"), {}, {}, {}};

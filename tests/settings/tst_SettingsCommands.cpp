@@ -76,7 +76,8 @@ void tst_SettingsCommands::removalRollsBackAHotJournalFirst()
         Connection connection(fixture.folder.strConn(i));
         QCOMPARE(Sql::scalar(connection.db(), QStringLiteral("PRAGMA integrity_check")).toString(),
                  QStringLiteral("ok"));
-        QCOMPARE(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(i)), expected.at(i));
+        QCOMPARE(CompanyFixture::withoutListChanges(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(i))),
+                 CompanyFixture::withoutListChanges(expected.at(i)));
     }
 }
 
@@ -114,16 +115,21 @@ void tst_SettingsCommands::addAndRemoveCompanies()
     QCOMPARE(added.out, QStringLiteral("3\n"));
     QCOMPARE(fixture.storedCount(), QStringLiteral("4"));
     QCOMPARE(CompanySettings(fixture.folder.path()).details(3).name, QStringLiteral("丁公司"));
-    QCOMPARE(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(3)), fixture.newCompanyContent());
+    QCOMPARE(CompanyFixture::withoutListChanges(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(3))),
+             fixture.newCompanyContent());
+    QCOMPARE(fixture.listChanges(3), QStringList{QStringLiteral("company-added\t3\t丁公司")});
 
-    const QString third = fixture.folder.databaseContent(CompanyRegistry::databaseFileName(2));
+    const QString third =
+        CompanyFixture::withoutListChanges(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(2)));
     const CliResult removed = runCli(fixture, {QStringLiteral("remove-company"), QStringLiteral("1")});
     QCOMPARE(removed.exitCode, 0);
     QCOMPARE(fixture.storedCount(), QStringLiteral("3"));
     CompanySettings settings(fixture.folder.path());
     QCOMPARE(settings.details(1), fixture.companies.at(2));
     QCOMPARE(settings.details(2).name, QStringLiteral("丁公司"));
-    QCOMPARE(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(1)), third);
+    QCOMPARE(CompanyFixture::withoutListChanges(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(1))),
+             third);
+    QVERIFY(fixture.listChanges(1).contains(QStringLiteral("company-removed\t1\t許氏乙公司")));
 }
 
 void tst_SettingsCommands::refusalsChangeNothing_data()

@@ -206,7 +206,9 @@ void tst_frmConfig::addAppendsEmptyTabWrittenAtNextSave()
     QCOMPARE(dialog.currTab, 3);
     QCOMPARE(shown(dialog), CompanyDetails{});
     QCOMPARE(fixture.storedCount(), QStringLiteral("3"));
-    QCOMPARE(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(2)), fixture.newCompanyContent());
+    QCOMPARE(CompanyFixture::withoutListChanges(fixture.folder.databaseContent(CompanyRegistry::databaseFileName(2))),
+             fixture.newCompanyContent());
+    QCOMPARE(fixture.listChanges(2), QStringList{QStringLiteral("company-added\t2\t")});
     QCOMPARE(CompanySettings(fixture.folder.path()).details(0).tel, QStringLiteral("02-7777"));
     if (!fixture.folder.onServer())
         QVERIFY(!fixture.registryText().contains(QStringLiteral("[cmp2]")));
@@ -268,7 +270,7 @@ void tst_frmConfig::removeRebuildsTabsWithoutSavingRemovedCompany()
 {
     CompanyFixture fixture;
     const auto before = fixture.snapshot();
-    const auto rowsBefore = fixture.contents();
+    const auto rowsBefore = fixture.contentsWithoutListChanges();
     ScriptedPrompts prompts;
     prompts.askAnswers = {true};
     OpenDialog open(fixture);
@@ -284,7 +286,7 @@ void tst_frmConfig::removeRebuildsTabsWithoutSavingRemovedCompany()
     QCOMPARE(settings.details(0), fixture.companies.at(0));
     QCOMPARE(settings.details(1), fixture.companies.at(2));
     QCOMPARE(fixture.storedCount(), QStringLiteral("2"));
-    QCOMPARE(fixture.contents().value(CompanyRegistry::databaseFileName(1)),
+    QCOMPARE(fixture.contentsWithoutListChanges().value(CompanyRegistry::databaseFileName(1)),
              rowsBefore.value(CompanyRegistry::databaseFileName(2)));
     if (!fixture.folder.onServer()) {
         QCOMPARE(fixture.sectionLines(2), emptySection);

@@ -186,14 +186,6 @@ void applyGlobals(const GlobalOptions& options, CliContext& context)
         context.style = CliStyle::Json;
 }
 
-QStringList argumentsOf(int argc, char* argv[])
-{
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
-
 // Whether the command named on the command line paints: known before any
 // application exists.
 bool commandPaints(const QStringList& arguments, const CliCommandList& commands)
@@ -216,7 +208,7 @@ int main(int argc, char* argv[])
 {
     qInstallMessageHandler(quietMessages);
     const CliCommandList commands = allCommands();
-    const QStringList arguments = argumentsOf(argc, argv);
+    const QStringList arguments = commandLineArguments(argc, argv);
     const auto app = startApplication(argc, argv, commandPaints(arguments, commands));
     Application::setUp();
     setUpConsoleStreams();

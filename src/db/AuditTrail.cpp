@@ -131,15 +131,8 @@ AuditTrail::AuditTrail(const QSqlDatabase& db) : AuditTrail(db, Clock::system())
 
 AuditTrail::AuditTrail(const QSqlDatabase& db, const Clock& clock) : m_db(db), m_clock(clock) {}
 
-bool AuditTrail::isAvailable() const
-{
-    return Engine::hasTable(m_db, kTable);
-}
-
 void AuditTrail::record(const AuditChange& change)
 {
-    if (!isAvailable())
-        return;
     // The number is taken in the same statement, the series held (a server's
     // transactions do not see each other's rows), so two writers never share one.
     Engine::lockSeries(m_db, kTable);
@@ -186,8 +179,6 @@ void AuditTrail::recordPlanned(const QString& programFolder, const QJsonObject& 
     const QJsonObject row = record.value(kPlannedKey).toObject();
     Connection connection(ConnectionString::build(programFolder, row.value(u"db"_qs).toString()));
     AuditTrail trail(connection.db());
-    if (!trail.isAvailable())
-        return;
     const QVariantList values{row.value(u"time"_qs).toString(), row.value(u"user"_qs).toString(),
                               row.value(u"action"_qs).toString(), row.value(u"key"_qs).toString(),
                               row.value(u"detail"_qs).toString()};
@@ -208,8 +199,6 @@ void AuditTrail::recordPlanned(const QString& programFolder, const QJsonObject& 
 
 qint64 AuditTrail::recordAlone(const AuditChange& change)
 {
-    if (!isAvailable())
-        return 0;
     TransactionGuard transaction(m_db);
     record(change);
     const qint64 row = Sql::scalar(m_db, QStringLiteral("SELECT max(au_id) FROM audit")).toLongLong();
@@ -241,8 +230,6 @@ int AuditTrail::runRecorded(QSqlDatabase& db, const QString& statement, const QV
 void AuditTrail::forEachRow(const std::optional<QDate>& from, const std::optional<QDate>& to,
                             const std::function<void(const AuditRow&)>& visit) const
 {
-    if (!isAvailable())
-        return;
     // The times are ISO text: a day's rows lie from its date up to the next day's.
     const QString lowest = from ? from->toString(Qt::ISODate) : QStringLiteral("");
     const QString beyond = to ? to->addDays(1).toString(Qt::ISODate) : QStringLiteral("~");

@@ -103,7 +103,6 @@ public:
                     const std::function<void(const AuditRow&)>& visit) const;
     QList<AuditRow> rows(const std::optional<QDate>& from = std::nullopt,
                          const std::optional<QDate>& to = std::nullopt) const;
-    bool isAvailable() const;
 
     // Who the change is recorded for: on a server the session user it knows
     // the connection by, on a folder the operating system's user. A user

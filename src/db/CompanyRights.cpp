@@ -148,6 +148,12 @@ void CompanyRights::setUpCompany(QSqlDatabase& db, const QString& schema)
         Sql::exec(db, statement);
 }
 
+void CompanyRights::coverNewTables(QSqlDatabase& db)
+{
+    if (Engine::isServer(db))
+        setUpCompany(db, Engine::companyName(db));
+}
+
 bool CompanyRights::isSetUp(const QSqlDatabase& db, const QString& schema)
 {
     return Sql::scalar(db, QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?"),
@@ -170,6 +176,11 @@ void CompanyRights::dropCompany(QSqlDatabase& db, const QString& schema)
 QString CompanyRights::login(const QSqlDatabase& db)
 {
     return Sql::scalar(db, QStringLiteral("SELECT session_user")).toString();
+}
+
+bool CompanyRights::isSharedByLogins(const QSqlDatabase& db)
+{
+    return Engine::isServer(db);
 }
 
 bool CompanyRights::isAdmin(const QSqlDatabase& db)

@@ -46,6 +46,10 @@ void setUpOffice(QSqlDatabase& db);
 // insert-only; again for a company of an older version. Inside the
 // caller's open transaction, after every table of the company is there.
 void setUpCompany(QSqlDatabase& db, const QString& schema);
+// After tables were added to the company the connection has open: on a
+// server its roles get their rights on them (nothing in a folder). Inside
+// the caller's open transaction.
+void coverNewTables(QSqlDatabase& db);
 // Whether the company's roles are there.
 bool isSetUp(const QSqlDatabase& db, const QString& schema);
 // Before the company's schema is dropped, in the same transaction.
@@ -53,6 +57,10 @@ void dropCompany(QSqlDatabase& db, const QString& schema);
 
 // The login of the connection (the server's session user).
 QString login(const QSqlDatabase& db);
+// Whether the company's clerks share it as logins of their own (an office's
+// server), so that one login's work is released by another's; in a folder
+// the people are not told apart.
+bool isSharedByLogins(const QSqlDatabase& db);
 // Whether the connection's login manages the office; always in a folder.
 bool isAdmin(const QSqlDatabase& db);
 // Refuses, with the login named, a login that is not the office's admin.

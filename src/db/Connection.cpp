@@ -92,12 +92,14 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
     try {
         if (office)
             return;
-        QStringList missing;
+        // One look at the company's tables: on a server each question is a
+        // round trip.
+        Engine::Catalogue present;
         if (server) {
             const Engine::CompanyEntry entry = Engine::enterCompany(m_db, parts.database);
             if (!entry.allowed)
                 throw Failure(RightsTexts::noRightToCompany.arg(CompanyRights::login(m_db), parts.database));
-            missing = Schema::missingOf(entry.tables);
+            present = entry.catalogue;
         } else {
             if (driver == u"QSQLITE") {
                 BusyWait::install(Engine::sqliteHandle(m_db));
@@ -105,11 +107,13 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
                 Sql::exec(m_db, QStringLiteral("PRAGMA journal_mode=DELETE"));
                 Sql::exec(m_db, QStringLiteral("PRAGMA synchronous=FULL"));
             }
-            missing = Schema::missingTables(m_db);
+            present = Engine::catalogue(m_db);
         }
+        const QStringList missing = Schema::missingTables(present);
         if (!missing.isEmpty())
             throw SystemFailure(QStringLiteral("%1 不是公司資料庫（缺少資料表 %2）")
                               .arg(parts.database, missing.join(QStringLiteral(", "))));
+        m_upgrade = Schema::bringUpToDate(m_db, present);
     } catch (const Failure& failure) {
         m_db.close();
         m_db = QSqlDatabase();

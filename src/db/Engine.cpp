@@ -65,6 +65,21 @@ QStringList Engine::tableNames(const QSqlDatabase& db)
     return names;
 }
 
+Engine::Catalogue Engine::catalogue(const QSqlDatabase& db)
+{
+    // A failed read throws: a lock held past the busy time must never pass
+    // for a company without its tables.
+    QSqlQuery rows = Sql::exec(
+        db, isServer(db) ? QStringLiteral("SELECT 'table', table_name FROM information_schema.tables "
+                                          "WHERE table_schema = current_schema() UNION ALL "
+                                          "SELECT 'index', indexname FROM pg_indexes WHERE schemaname = current_schema()")
+                         : QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'index')"));
+    Catalogue catalogue;
+    while (rows.next())
+        (rows.value(0).toString() == u"table" ? catalogue.tables : catalogue.indexes) << rows.value(1).toString();
+    return catalogue;
+}
+
 QString Engine::tableDefinition(const QSqlDatabase& db, const QString& statement)
 {
     if (!isServer(db))
@@ -129,15 +144,18 @@ Engine::CompanyEntry Engine::enterCompany(const QSqlDatabase& db, const QString&
         QStringLiteral("SELECT allowed, CASE WHEN allowed THEN set_config('search_path', quote_ident(?), false) END, "
                        "CASE WHEN allowed THEN pg_advisory_lock_shared(%1) IS NULL END, "
                        "CASE WHEN allowed THEN (SELECT string_agg(table_name, ',') FROM information_schema.tables "
-                       "WHERE table_schema = ?) END "
+                       "WHERE table_schema = ?) END, "
+                       "CASE WHEN allowed THEN (SELECT string_agg(indexname, ',') FROM pg_indexes "
+                       "WHERE schemaname = ?) END "
                        "FROM (SELECT coalesce((SELECT has_schema_privilege(session_user, oid, 'USAGE') "
                        "FROM pg_namespace WHERE nspname = ?), true) AS allowed) AS login")
             .arg(companyKey),
-        {schema, schema, schema, schema});
+        {schema, schema, schema, schema, schema});
     row.next();
     CompanyEntry entry;
     entry.allowed = row.value(0).toBool();
-    entry.tables = row.value(3).toString().split(u',', Qt::SkipEmptyParts);
+    entry.catalogue.tables = row.value(3).toString().split(u',', Qt::SkipEmptyParts);
+    entry.catalogue.indexes = row.value(4).toString().split(u',', Qt::SkipEmptyParts);
     return entry;
 }
 

@@ -23,6 +23,13 @@ bool hasIndex(const QSqlDatabase& db, const QString& name);
 bool hasTable(const QSqlDatabase& db, const QString& name);
 // The company's tables (on the server: those of its own schema), sorted.
 QStringList tableNames(const QSqlDatabase& db);
+// The names of the company's tables and indexes (on the server: of its own
+// schema), read in one statement: every connection reads them as it opens.
+struct Catalogue {
+    QStringList tables;
+    QStringList indexes;
+};
+Catalogue catalogue(const QSqlDatabase& db);
 // A table's DDL for this engine: the server stores whole numbers as 64-bit
 // (amounts reach ten digits); SQLite's INTEGER is 64-bit already.
 QString tableDefinition(const QSqlDatabase& db, const QString& statement);
@@ -48,10 +55,10 @@ void useCompanySchema(const QSqlDatabase& db, const QString& schema);
 // On the server, at a connection's opening and in one round trip: whether
 // the login may use the company's schema and, if it may, the schema made
 // the one unqualified names refer to, marked in use by this connection
-// until it closes, and the company's tables.
+// until it closes, and the names of its tables and indexes.
 struct CompanyEntry {
     bool allowed = false;
-    QStringList tables;
+    Catalogue catalogue;
 };
 CompanyEntry enterCompany(const QSqlDatabase& db, const QString& schema);
 // The company database as messages name it: its file name, on the server

@@ -271,25 +271,6 @@ const QList<UniqueKey>& uniqueKeys()
     return keys;
 }
 
-// Older files may hold two entries under one number (two closings that
-// drew the same history number): the key cannot be added until someone
-// sorts them out, and that is for the clerk to decide, not for init.
-void refuseDuplicates(const QSqlDatabase& db, const UniqueKey& key)
-{
-    const QVariant fileno = Sql::scalar(
-        db, QStringLiteral("SELECT %1 FROM %2 GROUP BY %1, %3 HAVING count(*) > 1 ORDER BY %1")
-                .arg(key.fileColumn, key.table, key.seqColumn));
-    if (fileno.isValid())
-        throw Failure(QStringLiteral("%1 的檔案 %2 有重複的序號，無法加上唯一索引 %3；未做任何變更。")
-                          .arg(Engine::companyName(db), fileno.toString(),
-                               key.name));
-}
-
-bool hasTable(const QSqlDatabase& db, const QString& table)
-{
-    return Engine::hasTable(db, table);
-}
-
 // The tables of the first company files.
 QStringList baseStatements()
 {
@@ -383,38 +364,72 @@ QList<Schema::CompanyTable> Schema::companyTables()
 }
 
 
-QStringList Schema::addLaterTables(QSqlDatabase& db)
+namespace {
+
+// What a company lacks of the current tables and keys.
+struct Missing {
+    QList<LaterTable> tables;
+    QList<UniqueKey> keys;
+
+    bool isEmpty() const { return tables.isEmpty() && keys.isEmpty(); }
+};
+
+Missing missingFrom(const Engine::Catalogue& present)
 {
-    QList<LaterTable> missing;
+    Missing missing;
     for (const LaterTable& table : laterTables()) {
-        if (!hasTable(db, table.name))
-            missing << table;
+        if (!present.tables.contains(table.name, Qt::CaseInsensitive))
+            missing.tables << table;
     }
-    QStringList added;
-    if (!missing.isEmpty()) {
-        TransactionGuard transaction(db);
-        for (const LaterTable& table : missing) {
-            for (const QString& statement : table.statementsOn(db))
-                Sql::exec(db, Engine::tableDefinition(db, statement));
-            added << table.name;
-        }
-        transaction.commit();
-    }
-    QList<UniqueKey> missingKeys;
     for (const UniqueKey& key : uniqueKeys()) {
-        if (!Engine::hasIndex(db, key.name))
-            missingKeys << key;
+        if (!present.indexes.contains(key.name, Qt::CaseInsensitive))
+            missing.keys << key;
     }
-    if (missingKeys.isEmpty())
-        return added;
+    return missing;
+}
+
+// The first number the entries of key's table hold twice; empty when none.
+QString doubledNumber(const QSqlDatabase& db, const UniqueKey& key)
+{
+    return Sql::scalar(db, QStringLiteral("SELECT %1 FROM %2 GROUP BY %1, %3 HAVING count(*) > 1 ORDER BY %1")
+                               .arg(key.fileColumn, key.table, key.seqColumn))
+        .toString();
+}
+
+} // namespace
+
+Schema::Upgrade Schema::bringUpToDate(QSqlDatabase& db, const Engine::Catalogue& present)
+{
+    if (missingFrom(present).isEmpty())
+        return {};
     TransactionGuard transaction(db);
-    for (const UniqueKey& key : missingKeys) {
-        refuseDuplicates(db, key);
-        Sql::exec(db, key.statement());
-        added << key.name;
+    // Another program may have opened the file first and added them: what
+    // is missing is read again under the write lock.
+    Engine::lockSeries(db, QStringLiteral("schema"));
+    const Missing missing = missingFrom(Engine::catalogue(db));
+    Upgrade upgrade;
+    for (const LaterTable& table : missing.tables) {
+        for (const QString& statement : table.statementsOn(db))
+            Sql::exec(db, Engine::tableDefinition(db, statement));
+        upgrade.added << table.name;
     }
+    for (const UniqueKey& key : missing.keys) {
+        // Older files may hold two entries under one number (two closings
+        // that drew the same history number): sorting them out is for the
+        // clerk, so the file opens without that key and init names it.
+        if (const QString fileno = doubledNumber(db, key); !fileno.isEmpty()) {
+            upgrade.refusedKey = QStringLiteral("%1 的檔案 %2 有重複的序號，無法加上唯一索引 %3。")
+                                     .arg(Engine::companyName(db), fileno, key.name);
+            continue;
+        }
+        Sql::exec(db, key.statement());
+        upgrade.added << key.name;
+    }
+    // On a server the company's roles get their rights on the new tables too.
+    if (!missing.tables.isEmpty())
+        CompanyRights::coverNewTables(db);
     transaction.commit();
-    return added;
+    return upgrade;
 }
 
 QStringList Schema::requiredTables()
@@ -424,14 +439,14 @@ QStringList Schema::requiredTables()
 
 QStringList Schema::missingTables(const QSqlDatabase& db)
 {
-    return missingOf(Engine::tableNames(db));
+    return missingTables(Engine::catalogue(db));
 }
 
-QStringList Schema::missingOf(const QStringList& present)
+QStringList Schema::missingTables(const Engine::Catalogue& present)
 {
     QStringList missing;
     for (const QString& table : requiredTables()) {
-        if (!present.contains(table, Qt::CaseInsensitive))
+        if (!present.tables.contains(table, Qt::CaseInsensitive))
             missing << table;
     }
     return missing;

@@ -1,23 +1,32 @@
 #pragma once
 
+#include "db/Engine.h"
+
 #include <QSqlDatabase>
 #include <QStringList>
 
-// The tables of a company database. Only the template is ever built from
-// this, and only init adds the tables of later versions to older files; the
-// program itself never creates tables in a company file.
+// The tables of a company database: the template is built from this, and a
+// company file of an older version gets the tables of later versions when
+// it is opened.
 namespace Schema {
 QStringList statements();
 QStringList requiredTables();
-// Adds the tables of later versions that db lacks, in one transaction, then
-// the unique keys of the entries it lacks, in another, and returns their
-// names; a database that has them all is not written to. A key whose columns
-// already hold a number twice is a Failure naming the file.
-QStringList addLaterTables(QSqlDatabase& db);
+// What bringing a company up to date did: the names of the tables and keys
+// it added, and the text naming a key it left out because the entries
+// already hold a number twice (empty when none).
+struct Upgrade {
+    QStringList added;
+    QString refusedKey;
+};
+// Adds the tables of later versions and the entries' unique keys that a
+// company lacks (present: what it has), all in one transaction, with their
+// rights on a server; a database that has them all is not written to. A key
+// whose columns hold a number twice is left out: the file still opens, and
+// sorting the entries out is the clerk's.
+Upgrade bringUpToDate(QSqlDatabase& db, const Engine::Catalogue& present);
 // The required tables the database lacks.
 QStringList missingTables(const QSqlDatabase& db);
-// The required tables missing from these present ones.
-QStringList missingOf(const QStringList& present);
+QStringList missingTables(const Engine::Catalogue& present);
 // Makes a company's schema on a server with the company tables, inside the
 // caller's open transaction; the connection then works in it. Throws Failure.
 void addServerCompany(QSqlDatabase& db, const QString& schema);

@@ -109,6 +109,18 @@ void refuseOtherStore(const CompanyRegistry& registry, const QString& server)
     throw Failure(FolderTexts::companiesInFolder.arg(registry.path(), server));
 }
 
+// What opening a company of an older version added to it, as init lists
+// it; a key its entries kept out is refused, for the clerk to sort out.
+QStringList addedTo(const QString& name, const Connection& connection)
+{
+    if (!connection.upgrade().refusedKey.isEmpty())
+        throw Failure(connection.upgrade().refusedKey);
+    QStringList added;
+    for (const QString& table : connection.upgrade().added)
+        added << name + u'\t' + table;
+    return added;
+}
+
 // The company list on the office's server and the tables every listed
 // company lacks.
 QStringList setUpServer(const QString& server, const QString& companyName)
@@ -130,18 +142,13 @@ QStringList setUpServer(const QString& server, const QString& companyName)
     }
     for (const QString& schema : schemas) {
         Connection connection(ConnectionString::forSchema(server, schema));
-        const QStringList added = Schema::addLaterTables(connection.db());
-        for (const QString& table : added)
-            created << schema + u'\t' + table;
-        // The rights cover the tables a later version added too.
-        const bool rightsMissing = !CompanyRights::isSetUp(connection.db(), schema);
-        if (!added.isEmpty() || rightsMissing) {
+        created << addedTo(schema, connection);
+        if (!CompanyRights::isSetUp(connection.db(), schema)) {
             TransactionGuard transaction(connection.db());
             CompanyRights::setUpCompany(connection.db(), schema);
             transaction.commit();
-        }
-        if (rightsMissing)
             created << schema + QStringLiteral("\trights");
+        }
     }
     return created;
 }
@@ -202,9 +209,7 @@ QStringList ProgramFolder::init(const QString& folder, const QString& companyNam
     for (const QString& name : databases) {
         if (!QFileInfo::exists(joinPath(folder, name)))
             continue;
-        Connection connection(ConnectionString::build(folder, name));
-        for (const QString& table : Schema::addLaterTables(connection.db()))
-            created << name + u'\t' + table;
+        created << addedTo(name, Connection(ConnectionString::build(folder, name)));
     }
     return created;
 }

@@ -19,23 +19,12 @@ QVariantList rangeValues(const QDate& from, const QDate& to)
 
 } // namespace
 
-// A database made before the summary of closed files existed is read by
-// grouping its entries, which gives the same rows, only slower.
-bool HistoryStore::hasSummaryTable() const
-{
-    return Engine::hasTable(m_db, QStringLiteral("hfile_summary"));
-}
-
 QList<HistorySummary> HistoryStore::summaries(const QDate& from, const QDate& to) const
 {
     QSqlQuery query = Sql::exec(
         m_db,
-        hasSummaryTable()
-            ? QStringLiteral("select hs_date,hs_fileno,hs_description,hs_amt from hfile_summary "
-                             "where hs_date>=? and hs_date<=? order by hs_date,hs_fileno,hs_description")
-            : QStringLiteral("select hf_date,hf_fileno,hf_description,sum(hf_amt) as AmtTotal from hfile "
-                             "where hf_date>=? and hf_date<=? "
-                             "group by hf_date,hf_fileno,hf_description order by hf_date asc"),
+        QStringLiteral("select hs_date,hs_fileno,hs_description,hs_amt from hfile_summary "
+                       "where hs_date>=? and hs_date<=? order by hs_date,hs_fileno,hs_description"),
         rangeValues(from, to));
     QList<HistorySummary> result;
     while (query.next()) {
@@ -49,10 +38,7 @@ qint64 HistoryStore::rangeTotal(const QDate& from, const QDate& to) const
 {
     // sum() over no rows is NULL, which reads as 0.
     return Sql::scalar(m_db,
-                       hasSummaryTable()
-                           ? QStringLiteral("select sum(hs_amt) from hfile_summary where hs_date>=? and hs_date<=?")
-                           : QStringLiteral("select sum(hf_amt) as AmtTotal from hfile "
-                                            "where hf_date>=? and hf_date<=?"),
+                       QStringLiteral("select sum(hs_amt) from hfile_summary where hs_date>=? and hs_date<=?"),
                        rangeValues(from, to))
         .toLongLong();
 }

@@ -31,9 +31,6 @@ public:
 
     explicit HistoryStore(QSqlDatabase& db) : m_db(db) {}
 
-    // The database keeps a summary row per closed file (see Schema).
-    bool hasSummaryTable() const;
-
     // Ordered by date; files of one date in the database's order.
     QList<HistorySummary> summaries(const QDate& from, const QDate& to) const;
     // All amounts of the range; 0 when it holds nothing.

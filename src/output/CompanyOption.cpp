@@ -1,20 +1,13 @@
 #include "output/CompanyOption.h"
 
 #include "db/AuditTrail.h"
-#include "db/Engine.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
 #include "output/diskTexts.h"
 #include "platform/Failure.h"
 
-namespace {
-const QString kTable = QStringLiteral("company_option");
-}
-
 int CompanyOption::of(const QSqlDatabase& db) const
 {
-    if (!Engine::hasTable(db, kTable))
-        return fallback;
     const QVariant kept = Sql::scalar(db, QStringLiteral("select co_value from company_option where co_key=?"), {key});
     bool ok = false;
     const int value = kept.toString().toInt(&ok);
@@ -25,8 +18,6 @@ void CompanyOption::set(const QSqlDatabase& db, int value) const
 {
     if (value < least || value > most)
         throw Failure(refused.arg(least).arg(most));
-    if (!Engine::hasTable(db, kTable))
-        throw Failure(DiskTexts::kNoOptions);
     QSqlDatabase connection = db;
     TransactionGuard transaction(connection);
     const qint64 old = of(db);

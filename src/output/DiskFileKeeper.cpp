@@ -179,15 +179,6 @@ void DiskFileKeeper::writeHeld(DiskFileSource source, const QStringList& filenos
                                const QStringList& overrides) const
 {
     QSqlDatabase db = m_db;
-    if (!m_log.isAvailable()) {
-        TransactionGuard transaction(db);
-        const DiskFileResult result = heldResult(DiskFileWriter(db));
-        FileReleaseStore(db).refuseUnreleased(filenos);
-        if (!isCallersStream(target))
-            WholeFile::write(target, result.content);
-        transaction.commit();
-        return;
-    }
     const QString folder = QFileInfo(m_programFolder).absoluteFilePath();
     // The folder before the company, as every change of the folder takes them.
     const FolderLock lock(folder);

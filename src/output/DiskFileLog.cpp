@@ -20,7 +20,6 @@
 namespace {
 
 const QString kTable = QStringLiteral("diskfile_log");
-const QString kRecordTable = QStringLiteral("diskfile_record");
 constexpr int kAccountBytes = 10;
 constexpr int kAmountBytes = 10;
 const QChar kFilenoSeparator = u' ';
@@ -69,11 +68,6 @@ DiskFileSource DiskFileLog::sourceOf(const QString& modeText)
                                                                       : DiskFileSource::Current;
 }
 
-bool DiskFileLog::isAvailable() const
-{
-    return Engine::hasTable(m_db, kTable);
-}
-
 void DiskFileLog::add(const DiskFileLogEntry& entry) const
 {
     QSqlDatabase db = m_db;
@@ -109,15 +103,13 @@ void DiskFileLog::record(const DiskFileLogEntry& entry) const
         entry.overrides.isEmpty() ? entry.target : entry.target + DiskTexts::kOverridden.arg(entry.overrides.join(u','));
     AuditTrail(db).record(
         {AuditAction::BankFileWritten, entry.filenos.join(kFilenoSeparator), detail, std::nullopt, entry.total});
-    if (Engine::hasTable(db, kRecordTable)) {
-        const QVariant id = Sql::scalar(db, QStringLiteral("select max(dl_id) from diskfile_log"));
-        QList<QStringList> rows;
-        rows.reserve(entry.sent.size());
-        for (const SentRecord& sent : entry.sent)
-            rows << QStringList{id.toString(), sent.account, QString::number(sent.amount)};
-        TextRows::insert(db, QStringLiteral("insert into diskfile_record (dr_log,dr_acno,dr_amt)"), rows,
-                         {QStringLiteral("BIGINT"), QStringLiteral("TEXT"), QStringLiteral("BIGINT")});
-    }
+    const QVariant id = Sql::scalar(db, QStringLiteral("select max(dl_id) from diskfile_log"));
+    QList<QStringList> rows;
+    rows.reserve(entry.sent.size());
+    for (const SentRecord& sent : entry.sent)
+        rows << QStringList{id.toString(), sent.account, QString::number(sent.amount)};
+    TextRows::insert(db, QStringLiteral("insert into diskfile_record (dr_log,dr_acno,dr_amt)"), rows,
+                     {QStringLiteral("BIGINT"), QStringLiteral("TEXT"), QStringLiteral("BIGINT")});
     FileStateStore(db).markWritten(entry.source == DiskFileSource::History ? FileSource::History
                                                                             : FileSource::Current,
                                    entry.filenos, entry.written.date());
@@ -144,8 +136,6 @@ std::optional<QDateTime> DiskFileLog::lastWriteSince(const QString& sha256, cons
 SentBefore DiskFileLog::sentSince(const QList<SentRecord>& records, const QDateTime& since) const
 {
     SentBefore before;
-    if (!Engine::hasTable(m_db, kRecordTable))
-        return before;
     using Key = std::pair<QString, qint64>;
     std::map<Key, int> wanted;
     for (const SentRecord& record : records)

@@ -38,13 +38,11 @@ struct DiskFileLogEntry {
 };
 
 // The record of every bank file written, in the company database's
-// diskfile_log. An older company file has no such table: then there is
-// nothing to read and add() must not be called. Statements throw Failure.
+// diskfile_log. Statements throw Failure.
 class DiskFileLog {
 public:
     explicit DiskFileLog(const QSqlDatabase& db) : m_db(db) {}
 
-    bool isAvailable() const;
     // Adds the entry, its records and the written state of its files in one
     // transaction, unless the same write is recorded already, so a change
     // finished again at a start-up records it once.

@@ -2,7 +2,6 @@
 
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
-#include "db/Engine.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
 #include "folder/KeptCopiesShift.h"
@@ -15,8 +14,6 @@ void KeptCopyRecord::follow(const QString& databasePath, int from, int to)
     const QFileInfo file(databasePath);
     Connection connection(ConnectionString::build(file.absolutePath(), file.fileName()));
     QSqlDatabase& db = connection.db();
-    if (!Engine::hasTable(db, QStringLiteral("diskfile_log")))
-        return;
     TransactionGuard transaction(db);
     QSqlQuery copies = Sql::exec(db, QStringLiteral("SELECT dl_id, dl_copy FROM diskfile_log WHERE dl_copy <> ''"));
     QList<std::pair<qint64, QString>> moved;

@@ -21,8 +21,6 @@ std::optional<QString> ResendRule::finding(DiskFileSource source, const QStringL
 std::optional<QString> ResendRule::sameRun(DiskFileSource source, const QStringList& filenos) const
 {
     const FileStateStore states(m_db);
-    if (!states.isAvailable())
-        return std::nullopt;
     const FileSource table = source == DiskFileSource::History ? FileSource::History : FileSource::Current;
     QStringList sent;
     QDate last;
@@ -41,8 +39,6 @@ std::optional<QString> ResendRule::sameRun(DiskFileSource source, const QStringL
 std::optional<QString> ResendRule::withinWindow(const QString& sha256, const QList<SentRecord>& records) const
 {
     const DiskFileLog log(m_db);
-    if (!log.isAvailable())
-        return std::nullopt;
     const QDateTime since(m_clock.today().addDays(1 - m_days), QTime(0, 0));
     if (const auto written = log.lastWriteSince(sha256, since))
         return DiskTexts::kSameBytes.arg(HistoryDate::shortText(written->date()));

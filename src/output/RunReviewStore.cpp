@@ -47,8 +47,6 @@ QList<Payee> RunReviewStore::payees(DiskFileSource source, const QStringList& fi
 
 std::optional<LastBankFile> RunReviewStore::lastBankFile() const
 {
-    if (!DiskFileLog(m_db).isAvailable())
-        return std::nullopt;
     Sql::Rows last(m_db, QStringLiteral("SELECT dl_id, dl_written, dl_total FROM diskfile_log "
                                         "ORDER BY dl_id DESC LIMIT 1"));
     if (!last.next())

@@ -52,10 +52,8 @@ inline const QString kAskAgain = QStringLiteral("，是否仍要再次製作?");
 inline const QString kAgainRefused = QStringLiteral("%1；要再次製作請加上 --again。");
 // %1, %2 the least and most days.
 inline const QString kResendDaysRefused = QStringLiteral("重複製作的檢查天數須為 %1 到 %2 天。");
-inline const QString kNoOptions = QStringLiteral("此公司資料庫沒有設定表；執行 init 即可加上。");
 // %1 the flags of the questions answered yes, in the audit row's detail.
 inline const QString kOverridden = QStringLiteral("（已確認：%1）");
-inline const QString kNoLog = QStringLiteral("此公司資料庫沒有磁片製作記錄表；執行 init 即可加上。");
 // %1 the path, %2 the system's reason.
 inline const QString kCopyNotKept = QStringLiteral("無法保存磁片檔的副本 %1：%2");
 // %1 why.

@@ -111,9 +111,8 @@ QList<MovedCompany> StoreMigration::toFolder() const
     if (!QFileInfo(templatePath).isFile())
         throw Failure(MigrationTexts::missingTemplate.arg(templatePath));
     {
-        // The copies are made from it: it gets the tables of later versions first.
-        Connection templateDb(ConnectionString::build(m_folder, ProgramFolder::templateFileName()));
-        Schema::addLaterTables(templateDb.db());
+        // The copies are made from it: its opening gives it the tables of later versions first.
+        const Connection templateDb(ConnectionString::build(m_folder, ProgramFolder::templateFileName()));
     }
 
     Connection office(ConnectionString::forServer(service));

@@ -14,7 +14,6 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("file_release");
 const QString kRequired = QStringLiteral("release_required");
 const QString kTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
@@ -30,25 +29,17 @@ FileReleaseStore::FileReleaseStore(const QSqlDatabase& db) : FileReleaseStore(db
 
 FileReleaseStore::FileReleaseStore(const QSqlDatabase& db, const Clock& clock) : m_db(db), m_clock(clock) {}
 
-bool FileReleaseStore::isAvailable() const
-{
-    return Engine::hasTable(m_db, kTable) && Engine::hasTable(m_db, QStringLiteral("company_option"));
-}
-
 bool FileReleaseStore::required() const
 {
-    if (!isAvailable())
-        return false;
     const QVariant stored =
         Sql::scalar(m_db, QStringLiteral("SELECT co_value FROM company_option WHERE co_key = ?"), {kRequired});
-    // Several clerks share a server; a folder is usually one clerk's.
-    return stored.isValid() ? stored.toString() == u"1" : Engine::isServer(m_db);
+    // A company its clerks share as logins of their own is released by a
+    // second one unless set otherwise; a folder is usually one clerk's.
+    return stored.isValid() ? stored.toString() == u"1" : CompanyRights::isSharedByLogins(m_db);
 }
 
 void FileReleaseStore::setRequired(bool required)
 {
-    if (!isAvailable())
-        throw Failure(TransferTexts::releaseUnavailable);
     CompanyRights::requireAdmin(m_db);
     TransactionGuard transaction(m_db);
     Sql::exec(m_db, QStringLiteral("DELETE FROM company_option WHERE co_key = ?"), {kRequired});
@@ -60,8 +51,6 @@ void FileReleaseStore::setRequired(bool required)
 
 std::optional<FileRelease> FileReleaseStore::of(const QString& fileno) const
 {
-    if (!isAvailable())
-        return std::nullopt;
     QSqlQuery row = Sql::exec(
         m_db, QStringLiteral("SELECT rl_by, rl_at, rl_preparer FROM file_release WHERE rl_fileno = ?"), {fileno});
     if (!row.next())
@@ -72,8 +61,6 @@ std::optional<FileRelease> FileReleaseStore::of(const QString& fileno) const
 QHash<QString, FileRelease> FileReleaseStore::all() const
 {
     QHash<QString, FileRelease> releases;
-    if (!isAvailable())
-        return releases;
     QSqlQuery rows = Sql::exec(m_db, QStringLiteral("SELECT rl_fileno, rl_by, rl_at, rl_preparer FROM file_release"));
     while (rows.next())
         releases.insert(rows.value(0).toString(), releaseOf(rows, 1));
@@ -82,8 +69,6 @@ QHash<QString, FileRelease> FileReleaseStore::all() const
 
 QString FileReleaseStore::preparerOf(const QString& fileno) const
 {
-    if (!Engine::hasTable(m_db, QStringLiteral("audit")))
-        return QString();
     // The changes of a file's entries are recorded under its number; a
     // closed file's under its current number, then its cut-off.
     QStringList changes;
@@ -100,13 +85,11 @@ QString FileReleaseStore::preparerOf(const QString& fileno) const
 
 QString FileReleaseStore::me() const
 {
-    return Engine::isServer(m_db) ? CompanyRights::login(m_db) : AuditTrail::userOf(m_db);
+    return AuditTrail::userOf(m_db);
 }
 
 std::optional<QString> FileReleaseStore::whyNotReleaser() const
 {
-    if (!isAvailable())
-        return TransferTexts::releaseUnavailable;
     if (!CompanyRights::has(m_db, Engine::companyName(m_db), Duty::Releaser))
         return RightsTexts::notReleaser.arg(me());
     return std::nullopt;

@@ -28,8 +28,6 @@ public:
     explicit FileReleaseStore(const QSqlDatabase& db);
     FileReleaseStore(const QSqlDatabase& db, const Clock& clock);
 
-    // A company file of a version before releases has them off.
-    bool isAvailable() const;
     bool required() const;
     // On a server the office's admin's.
     void setRequired(bool required);

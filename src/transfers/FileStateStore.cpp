@@ -1,7 +1,5 @@
 #include "transfers/FileStateStore.h"
 
-#include "db/Engine.h"
-
 #include "db/Sql.h"
 #include "rules/HistoryDate.h"
 #include "transfers/texts.h"
@@ -9,8 +7,6 @@
 #include <QSqlQuery>
 
 namespace {
-
-const QString kTable = QStringLiteral("file_state");
 
 QString sourceText(FileSource source)
 {
@@ -56,15 +52,8 @@ QString FileState::key() const
     return QStringLiteral("draft");
 }
 
-bool FileStateStore::isAvailable() const
-{
-    return Engine::hasTable(m_db, kTable);
-}
-
 FileState FileStateStore::of(FileSource source, const QString& fileno) const
 {
-    if (!isAvailable())
-        return {};
     QSqlQuery query = Sql::exec(
         m_db, QStringLiteral("SELECT fs_stage, fs_written FROM file_state WHERE fs_source = ? AND fs_fileno = ?"),
         {sourceText(source), fileno});
@@ -74,8 +63,6 @@ FileState FileStateStore::of(FileSource source, const QString& fileno) const
 QHash<QString, FileState> FileStateStore::all(FileSource source) const
 {
     QHash<QString, FileState> states;
-    if (!isAvailable())
-        return states;
     QSqlQuery query = Sql::exec(
         m_db, QStringLiteral("SELECT fs_fileno, fs_stage, fs_written FROM file_state WHERE fs_source = ?"),
         {sourceText(source)});
@@ -86,8 +73,6 @@ QHash<QString, FileState> FileStateStore::all(FileSource source) const
 
 void FileStateStore::markWritten(FileSource source, const QStringList& filenos, const QDate& day) const
 {
-    if (!isAvailable())
-        return;
     Sql::Statement forget(m_db, QStringLiteral("DELETE FROM file_state WHERE fs_source = ? AND fs_fileno = ?"));
     Sql::Statement mark(m_db, QStringLiteral("INSERT INTO file_state (fs_source, fs_fileno, fs_stage, fs_written) "
                                              "VALUES (?, ?, 'written', ?)"));
@@ -99,8 +84,6 @@ void FileStateStore::markWritten(FileSource source, const QStringList& filenos, 
 
 void FileStateStore::carryToHistory(const QString& fileno, const QString& historyNumber) const
 {
-    if (!isAvailable())
-        return;
     // A number reused after a history deletion starts from what its new file was.
     Sql::exec(m_db, QStringLiteral("DELETE FROM file_state WHERE fs_source = 'history' AND fs_fileno = ?"),
               {historyNumber});

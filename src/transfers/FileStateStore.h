@@ -25,13 +25,11 @@ struct FileState {
     QString key() const;
 };
 
-// The state table. An older company file without it has only drafts, and
-// marking is left out. Statements throw Failure.
+// The state table. Statements throw Failure.
 class FileStateStore {
 public:
     explicit FileStateStore(const QSqlDatabase& db) : m_db(db) {}
 
-    bool isAvailable() const;
     FileState of(FileSource source, const QString& fileno) const;
     // Every file of the table that is not a draft.
     QHash<QString, FileState> all(FileSource source) const;

@@ -7,7 +7,6 @@
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
 #include "transfers/FileStateStore.h"
-#include "history/HistoryStore.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/FieldLimits.h"
@@ -114,12 +113,8 @@ QList<TransferFileItem> TransferFileStore::historyFiles() const
     QSqlQuery query = Sql::exec(
         // A file's descriptions in one order on both engines, which place
         // NULL differently.
-        m_db, HistoryStore(m_db).hasSummaryTable()
-                  ? QStringLiteral("SELECT hs_fileno, hs_description, hs_date FROM hfile_summary "
-                                   "ORDER BY hs_date DESC, hs_fileno DESC, coalesce(hs_description, '')")
-                  : QStringLiteral("SELECT hf_fileno, hf_description, hf_date FROM hfile "
-                                   "GROUP BY hf_fileno, hf_description, hf_date "
-                                   "ORDER BY hf_date DESC, hf_fileno DESC, coalesce(hf_description, '')"));
+        m_db, QStringLiteral("SELECT hs_fileno, hs_description, hs_date FROM hfile_summary "
+                             "ORDER BY hs_date DESC, hs_fileno DESC, coalesce(hs_description, '')"));
     QList<TransferFileItem> files;
     while (query.next())
         files << TransferFileItem{query.value(0).toString(), query.value(1).toString(),

@@ -111,7 +111,6 @@ inline const QString releaseNoSuchFile = QStringLiteral("沒有檔案 %1，無�
 // %1 the file's number, %2 the login or user.
 inline const QString releaseByPreparer =
     QStringLiteral("檔案 %1 最後是由 %2 修改的，須由另一位覆核人員覆核。");
-inline const QString releaseUnavailable = QStringLiteral("此公司資料庫尚無覆核功能，請先執行 init。");
 inline const QString releaseCommand = QStringLiteral("覆核");
 
 } // namespace TransferTexts

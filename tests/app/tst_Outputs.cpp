@@ -117,11 +117,7 @@ private slots:
         Outputs outputs;
         args.replaceInStrings(u"@"_s, outputs.out);
         target.replace(u"@"_s, outputs.out).replace(u"%"_s, outputs.folder.path());
-        // The settings' change is recorded in the company file before the
-        // registry is written, and that record meets the full disk first:
-        // without it the registry's own writer is the one that does.
         if (args.first() == u"set-company") {
-            outputs.folder.exec(u"DROP TABLE audit"_s);
             // A registry just under the limit, which the longest memo takes past it.
             QFile registry(outputs.folder.file(u"ravarivo.ini"_s));
             QVERIFY(registry.open(QIODevice::Append));

@@ -259,15 +259,18 @@ private slots:
         QCOMPARE(cli(folder, {"audit", "--from", "2009/13/1"}).exitCode, 1);
     }
 
-    // A company file from before the record: changes go on, nothing is listed.
-    void olderDatabaseWithoutTheTable()
+    // A company file from before the record gets it when it is opened: its
+    // changes go on and are recorded from then on.
+    void olderDatabaseGetsTheTableWhenOpened()
     {
         TestProgramFolder folder;
         folder.addEmployee("E01", "甲", "1234567890");
         folder.exec("DROP TABLE audit");
         QCOMPARE(cli(folder, {"new-file", "d", "m"}).exitCode, 0);
         QCOMPARE(cli(folder, {"set-company", "0", "--memo", "x"}).exitCode, 0);
-        QCOMPARE(cli(folder, {"audit"}).out, QString());
+        const QStringList lines = cli(folder, {"audit"}).out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(1).contains(AuditTrail::actionText(AuditAction::SettingsChanged)), qPrintable(lines.at(1)));
     }
 };
 

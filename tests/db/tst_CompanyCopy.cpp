@@ -150,13 +150,11 @@ private slots:
         fillEveryTable(folder);
         DatabaseCopy::copy(folder.file(ProgramFolder::templateFileName()), folder.file("target.mdb"));
         const QString targetConn = ConnectionString::build(folder.path(), "target.mdb");
-        {
-            Connection target(targetConn);
-            Sql::exec(target.db(), fault);
-        }
         const QString before = folder.databaseContent("target.mdb");
         CompanySource source(folder.strConn());
         Connection target(targetConn);
+        // In the copy's own connection: a table dropped there stays dropped.
+        Sql::exec(target.db(), fault);
         const QString failure = failureOf([&] {
             TransactionGuard writing(target.db());
             CompanyCopy::copy(source.db(), target.db());

@@ -170,8 +170,8 @@ private slots:
     }
 
     // The entries' unique keys refuse a second entry under one number as a
-    // clash the stores may retry; init gives them to older files once, and
-    // refuses a file that already holds a number twice without changing it.
+    // clash the stores may retry; an older file gets them when it is opened,
+    // and init refuses one whose entries already hold a number twice.
     void entryKeysRefuseDuplicatesAndReachOlderFiles()
     {
         TestProgramFolder folder;
@@ -191,15 +191,22 @@ private slots:
                                                                         company + "\thfile_entry"}));
         QCOMPARE(ProgramFolder::init(folder.path(), "甲"), QStringList());
 
-        folder.exec("DROP INDEX hfile_entry");
-        folder.exec("DROP INDEX mfile_entry");
-        folder.exec("INSERT INTO hfile (hf_fileno, hf_seqno, hf_amt) VALUES ('0910200001', '00001', 300)");
+        {
+            Connection connection(folder.strConn());
+            Sql::exec(connection.db(), "DROP INDEX hfile_entry");
+            Sql::exec(connection.db(), "DROP INDEX mfile_entry");
+            Sql::exec(connection.db(),
+                      "INSERT INTO hfile (hf_fileno, hf_seqno, hf_amt) VALUES ('0910200001', '00001', 300)");
+        }
+        // The file still opens and gets the key its entries allow; the one
+        // they keep out is for the clerk to sort out, and init names it.
         const QString before = folder.databaseContent("ravarivo0.mdb");
         const QString refusal = failureOf([&] { ProgramFolder::init(folder.path(), "甲"); });
         QVERIFY2(refusal.contains(company) && refusal.contains("0910200001"), qPrintable(refusal));
         QCOMPARE(folder.databaseContent("ravarivo0.mdb"), before);
         Connection connection(folder.strConn());
-        QVERIFY(!Engine::hasIndex(connection.db(), "mfile_entry"));
+        QVERIFY(Engine::hasIndex(connection.db(), "mfile_entry"));
+        QVERIFY(!Engine::hasIndex(connection.db(), "hfile_entry"));
     }
 
     void boundValuesAreNeverSql()

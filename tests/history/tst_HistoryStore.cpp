@@ -199,10 +199,12 @@ private slots:
                           "group by 1,2,3 order by 1,2,3"));
         const QStringList summaries = everySummary(db);
         const QList<TransferFileItem> files = TransferFileStore(db, Clock::system()).historyFiles();
+        // A company file without the summary gets it back, built from its
+        // entries, when it is next opened.
         folder->exec("drop table hfile_summary");
-        QVERIFY(!HistoryStore(db).hasSummaryTable());
-        QCOMPARE(everySummary(db), summaries);
-        QCOMPARE(TransferFileStore(db, Clock::system()).historyFiles(), files);
+        Connection reopened(folder->strConn());
+        QCOMPARE(everySummary(reopened.db()), summaries);
+        QCOMPARE(TransferFileStore(reopened.db(), Clock::system()).historyFiles(), files);
     }
 
     void unreadableRangeIsRefusedAndDeletesNothing()

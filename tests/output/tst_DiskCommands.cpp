@@ -249,27 +249,30 @@ private slots:
         }
     }
 
-    void olderCompanyFileWritesWithoutARecord()
+    // A company file from before the record is brought up to date when it
+    // is opened, and then records and keeps what it writes like a new one.
+    void olderCompanyFileIsBroughtUpToDateAndRecordsItsWrites()
     {
         folder->exec(u"DROP TABLE diskfile_log"_qs);
         const QStringList args{u"disk-file"_qs, u"--current"_qs, u"0910200001"_qs, u"--out"_qs, target(),
                                u"--overwrite"_qs};
-        for (int time = 0; time < 2; ++time)
-            QCOMPARE(runCli(folder->path(), args).exitCode, 0);
+        QCOMPARE(runCli(folder->path(), args).exitCode, 0);
         QCOMPARE(fileBytes(target()).size(), 61);
-        QVERIFY(!QFileInfo::exists(folder->file(u"sent"_qs)));
+        QCOMPARE(filesIn(keptCopiesFolder(*folder)).size(), 1);
+        // The same run again is the question before paying twice.
+        QCOMPARE(runCli(folder->path(), args).exitCode, 1);
         const CliResult log = runCli(folder->path(), {u"disk-log"_qs});
-        QCOMPARE(log.exitCode, 1);
-        QCOMPARE(log.err.trimmed(), DiskTexts::kNoLog);
+        QCOMPARE(log.exitCode, 0);
+        QCOMPARE(log.out.split(u'\n', Qt::SkipEmptyParts).size(), 1);
     }
 
     // A bank file without its record loses the question before paying twice.
     void aRecordThatCannotBeWrittenFailsAndKeepsTheOldFile()
     {
-        folder->exec(u"DROP TABLE diskfile_log"_qs);
-        folder->exec(u"CREATE TABLE diskfile_log (dl_id INTEGER CHECK (dl_id < 0), dl_written TEXT, dl_mode TEXT, "
-                     "dl_filenos TEXT, dl_target TEXT, dl_records INTEGER, dl_total INTEGER, dl_sha256 TEXT, "
-                     "dl_copy TEXT)"_qs);
+        folder->execInOne({u"DROP TABLE diskfile_log"_qs,
+                           u"CREATE TABLE diskfile_log (dl_id INTEGER CHECK (dl_id < 0), dl_written TEXT, dl_mode TEXT, "
+                           "dl_filenos TEXT, dl_target TEXT, dl_records INTEGER, dl_total INTEGER, dl_sha256 TEXT, "
+                           "dl_copy TEXT)"_qs});
         writeBytes(target(), "old\r\n");
         const CliResult result = runCli(folder->path(), {u"disk-file"_qs, u"--current"_qs, u"0910200001"_qs,
                                                          u"--out"_qs, target(), u"--overwrite"_qs});

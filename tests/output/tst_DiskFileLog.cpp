@@ -79,9 +79,18 @@ class tst_DiskFileLog : public QObject {
     Q_OBJECT
 
 private slots:
-    void initAddsTheRecordTableToOlderDatabasesOnce()
+    // A company file of an older version gets the current tables at its
+    // first opening, whichever program opens it, every row kept and the
+    // summary of closed files built from its entries; init lists what its
+    // own openings added.
+    void anOlderDatabaseIsBroughtUpToDateOnceWhenOpened()
     {
         TestProgramFolder folder({u"甲"_qs, u"乙"_qs});
+        folder.addHistory({{u"2009-10-20"_qs, u"0910200001"_qs, u"00001"_qs, u"E01"_qs, u"名"_qs, u"1234567893"_qs,
+                            36500, QString(), u"d"_qs}},
+                          1);
+        const QString content = folder.databaseContent(u"ravarivo1.mdb"_qs);
+        const QStringList current = tablesOf(folder.strConn(1));
         // On a server the companies' schemas alone; init names them by schema.
         QStringList strConns{folder.strConn(0), folder.strConn(1)};
         if (!folder.onServer())
@@ -101,29 +110,33 @@ private slots:
             Sql::exec(connection.db(), u"DROP TABLE company_option"_qs);
             Sql::exec(connection.db(), u"DROP TABLE file_release"_qs);
         }
-        // A company file from before the record table still opens.
-        QCOMPARE(tablesOf(folder.strConn(1)), QStringList({u"employee"_qs, u"hfile"_qs, u"mfile"_qs}));
+        QCOMPARE(tablesOf(folder.strConn(1)), current);
+        // Every row of the tables it kept, the closed files' summary built again.
+        QStringList kept = content.split(u'\n');
+        kept.removeIf([](const QString& line) { return line.startsWith(u"company_option\t"_qs); });
+        const QString upToDate = kept.join(u'\n');
+        QCOMPARE(folder.databaseContent(u"ravarivo1.mdb"_qs), upToDate);
 
         const CliResult first = runCli(folder.path(), {u"init"_qs});
         QCOMPARE(first.err, QString());
         QCOMPARE(first.exitCode, 0);
         QString added = u"vesk.html\n"_qs;  // the help page beside the tool, laid out too
-        for (const QString& database : databases) {
+        for (const QString& database : databases.first(databases.size() - 1)) {
             for (const QString& table : {u"diskfile_log"_qs, u"hfile_summary"_qs, u"diskfile_record"_qs,
                                          u"file_state"_qs, u"company_option"_qs, u"audit"_qs, u"file_release"_qs})
                 added += database + u'\t' + table + u'\n';
         }
         QCOMPARE(first.out, added);
         for (const QString& strConn : strConns)
-            QVERIFY(tablesOf(strConn).contains(u"diskfile_log"_qs));
+            QCOMPARE(tablesOf(strConn), current);
 
+        // An opening of a file that is up to date writes nothing.
         const auto before = databaseBytes(folder);
-        const QString content = folder.databaseContent(u"ravarivo1.mdb"_qs);
         const CliResult second = runCli(folder.path(), {u"init"_qs});
         QCOMPARE(second.exitCode, 0);
         QCOMPARE(second.out, QString());
         QCOMPARE(databaseBytes(folder), before);
-        QCOMPARE(folder.databaseContent(u"ravarivo1.mdb"_qs), content);
+        QCOMPARE(folder.databaseContent(u"ravarivo1.mdb"_qs), upToDate);
     }
 
     void keepsTheCopyAndTheRecordOfEachWrite()
@@ -203,7 +216,9 @@ private slots:
                  DiskTexts::kSharedRecords.arg(2).arg(u"2009/10/20、2009/10/23"_qs));
     }
 
-    void aCompanyFileWithoutTheTableKeepsNothing()
+    // Brought up to date when it is opened, a company file from before the
+    // record keeps the record and the copy of what it writes.
+    void aCompanyFileFromBeforeTheRecordKeepsItsWrites()
     {
         TestProgramFolder folder;
         folder.exec(u"DROP TABLE diskfile_log"_qs);
@@ -214,18 +229,14 @@ private slots:
         addFile(folder, DiskFileSource::History, u"0910200001"_qs, {{u"1234567893"_qs, 36500}});
         keeper.write(DiskFileSource::History, {u"0910200001"_qs}, out.filePath(u"salary"_qs), resultOf(1, 36500, bytes));
         QCOMPARE(fileBytes(out.filePath(u"salary"_qs)), bytes);
-        QVERIFY(!newRunFinding(connection.db(), Clock::system(), bytes));
-        QVERIFY(!QFileInfo::exists(folder.file(u"sent"_qs)));
-        QCOMPARE(tablesOf(folder.strConn()), QStringList({u"audit"_qs, u"company_option"_qs, u"diskfile_record"_qs, u"employee"_qs,
-                                                          u"file_release"_qs, u"file_state"_qs, u"hfile"_qs,
-                                                          u"hfile_summary"_qs, u"mfile"_qs}));
+        QVERIFY(newRunFinding(connection.db(), Clock::system(), bytes));
+        QCOMPARE(filesIn(keptCopiesFolder(folder)).size(), 1);
     }
 
     void aRecordThatCannotBeAddedKeepsNoCopy()
     {
         TestProgramFolder folder;
-        folder.exec(u"DROP TABLE diskfile_log"_qs);
-        folder.exec(u"CREATE TABLE diskfile_log (dl_id INTEGER)"_qs);
+        folder.execInOne({u"DROP TABLE diskfile_log"_qs, u"CREATE TABLE diskfile_log (dl_id INTEGER)"_qs});
         Connection connection(folder.strConn());
         const DiskFileKeeper keeper(connection.db(), folder.strConn(), folder.path(), Clock::system());
         const QByteArray bytes = diskLine("1234567893", "0000036500", "");

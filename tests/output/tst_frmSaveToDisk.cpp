@@ -483,26 +483,23 @@ private slots:
         QCOMPARE(filesIn(out->path()), QStringList());
     }
 
-    // A company file from before the record keeps nothing, asks nothing and
-    // still writes the bank file.
-    void bankFileWithoutItsRecord()
+    // A company file from before the record is brought up to date when it
+    // is opened: the bank file is written, recorded and kept like any other.
+    void bankFileOfAnOlderCompanyFileIsRecorded()
     {
         const QStringList titles{SharedTexts::inputTitle, SharedTexts::messageTitle};
         addFiles(1);
         folder->exec(u"DROP TABLE diskfile_log"_qs);
-        for (int time = 0; time < 2; ++time) {
-            prompts->shown.clear();
-            prompts->askAnswers << true;  // overwrite the first one
-            const auto dialog = writeFirstFile();
-            QCOMPARE(dialog->result(), int(QDialog::Accepted));
-            QStringList seen;
-            for (const auto& s : prompts->shown)
-                if (s.kind != u"ask")
-                    seen << s.title;
-            QCOMPARE(seen, titles);
-            QCOMPARE(fileBytes(target()), diskLine("1234567893", "0000000100", AnsiText::encode(u"一月"_qs)));
-        }
-        QCOMPARE(filesIn(keptCopiesFolder(*folder)), QStringList());
+        const auto dialog = writeFirstFile();
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QStringList seen;
+        for (const auto& s : prompts->shown)
+            if (s.kind != u"ask")
+                seen << s.title;
+        QCOMPARE(seen, titles);
+        QCOMPARE(fileBytes(target()), diskLine("1234567893", "0000000100", AnsiText::encode(u"一月"_qs)));
+        QCOMPARE(logOf(*folder).size(), 1);
+        QCOMPARE(filesIn(keptCopiesFolder(*folder)).size(), 1);
     }
 
     // A bank file without its record would lose the question before paying
@@ -510,10 +507,10 @@ private slots:
     void recordRefusedKeepsTheOldFile()
     {
         addFiles(1);
-        folder->exec(u"DROP TABLE diskfile_log"_qs);
-        folder->exec(u"CREATE TABLE diskfile_log (dl_id INTEGER CHECK (dl_id < 0), dl_written TEXT, "
-                     "dl_mode TEXT, dl_filenos TEXT, dl_target TEXT, dl_records INTEGER, "
-                     "dl_total INTEGER, dl_sha256 TEXT, dl_copy TEXT)"_qs);
+        folder->execInOne({u"DROP TABLE diskfile_log"_qs,
+                           u"CREATE TABLE diskfile_log (dl_id INTEGER CHECK (dl_id < 0), dl_written TEXT, "
+                           "dl_mode TEXT, dl_filenos TEXT, dl_target TEXT, dl_records INTEGER, "
+                           "dl_total INTEGER, dl_sha256 TEXT, dl_copy TEXT)"_qs});
         writeBytes(target(), "old\r\n");
         prompts->askAnswers << true;  // overwrite
         const auto dialog = writeFirstFile();

@@ -466,7 +466,6 @@ void tst_frmConfig::auditShowsTheShownCompanysRecordReadOnly()
     {
         Connection second(fixture.folder.strConn(1));
         AuditTrail trail(second.db());
-        QVERIFY(trail.isAvailable());
         trail.recordAlone({AuditAction::EmployeeAdded, QStringLiteral("A001")});
         QCOMPARE(trail.rows().size(), 1);
     }

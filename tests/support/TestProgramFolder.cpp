@@ -114,6 +114,13 @@ void TestProgramFolder::exec(const QString& statement, const QVariantList& value
     Sql::exec(connection.db(), statement, values);
 }
 
+void TestProgramFolder::execInOne(const QStringList& statements, int company) const
+{
+    Connection connection(strConn(company));
+    for (const QString& statement : statements)
+        Sql::exec(connection.db(), statement);
+}
+
 void TestProgramFolder::addEmployee(const QString& id, const QString& name, const QString& acno,
                                     int company) const
 {

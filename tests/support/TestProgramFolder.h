@@ -42,6 +42,9 @@ public:
 
     // Runs statements on company's database (test set-up only).
     void exec(const QString& statement, const QVariantList& values = {}, int company = 0) const;
+    // On one connection: a table dropped and made again in another shape
+    // stays so (an opening brings a missing table back first).
+    void execInOne(const QStringList& statements, int company = 0) const;
     void addEmployee(const QString& id, const QString& name, const QString& acno, int company = 0) const;
     // An entry of a current file, as the file dialog and the entry dialog leave it.
     void addEntry(const QString& fileno, const QString& seqno, const QString& id, const QVariant& amount,

@@ -53,8 +53,6 @@ int diskLog(CliContext& context, CliArgs& args)
     args.finish();
     Connection connection(context.strConn());
     const DiskFileLog log(connection.db());
-    if (!log.isAvailable())
-        throw Failure(DiskTexts::kNoLog);
     CliTable table = context.table({QStringLiteral("written"), QStringLiteral("mode"), QStringLiteral("filenos"),
                                     QStringLiteral("records"), QStringLiteral("total"), QStringLiteral("sha256"),
                                     QStringLiteral("target"), QStringLiteral("copy")});

@@ -8,6 +8,10 @@
 #include "employees/ListAccountCheck.h"
 #include "employees/frmAddEmp.h"
 #include "employees/texts.h"
+#include "transfers/EmployeeDeletion.h"
+#include "transfers/EmployeeDeletionStore.h"
+#include "transfers/frmDelete.h"
+#include "transfers/texts.h"
 #include "platform/FailureReport.h"
 #include "platform/GridRows.h"
 #include "platform/Prompts.h"
@@ -15,6 +19,7 @@
 #include "shell/texts.h"
 
 #include <QAction>
+#include <QAbstractItemDelegate>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -49,7 +54,7 @@ void frmMain::ShowEmployees()
     HideAllViews();
     SetToolbarState(QStringLiteral("init"));
     SetToolbarState(QStringLiteral("employee"));
-    for (QWidget* w : std::initializer_list<QWidget*>{lbTotal, Label1, labFDesrc, label2})
+    for (QWidget* w : std::initializer_list<QWidget*>{lbTotal, Label1})
         w->hide();
     DataGrid1->show();
     if (!m_employeeModel)
@@ -62,7 +67,7 @@ void frmMain::ShowEmployees()
 
 void frmMain::createEmployeeModel()
 {
-    m_employeeModel = new EmployeeGridModel(strConn, this);
+    m_employeeModel = new EmployeeGridModel(m_strConn, this);
     // Told once the grid has finished with its editor.
     connect(m_employeeModel, &EmployeeGridModel::writeFailed, this, &frmMain::tellGridFailure,
             Qt::QueuedConnection);
@@ -101,7 +106,7 @@ void frmMain::RequeryEmployees()
 
 void frmMain::AddEmployee()
 {
-    Connection connection(strConn);
+    Connection connection(m_strConn);
     frmAddEmp dialog(this, [&](const Employee& typed) {
         return EmployeeStore(connection.db()).add(typed.id, typed.name, typed.acno);
     });
@@ -116,7 +121,7 @@ void frmMain::cmdExport_Click()
     if (folder.trimmed().isEmpty())
         return;
     if (!reportingFailure([&] {
-            Connection connection(strConn);
+            Connection connection(m_strConn);
             EmployeeListFile::exportTo(EmployeeStore(connection.db()), folder, programFolder());
         }))
         return;
@@ -138,7 +143,7 @@ void frmMain::cmdImport_Click()
     // The import's failure is told under the program's title.
     if (!reportingFailure(
             [&] {
-                Connection connection(strConn);
+                Connection connection(m_strConn);
                 EmployeeStore store(connection.db());
                 imported = EmployeeListFile::read(path, listFormatOf(chosenFilter));
                 EmployeeImport::replaceList(programFolder(), clock(), store, imported);
@@ -150,4 +155,51 @@ void frmMain::cmdImport_Click()
     const QString warning = ListAccountCheck::warning(ListAccountCheck::failures(imported));
     if (!warning.isEmpty())
         Prompts::instance().tell(warning, SharedTexts::warningTitle);
+}
+
+void frmMain::deleteEmployees()
+{
+    frmDelete dialog(this);
+    Prompts::instance().run(dialog);
+    const std::optional<qint16> deleteType = dialog.deleteType();
+    if (!deleteType)
+        return;
+    if (*deleteType == 1) {
+        const QModelIndex current = DataGrid1->currentIndex();
+        if (!m_employeeModel || DataGrid1->model() != m_employeeModel || !current.isValid()) {
+            Prompts::instance().tell(TransferTexts::NothingToDelete, SharedTexts::messageTitle);
+            return;
+        }
+        EmployeeDeletionStore(conn->db()).removeOne(m_employeeModel->employees().at(current.row()).id);
+        m_employeeModel->requery();
+        // The grid stays on the row that took the deleted one's place.
+        DataGrid1->setCurrentIndex(m_employeeModel->index(std::min(current.row(), m_employeeModel->rowCount() - 1),
+                                                          current.column()));
+    } else if (*deleteType == 2) {
+        // Transfer entries stay; their files show the employees as removed.
+        EmployeeDeletion::removeAll(programFolder(), conn->db(), clock());
+        DataGrid1->setModel(nullptr);
+        DataGrid1->hide();
+        HideAllViews();
+        SetToolbarState(QStringLiteral("init"));
+        Prompts::instance().tell(TransferTexts::TableDeleted, SharedTexts::messageTitle);
+    }
+}
+
+// A toolbar click takes no focus, so a cell the clerk is typing in stays
+// open; what was typed is written before any command acts on the data.
+void frmMain::commitGridEdit()
+{
+    const QModelIndex index = DataGrid1->currentIndex();
+    QWidget* editor = DataGrid1->indexWidget(index);  // the grid sets no index widgets of its own
+    if (!editor)
+        return;
+    QAbstractItemDelegate* delegate = DataGrid1->itemDelegateForIndex(index);
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void frmMain::tellGridFailure(const QString& text, const QString& title)
+{
+    Prompts::instance().tell(text, title);
 }

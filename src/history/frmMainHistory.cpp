@@ -58,7 +58,7 @@ void setCaptions(QAbstractItemModel& model, const QString& captions)
 bool showQueriedRange(frmMain& w, HistoryStore::EntryOrder order)
 {
     ensureHistoryModels(w);
-    w.adoHis1->refresh(w.strConn, w.historyRange.start, w.historyRange.end);
+    w.adoHis1->refresh(w.strConn(), w.historyRange.start, w.historyRange.end);
     if (w.adoHis1->rowCount() == 0)
         return false;
     w.Label4->setText(HistoryTexts::RangeLabel.arg(HistoryDate::shortText(w.historyRange.start),
@@ -66,7 +66,7 @@ bool showQueriedRange(frmMain& w, HistoryStore::EntryOrder order)
     w.Label4->show();
     w.dghis1->show();
     w.dghis1->setCurrentIndex(w.adoHis1->index(0, 0));
-    w.adoHis2->refresh(w.strConn, w.selectedHistoryFileno(), order);
+    w.adoHis2->refresh(w.strConn(), w.selectedHistoryFileno(), order);
     w.dghis2->show();
     w.SetHistoryColumns();
     w.SetHistoryDetailColumns();
@@ -130,7 +130,7 @@ QString frmMain::selectedHistoryFileno() const
 void frmMain::dghis1_RowColChange()
 {
     reportingFailure([this] {
-        adoHis2->refresh(strConn, selectedHistoryFileno(), HistoryStore::EntryOrder::AsStored);
+        adoHis2->refresh(m_strConn, selectedHistoryFileno(), HistoryStore::EntryOrder::AsStored);
         SetHistoryDetailColumns();
     });
 }

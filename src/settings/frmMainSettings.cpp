@@ -13,12 +13,13 @@
 #include "settings/Backups.h"
 #include "settings/CompanySettings.h"
 #include "settings/frmConfig.h"
+#include "transfers/FileView.h"
 
 void frmMain::ShowSettings()
 {
     // Another clerk may have moved the window's company since it was opened.
     std::optional<int> open;
-    if (!reportingFailure([&] { open = CompanyRegistry(programFolder()).companyOf(DBName, strConn); }))
+    if (!reportingFailure([&] { open = CompanyRegistry(programFolder()).companyOf(DBName, m_strConn); }))
         return;
     if (open)
         DBName = CompanyRegistry::databaseFileName(*open);
@@ -44,10 +45,7 @@ void frmMain::followOpenCompany(int index)
     closeCompany();
     DBName = CompanyRegistry::databaseFileName(index);
     // On a server the company's schema is looked up there, which may fail as the opening may.
-    reportingFailure([&] {
-        strConn = CompanyRegistry(programFolder()).strConn(DBName);
-        conn = std::make_unique<Connection>(strConn);
-    });
+    reportingFailure([&] { openCompany(DBName, CompanyRegistry(programFolder()).strConn(DBName)); });
     fun = Mode::None;
     HideAllViews();
     SetToolbarState(QStringLiteral("init"));
@@ -57,7 +55,7 @@ void frmMain::closeCompany()
 {
     // Every model holds a connection to the file the company had; each is
     // made again on the new one when its mode is chosen.
-    dropFileGrid();
+    fileView().drop();
     dghis1->setModel(nullptr);
     dghis2->setModel(nullptr);
     for (QObject* model : std::initializer_list<QObject*>{m_employeeModel, adoHis1, adoHis2})

@@ -20,6 +20,8 @@
 #include "shell/Pictures.h"
 #include "shell/texts.h"
 #include "shell/ToolbarButtons.h"
+#include "shell/MainWindowPlaces.h"
+#include "transfers/FileView.h"
 #include "transfers/GridEnterWalk.h"
 
 #include <QAction>
@@ -40,18 +42,21 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-// The controls below the toolbar are placed in twips from the window's top
-// edge; the central widget starts under the toolbar.
-constexpr int toolbarHeight = 720;
-constexpr int statusBarHeight = 375;
-// The window as laid out, in twips: its starting and its smallest size.
-constexpr int windowWidth = 10608;
-constexpr int windowHeight = 7380;
+using namespace MainWindowPlaces;
 
-QRect belowToolbar(int left, int top, int width, int height)
+namespace {
+
+// The commands that change a company's runs and employees: a clerk's.
+const QStringList clerkCommands{QStringLiteral("add"), QStringLiteral("delete"), QStringLiteral("save"),
+                                QStringLiteral("stop")};
+
+QString captionOf(const QString& key)
 {
-    return twipsRect(left, top - toolbarHeight, width, height);
+    for (const ToolbarButton& button : toolbarButtons()) {
+        if (button.key == key)
+            return button.caption;
+    }
+    return QString();
 }
 
 // The background's wash spans the whole area at every size: a picture of
@@ -150,13 +155,6 @@ void frmMain::createStatusBar()
     m_statusText = new QLabel(StatusBar1);
     m_statusText->setObjectName(QStringLiteral("StatusBar1Text"));
     StatusBar1->addWidget(m_statusText, 1);
-    // The open file's state (written to disk, changed since): the row of the
-    // description has no room left beside the file buttons and the total.
-    labFState = new QLabel(StatusBar1);
-    labFState->setObjectName(QStringLiteral("labFState"));
-    labFState->setContentsMargins(0, 0, twips(120), 0);  // clear of the window's edge
-    StatusBar1->addPermanentWidget(labFState);
-    labFState->hide();
     // A write waiting for another program holds the window still: the bar
     // says why until the window is back at its events.
     BusyWait::setNotice([bar = QPointer<QStatusBar>(StatusBar1)] {
@@ -166,7 +164,6 @@ void frmMain::createStatusBar()
         bar->repaint();
         QTimer::singleShot(0, bar, [bar] { bar->clearMessage(); });
     });
-    createReleaseButton();
 }
 
 void frmMain::createViews()
@@ -191,16 +188,12 @@ void frmMain::createViews()
     };
     button(cmdExport, "cmdExport", ShellTexts::cmdExport, 240, false);
     button(cmdImport, "cmdImport", ShellTexts::cmdImport, 1560, false);
-    button(cmdAddFile, "cmdAddFile", ShellTexts::cmdAddFile, 240, true);
-    button(cmdDelFile, "cmdDelFile", ShellTexts::cmdDelFile, 1560, true);
     const auto onClick = [this](QPushButton* button, void (frmMain::*routine)()) {
         connect(button, &QPushButton::clicked, this,
                 [this, routine] { reportingFailure([this, routine] { (this->*routine)(); }); });
     };
     onClick(cmdExport, &frmMain::cmdExport_Click);
     onClick(cmdImport, &frmMain::cmdImport_Click);
-    onClick(cmdAddFile, &frmMain::cmdAddFile_Click);
-    onClick(cmdDelFile, &frmMain::cmdDelFile_Click);
 
     const auto label = [central, layout](QLabel*& member, const char* name, const QString& caption,
                                          const QRect& place, bool visible, GrowingLayout::Share share = {}) {
@@ -212,8 +205,6 @@ void frmMain::createViews()
         layout->place(member, place, share);
     };
     label(Label4, "Label4", ShellTexts::label4, belowToolbar(120, 960, 5175, 255), false);
-    label(label2, "label2", ShellTexts::label2, belowToolbar(2880, 960, 1215, 255), true);
-    label(labFDesrc, "labFDesrc", QString(), belowToolbar(4080, 960, 2412, 252), true);
     Label1 = new SpacedLabel(central);  // its "元" lies past a run of blanks wider than the label
     label(Label1, "Label1", ShellTexts::label1, belowToolbar(6720, 960, 3375, 255), false, followsRight);
     // 165 twips wider than laid out, to the right: a total of 13 characters
@@ -232,11 +223,17 @@ void frmMain::createViews()
         layout->place(member, place, share);
     };
     grid(DataGrid1, "DataGrid1", belowToolbar(240, 1320, 10095, 5535), fills);
-    GridEnterWalk::install(DataGrid1);  // in every mode, employees as well as a file
+    GridEnterWalk::install(DataGrid1);
     DataGrid1->setItemDelegate(new CheckedCellDelegate(DataGrid1));
     // The history's files above, their entries below, each half of the growth.
     grid(dghis1, "dghis1", belowToolbar(240, 1320, 10095, 2655), {0, 0, 1, 0.5});
     grid(dghis2, "dghis2", belowToolbar(240, 3960, 10095, 2895), {0, 0.5, 1, 0.5});
+    m_fileView = new FileView(*this, central, *layout, StatusBar1);
+}
+
+QSqlDatabase& frmMain::db()
+{
+    return conn->db();
 }
 
 QString frmMain::statusText() const
@@ -252,12 +249,12 @@ void frmMain::setStatusText(const QString& text)
 void frmMain::HideAllViews()
 {
     for (QWidget* view : std::initializer_list<QWidget*>{lbTotal, Label1, Label4, DataGrid1, dghis1, dghis2,
-                                                         label2, labFDesrc, labFState, cmdImport, cmdExport,
-                                                         cmdRelease})
+                                                         cmdImport, cmdExport})
         view->hide();
+    m_fileView->hideAll();
 }
 
-void frmMain::setButtons(const QStringList& keys, bool enabled)
+void frmMain::setButtonsEnabled(const QStringList& keys, bool enabled)
 {
     for (const QString& key : keys)
         tbrButtons.value(key)->setEnabled(enabled);
@@ -270,13 +267,11 @@ void frmMain::SetToolbarState(const QString& key)
                                     [&key](const ToolbarState& s) { return s.key == key; });
     if (state == states.end())
         return;
-    setButtons(state->enables, true);
-    setButtons(state->disables, false);
+    setButtonsEnabled(state->enables, true);
+    setButtonsEnabled(state->disables, false);
     setStatusText(state->status);
-    if (state->hidesFileButtons) {
-        cmdAddFile->hide();
-        cmdDelFile->hide();
-    }
+    if (state->hidesFileButtons)
+        m_fileView->hideFileButtons();
     applyDuties();
 }
 
@@ -289,7 +284,7 @@ const QList<frmMain::ToolbarCommand>& frmMain::toolbarCommands()
         {u"add"_s, &frmMain::AddEntryCommand},
         {u"delete"_s, &frmMain::DeleteCommand},
         {u"save"_s, &frmMain::SaveToDiskCommand},
-        {u"stop"_s, &frmMain::CloseFileToHistory},
+        {u"stop"_s, &frmMain::CutOffCommand},
         {u"print"_s, &frmMain::PrintRegister},
         {u"setSys"_s, &frmMain::ShowSettings},
         {u"help"_s, &frmMain::showHelp},
@@ -302,6 +297,7 @@ void frmMain::tbr_ButtonClick(const QString& key)
 {
     const FailureOperation operation(key);
     commitGridEdit();
+    m_fileView->commitGridEdit();
     // Keys compare exactly; a key without a command does nothing. A command
     // that fails (a database gone, a file that cannot be written) tells the
     // clerk instead of ending the program with the work on screen.
@@ -317,7 +313,12 @@ void frmMain::EnterFileMode()
 {
     fun = Mode::File;
     setStatusText(ShellTexts::modeFile);
-    ShowCurrentFile();
+    m_fileView->ShowCurrentFile();
+}
+
+void frmMain::CutOffCommand()
+{
+    m_fileView->CloseFileToHistory();
 }
 
 void frmMain::EnterHistoryMode()
@@ -337,13 +338,15 @@ void frmMain::AddEntryCommand()
     if (fun == Mode::Employees)
         AddEmployee();
     else if (fun == Mode::File)
-        AddFileEntry();
+        m_fileView->AddFileEntry();
 }
 
 void frmMain::DeleteCommand()
 {
-    if (fun == Mode::Employees || fun == Mode::File)
-        DeleteEmployeesOrEntries();
+    if (fun == Mode::Employees)
+        deleteEmployees();
+    else if (fun == Mode::File)
+        m_fileView->deleteCurrentEntry();
     else if (fun == Mode::History)
         DeleteHistory();
 }
@@ -363,4 +366,26 @@ void frmMain::showHelp()
     m_help->show();
     m_help->raise();
     m_help->activateWindow();
+}
+
+void frmMain::applyDuties()
+{
+    if (!conn)
+        return;
+    if (m_dutiesOf != m_strConn) {
+        m_duties = CompanyRights::dutiesOf(conn->db());
+        m_dutiesOf = m_strConn;
+    }
+    for (const QString& key : clerkCommands) {
+        QAction* action = tbrButtons.value(key);
+        if (!action)
+            continue;
+        if (!m_duties.notClerk.isEmpty())
+            action->setEnabled(false);
+        action->setToolTip(m_duties.notClerk.isEmpty() ? captionOf(key) : m_duties.notClerk);
+    }
+    if (!m_duties.notClerk.isEmpty())
+        cmdImport->setEnabled(false);
+    cmdImport->setToolTip(m_duties.notClerk);
+    m_fileView->applyDuties(m_duties);
 }

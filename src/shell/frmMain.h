@@ -3,7 +3,7 @@
 #include "db/CompanyRights.h"
 #include "history/HistoryRange.h"
 #include "shell/Mode.h"
-#include "transfers/WrittenFileChange.h"
+#include "shell/ViewHost.h"
 
 #include <QHash>
 #include <QList>
@@ -16,6 +16,8 @@ class Clock;
 class Connection;
 struct BackupInfo;
 class EmployeeGridModel;
+class FileView;
+class GrowingLayout;
 class frmHelp;
 class QAction;
 class QLabel;
@@ -29,7 +31,7 @@ class QToolBar;
 // and hand back their results. The routines behind the toolbar live with
 // their rooms (employees/, transfers/, history/, output/, settings/); each
 // room defines its own frmMain members in a file of its own.
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public ViewHost {
     Q_OBJECT
 
 public:
@@ -38,18 +40,24 @@ public:
 
     // ---- public state -------------------------------------------------------
     Mode fun = Mode::None;
-    QString strConn;
     QString DBName = QStringLiteral("ravarivo0.mdb");
-    QString fileno;             // the open transfer file
     bool bln = false;           // the last dialog completed
     HistoryRange historyRange;  // of the last history query
 
-    const QString& programFolder() const { return m_programFolder; }
+    const QString& programFolder() const override { return m_programFolder; }
+    QString strConn() const override { return m_strConn; }
+    QSqlDatabase& db() override;
+    FileView& fileView() const { return *m_fileView; }
+    // The company of the registry's database file dbName opened on its
+    // connection string: the window's connection to it.
+    void openCompany(const QString& dbName, const QString& strConn);
 
     // ---- shell (shell/frmMain.cpp) -----------------------------------------
     void Form_Load();                         // the start-up sequence
-    void HideAllViews();
-    void SetToolbarState(const QString& key);
+    void HideAllViews() override;
+    void SetToolbarState(const QString& key) override;
+    void setButtonsEnabled(const QStringList& keys, bool enabled) override;
+    void setMode(Mode mode) override { fun = mode; }
     void tbr_ButtonClick(const QString& key); // runs the command of the key
     struct ToolbarCommand {
         QString key;
@@ -59,12 +67,13 @@ public:
     void EnterFileMode();                     // fun 2, then the file view
     void EnterHistoryMode();                  // fun 3, then the history query
     void exitProgram();
+    void CutOffCommand();
     void AddEntryCommand();                   // by mode: employee or entry
     void DeleteCommand();                     // by mode: employees/entries or history
     void showHelp();
     QString statusText() const;               // the status bar's one text
     int splashMilliseconds = 2000;            // how long the splash stays
-    const Clock& clock() const { return *m_clock; }  // the day every dated rule reads
+    const Clock& clock() const override { return *m_clock; }  // the day every dated rule reads
     void setClock(const Clock& clock) { m_clock = &clock; }
 
     QToolBar* tbr = nullptr;
@@ -72,13 +81,7 @@ public:
     QStatusBar* StatusBar1 = nullptr;
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdImport = nullptr;
-    QPushButton* cmdAddFile = nullptr;
-    QPushButton* cmdDelFile = nullptr;
     QLabel* Label4 = nullptr;
-    QLabel* label2 = nullptr;
-    QLabel* labFDesrc = nullptr;
-    QLabel* labFState = nullptr;  // the open file's state against the bank
-    bool m_openFileWritten = false;  // as labFState last showed it
     QLabel* Label1 = nullptr;
     QLabel* lbTotal = nullptr;
     QTableView* DataGrid1 = nullptr;
@@ -94,36 +97,10 @@ public:
     void EnterEmployeeMode();                 // fun 1, then the employee view and its buttons
     void RequeryEmployees();                  // after the list changed: grid, columns, focus
 
-    // ---- transfer files (transfers/frmMainFiles.cpp) -----------------------
-    void ShowCurrentFile();
-    void SetFileColumns();
-    void AddFileEntry();                      // the add command in mode 2
-    void DeleteEmployeesOrEntries();          // the delete command in modes 1 and 2
-    bool chooseFile();                        // the file dialog; fileno and bln from its answer
-    void cmdAddFile_Click();
-    void cmdDelFile_Click();
-    void CloseFileToHistory();
-    class FileEntryModel* fileEntries = nullptr;  // the open file's entries while DataGrid1 shows them
-    void bindFileGrid();                      // DataGrid1 on fileno's entries: columns, total
-    void showFileDescription();
-    void showFileState();
-    // Before a change to the open file, the core's questions; overrides are
-    // the warnings passed, which the open file's writes then record.
-    bool mayChangeFile(WrittenFileChange::Change change, QStringList& overrides);
-    void showFileTotal();
-    void dropFileGrid();                      // DataGrid1 detached and hidden, the file's model gone
-    void deleteCurrentEntry();
-    void deleteEmployees();
-    void commitGridEdit();                    // writes a cell of DataGrid1 the clerk is still typing in
+    void deleteEmployees();                   // the delete command in mode 1
+    void commitGridEdit();                    // writes a cell the clerk is still typing in
     void createEmployeeModel();
     void tellGridFailure(const QString& text, const QString& title);  // after the grid is done with its editor
-    // Another clerk changed or removed what the file grid showed: the file
-    // is read anew (or, gone, leaves the window in its start state), then
-    // the clerk is told.
-    void reloadCollidedFile(const QString& text);
-    // Runs a change of the open file as the grid shows it; false when it
-    // collided (then reloaded and told).
-    bool changedAsShown(const std::function<void()>& change);
 
     // ---- history (history/frmMainHistory.cpp) ------------------------------
     void ShowHistory();
@@ -138,13 +115,6 @@ public:
     // ---- bank disk file (output/frmMainDisk.cpp) ---------------------------
     void SaveToDiskCommand();
 
-    // ---- releases and rights (transfers/frmMainRelease.cpp) ----------------
-    QPushButton* cmdRelease = nullptr;        // in the status bar, beside the open file's state
-    void createReleaseButton();
-    void ReleaseCommand();
-    // Where the company requires releases: the open file's, and whether this
-    // login may give it.
-    void showReleaseState();
     // The commands this login has no right to are disabled, saying why.
     void applyDuties();
 
@@ -171,7 +141,6 @@ private:
     void createToolbar();
     void createStatusBar();
     void createViews();
-    void setButtons(const QStringList& keys, bool enabled);
     void setStatusText(const QString& text);
     void startUp(int& step);
     void startUpFailed(const QString& description, int step);
@@ -183,7 +152,8 @@ private:
     // ---- employees (employees/frmMainEmployees.cpp) ------------------------
     EmployeeGridModel* m_employeeModel = nullptr;
 
-    // ---- releases and rights (transfers/frmMainRelease.cpp) ----------------
+    QString m_strConn;
+    FileView* m_fileView = nullptr;
     LoginDuties m_duties;
     QString m_dutiesOf;  // the strConn they were read for
 };

@@ -12,6 +12,7 @@
 #include "shell/frmEn.h"
 #include "shell/frmGetDB.h"
 #include "shell/texts.h"
+#include "transfers/FileView.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -64,11 +65,11 @@ void frmMain::startUp(int& step)
         }
     }
     step = 7;
-    strConn = CompanyRegistry(m_programFolder).strConn(DBName);
+    m_strConn = CompanyRegistry(m_programFolder).strConn(DBName);
     step = 9;  // the grids open their own connections with strConn when a mode shows them
     log.WriteLog(ShellTexts::logSetConnect);
     step = 10;
-    conn = std::make_unique<Connection>(strConn);
+    conn = std::make_unique<Connection>(m_strConn);
     step = 11;
     log.WriteLog(ShellTexts::logOpened);
     step = 12;
@@ -98,11 +99,10 @@ void frmMain::startUpFailed(const QString& description, int step)
     // Without a company database only what does not need one stays reachable.
     for (QAction* button : std::as_const(tbrButtons))
         button->setEnabled(false);
-    setButtons({u"setSys"_s, u"help"_s, u"exit"_s}, true);
+    setButtonsEnabled({u"setSys"_s, u"help"_s, u"exit"_s}, true);
     // The file buttons are visible until the sequence hides them; their
     // commands would act on a connection that never opened.
-    cmdAddFile->hide();
-    cmdDelFile->hide();
+    fileView().hideFileButtons();
     Prompts::instance().tell(description);
 }
 
@@ -110,4 +110,12 @@ void frmMain::closeEvent(QCloseEvent* event)
 {
     conn.reset();
     QMainWindow::closeEvent(event);
+}
+
+void frmMain::openCompany(const QString& dbName, const QString& strConn)
+{
+    conn.reset();
+    DBName = dbName;
+    m_strConn = strConn;
+    conn = std::make_unique<Connection>(m_strConn);
 }

@@ -1,6 +1,7 @@
 // Program folders named with whatever the file system allows: the batch
 // tool and the window open the company inside them, and nothing outside.
 #include "CliRunner.h"
+#include "MainWindowGrids.h"
 #include "ScriptedPrompts.h"
 #include "StartedMainWindow.h"
 #include "db/ConnectionString.h"
@@ -97,11 +98,11 @@ private slots:
         frmMain w(folder);
         startMainWindow(w);
         QCOMPARE(prompts.texts(), QStringList());
-        QCOMPARE(ConnectionString::parse(w.strConn).database, folder + "/ravarivo0.mdb");
+        QCOMPARE(ConnectionString::parse(w.strConn()).database, folder + "/ravarivo0.mdb");
         w.tbr_ButtonClick(QStringLiteral("employee"));
         QCOMPARE(prompts.texts(), QStringList());
-        QCOMPARE(w.DataGrid1->model()->rowCount(), 1);
-        QCOMPARE(w.DataGrid1->model()->index(0, 0).data().toString(), "E01");
+        QCOMPARE(dataGrid(w)->model()->rowCount(), 1);
+        QCOMPARE(dataGrid(w)->model()->index(0, 0).data().toString(), "E01");
 
         QCOMPARE(filesOutside(parent.path(), folder), before);
     }

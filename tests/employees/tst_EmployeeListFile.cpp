@@ -1,4 +1,5 @@
 #include "platform/WholeFile.h"
+#include "MainWindowGrids.h"
 #include "platform/fileTexts.h"
 #include <cerrno>
 #include "db/Connection.h"
@@ -183,9 +184,9 @@ private slots:
                                   {"9", u"陳\u2019一"_qs, "1234567893"}}));
         QCOMPARE(m.w.fun, Mode::Employees);
         QCOMPARE(m.w.statusText(), ShellTexts::modeEmployees);
-        QVERIFY(m.w.cmdImport->isVisible() && m.w.cmdExport->isVisible() && m.w.DataGrid1->isVisible());
-        QCOMPARE(m.w.DataGrid1->model()->rowCount(), 3);
-        QCOMPARE(m.w.DataGrid1->model()->index(0, 0).data().toString(), QStringLiteral("10"));
+        QVERIFY(m.w.cmdImport->isVisible() && m.w.cmdExport->isVisible() && dataGrid(m.w)->isVisible());
+        QCOMPARE(dataGrid(m.w)->model()->rowCount(), 3);
+        QCOMPARE(dataGrid(m.w)->model()->index(0, 0).data().toString(), QStringLiteral("10"));
         Connection connection(m.folder.strConn());
         QCOMPARE(Sql::scalar(connection.db(), QStringLiteral("SELECT count(*) FROM mfile WHERE mf_id = 'E1'")).toInt(), 1);
     }
@@ -204,7 +205,7 @@ private slots:
         QCOMPARE(stored(m.folder), QList<Employee>({{"A1", "甲", "1234567893"}, {"A2", "乙", "1234567890"},
                                                     {"A3", "丙", "0510100001"}}));
         QCOMPARE(m.w.fun, Mode::Employees);
-        QCOMPARE(m.w.DataGrid1->model()->rowCount(), 3);
+        QCOMPARE(dataGrid(m.w)->model()->rowCount(), 3);
     }
 
     void accountWarningNamesTwentyAndCountsTheRest_data()

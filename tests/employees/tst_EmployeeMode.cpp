@@ -1,4 +1,5 @@
 #include "employees/EmployeeGridModel.h"
+#include "transfers/FileView.h"
 #include "employees/frmAddEmp.h"
 #include "employees/texts.h"
 #include "shell/frmMain.h"
@@ -81,8 +82,9 @@ private slots:
                 enabled << a->data().toString();
         QCOMPARE(enabled, QStringList({"file", "history", "add", "delete", "setSys", "help", "exit"}));
         QVERIFY(w.DataGrid1->isVisible() && w.cmdImport->isVisible() && w.cmdExport->isVisible());
-        for (QWidget* hidden : std::initializer_list<QWidget*>{w.lbTotal, w.Label1, w.labFDesrc, w.label2,
-                                                               w.dghis1, w.dghis2, w.cmdAddFile, w.cmdDelFile})
+        for (QWidget* hidden : std::initializer_list<QWidget*>{w.lbTotal, w.Label1, w.fileView().labFDesrc, w.fileView().label2,
+                                                               w.dghis1, w.dghis2, w.fileView().cmdAddFile, w.fileView().cmdDelFile,
+                                                               w.fileView().lbTotal, w.fileView().Label1, w.fileView().DataGrid1})
             QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
         QCOMPARE(gridColumn(w.DataGrid1, 0), QStringList({"10", "9"}));
         QCOMPARE(gridColumn(w.DataGrid1, 1), QStringList({"李四", "王小明"}));

@@ -43,7 +43,7 @@ int main(int argc, char* argv[])
     QTest::mouseClick(remove.Option2, Qt::LeftButton);
     shots.save(remove, "frmDelHis");
 
-    frmSaveToDisk disk(window.strConn, window.programFolder(), Mode::History, window.historyRange.start, window.historyRange.end, &window);
+    frmSaveToDisk disk(window.strConn(), window.programFolder(), Mode::History, window.historyRange.start, window.historyRange.end, &window);
     disk.show();
     disk.lstCurrent->item(1)->setSelected(true);
     QTest::mouseClick(disk.cmdTR, Qt::LeftButton);

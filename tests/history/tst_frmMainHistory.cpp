@@ -1,4 +1,5 @@
 #include "HistoryFixture.h"
+#include "transfers/FileView.h"
 #include "ScriptedPrompts.h"
 #include "StartedMainWindow.h"
 
@@ -90,7 +91,8 @@ QStringList visibleViews(const frmMain& w)
 {
     QStringList names;
     for (QWidget* view : std::initializer_list<QWidget*>{w.lbTotal, w.Label1, w.Label4, w.DataGrid1, w.dghis1,
-                                                         w.dghis2, w.label2, w.labFDesrc, w.cmdImport, w.cmdExport})
+                                                         w.dghis2, w.fileView().label2, w.fileView().labFDesrc, w.cmdImport, w.cmdExport,
+                                                         w.fileView().lbTotal, w.fileView().Label1, w.fileView().DataGrid1})
         if (view->isVisible())
             names << view->objectName();
     return names;

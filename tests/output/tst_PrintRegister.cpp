@@ -1,4 +1,5 @@
 #include "DiskFixture.h"
+#include "MainWindowGrids.h"
 #include "ScriptedPrompts.h"
 #include "StartedMainWindow.h"
 #include "TestProgramFolder.h"
@@ -88,7 +89,7 @@ private slots:
         frmMain w(folder.path());
         startMainWindow(w, day);
         w.fun = Mode::File;
-        w.fileno = fileno;
+        w.fileView().openFile(fileno);
 
         const Preview seen = previewOf(w, prompts);
 
@@ -127,13 +128,13 @@ private slots:
             QTest::mouseClick(files.cmdLoad, Qt::LeftButton);
         };
         w.tbr_ButtonClick(u"file"_s);
-        QCOMPARE(w.fileno, u"0910200001"_s);
-        const QModelIndex last = w.DataGrid1->model()->index(31, FileEntryModel::Amount);
-        w.DataGrid1->setCurrentIndex(last);
+        QCOMPARE(w.fileView().fileno(), u"0910200001"_s);
+        const QModelIndex last = dataGrid(w)->model()->index(31, FileEntryModel::Amount);
+        dataGrid(w)->setCurrentIndex(last);
         QApplication::setActiveWindow(&w);
-        w.DataGrid1->edit(last);
+        dataGrid(w)->edit(last);
         QWidget* editor = QApplication::focusWidget();
-        QVERIFY(editor && w.DataGrid1->isAncestorOf(editor));
+        QVERIFY(editor && dataGrid(w)->isAncestorOf(editor));
         QTest::keyClicks(editor, u"500"_s);
         if (pressEnter) {
             QTest::keyClick(editor, Qt::Key_Return);
@@ -237,9 +238,9 @@ private slots:
         ScriptedPrompts prompts;
         frmMain w(folder.path());
         startMainWindow(w, day);
-        folder.exec(u"DROP TABLE mfile"_s);
         w.fun = Mode::File;
-        w.fileno = u"0910200001"_s;
+        w.fileView().openFile(u"0910200001"_s);
+        folder.exec(u"DROP TABLE mfile"_s);
 
         const Preview seen = previewOf(w, prompts);
 

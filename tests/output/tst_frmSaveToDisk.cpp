@@ -1,4 +1,7 @@
 #include "DiskFixture.h"
+#include "MainWindowGrids.h"
+#include "folder/CompanyRegistry.h"
+#include "platform/Failure.h"
 #include "db/ConnectionString.h"
 #include "ScriptedPrompts.h"
 
@@ -621,7 +624,7 @@ private slots:
                              .id = u"E01"_qs, .acno = u"1"_qs, .amt = 1, .memo = QVariant(),
                              .description = u"乙"_qs}});
         frmMain w(folder->path());
-        w.strConn = folder->strConn();
+        w.openCompany(CompanyRegistry::databaseFileName(0), folder->strConn());
         w.fun = Mode::History;
         w.historyRange = {QDate(2009, 10, 20), QDate(2009, 10, 20)};
         QStringList listed;
@@ -662,18 +665,16 @@ private slots:
         addFiles(1);
         folder->addEntry(fileno(0), u"00002"_qs, u"E02"_qs, 5, u"m"_qs, kMonths.at(0));
         frmMain w(folder->path());
-        w.strConn = folder->strConn();
+        w.openCompany(CompanyRegistry::databaseFileName(0), folder->strConn());
         w.fun = Mode::File;
-        w.fileno = fileno(0);
         w.show();
-        w.bindFileGrid();
-        w.DataGrid1->show();
+        w.fileView().openFile(fileno(0));
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const QModelIndex amount = w.DataGrid1->model()->index(0, FileEntryModel::Amount);
-        w.DataGrid1->setCurrentIndex(amount);
-        w.DataGrid1->edit(amount);
+        const QModelIndex amount = dataGrid(w)->model()->index(0, FileEntryModel::Amount);
+        dataGrid(w)->setCurrentIndex(amount);
+        dataGrid(w)->edit(amount);
         QWidget* editor = QApplication::focusWidget();
-        QVERIFY(editor && editor != w.DataGrid1);
+        QVERIFY(editor && editor != dataGrid(w));
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, u"777"_qs);
         // Another clerk's change of another entry.
@@ -686,14 +687,17 @@ private slots:
         };
         w.SaveToDiskCommand();
         QCOMPARE(listed, QStringList{u"一月"_qs});
-        QCOMPARE(w.DataGrid1->model()->index(1, FileEntryModel::Memo).data().toString(), u"stored"_qs);
-        QCOMPARE(w.DataGrid1->model()->index(0, FileEntryModel::Amount).data(Qt::EditRole).toInt(), 777);
+        QCOMPARE(dataGrid(w)->model()->index(1, FileEntryModel::Memo).data().toString(), u"stored"_qs);
+        QCOMPARE(dataGrid(w)->model()->index(0, FileEntryModel::Amount).data(Qt::EditRole).toInt(), 777);
     }
 
     void saveCommandReportsADatabaseThatCannotBeOpened()
     {
         frmMain w(folder->path());
-        w.strConn = ConnectionString::forCompany(folder->path(), u"ravarivo7.mdb"_qs, folder->service());
+        // The window's own connection fails first; the command must tell it too.
+        QVERIFY_THROWS_EXCEPTION(Failure, w.openCompany(u"ravarivo7.mdb"_qs, ConnectionString::forCompany(
+                                                                                folder->path(), u"ravarivo7.mdb"_qs,
+                                                                                folder->service())));
         w.fun = Mode::File;
         w.tbr_ButtonClick(u"save"_qs);
         QCOMPARE(prompts->shown.size(), 1);

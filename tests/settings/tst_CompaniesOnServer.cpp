@@ -3,6 +3,7 @@
 // moving one number down while their schemas stay, so a clerk who has one
 // open goes on working in his own.
 #include "CliRunner.h"
+#include "MainWindowGrids.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/Sql.h"
@@ -286,7 +287,7 @@ private slots:
         };
         frmMain main(folder.path());
         startMainWindow(main);
-        const QString opened = main.strConn;
+        const QString opened = main.strConn();
         QCOMPARE(opened, folder.strConn(2));
         QCOMPARE(runCli(folder.path(), {"remove-company", "0"}).exitCode, 0);  // another clerk
 
@@ -295,10 +296,10 @@ private slots:
         QCOMPARE(prompts.texts(), (QStringList{SettingsTexts::confirmRemove, SettingsTexts::confirmAdd}));
         QCOMPARE(folder.listing(), (QStringList{"0\t丙\t丙", "1\t丁\t丁", "2\t\t"}));
         QCOMPARE(main.DBName, CompanyRegistry::databaseFileName(0));
-        QCOMPARE(main.strConn, opened);
+        QCOMPARE(main.strConn(), opened);
         main.tbr_ButtonClick(QStringLiteral("employee"));
-        QCOMPARE(main.DataGrid1->model()->rowCount(), 1);
-        QCOMPARE(main.DataGrid1->model()->index(0, 1).data().toString(), QStringLiteral("丙"));
+        QCOMPARE(dataGrid(main)->model()->rowCount(), 1);
+        QCOMPARE(dataGrid(main)->model()->index(0, 1).data().toString(), QStringLiteral("丙"));
     }
 };
 

@@ -2,6 +2,7 @@
 // clerks and a releaser on two companies, each login in a program folder
 // of its own as on its own machine.
 #include "CliRunner.h"
+#include "transfers/FileView.h"
 #include "TestServer.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
@@ -272,25 +273,25 @@ private slots:
         const QString fileno = office.preparedRun();
         {
             DeskWindow clerk(*office.clerk, fileno);
-            QVERIFY(clerk.window.labFState->text().endsWith(TransferTexts::releasePending));
-            QVERIFY(clerk.window.cmdRelease->isVisible());
-            QVERIFY(!clerk.window.cmdRelease->isEnabled());
-            QCOMPARE(clerk.window.cmdRelease->toolTip(), RightsTexts::notReleaser.arg(office.clerk->login));
+            QVERIFY(clerk.window.fileView().labFState->text().endsWith(TransferTexts::releasePending));
+            QVERIFY(clerk.window.fileView().cmdRelease->isVisible());
+            QVERIFY(!clerk.window.fileView().cmdRelease->isEnabled());
+            QCOMPARE(clerk.window.fileView().cmdRelease->toolTip(), RightsTexts::notReleaser.arg(office.clerk->login));
             QVERIFY(clerk.window.tbrButtons.value(u"save"_s)->isEnabled());
             clerk.shoot(u"rights-clerk"_s);
         }
         DeskWindow releaser(*office.releaser, fileno);
-        QVERIFY(releaser.window.cmdRelease->isEnabled());
+        QVERIFY(releaser.window.fileView().cmdRelease->isEnabled());
         for (const QString& key : {u"add"_s, u"delete"_s, u"save"_s, u"stop"_s}) {
             QVERIFY2(!releaser.window.tbrButtons.value(key)->isEnabled(), qPrintable(key));
             QCOMPARE(releaser.window.tbrButtons.value(key)->toolTip(),
                      RightsTexts::notClerk.arg(office.releaser->login));
         }
         releaser.shoot(u"rights-releaser"_s);
-        QTest::mouseClick(releaser.window.cmdRelease, Qt::LeftButton);
+        QTest::mouseClick(releaser.window.fileView().cmdRelease, Qt::LeftButton);
         QVERIFY(releaser.prompts.shown.isEmpty());
-        QVERIFY2(releaser.window.labFState->text().contains(u"已覆核 ("_s + office.releaser->login),
-                 qPrintable(releaser.window.labFState->text()));
+        QVERIFY2(releaser.window.fileView().labFState->text().contains(u"已覆核 ("_s + office.releaser->login),
+                 qPrintable(releaser.window.fileView().labFState->text()));
         releaser.shoot(u"rights-released"_s);
     }
 

@@ -1,4 +1,6 @@
 #include "CompanyFixture.h"
+#include "folder/CompanyRegistry.h"
+#include "MainWindowGrids.h"
 #include "db/AuditTrail.h"
 #include "db/Connection.h"
 #include "folder/ProgramFolder.h"
@@ -422,8 +424,8 @@ void tst_frmConfig::showSettingsRefusesRemovingTheOpenCompany()
         ran = true;
     };
     frmMain main(fixture.folder.path());
-    main.DBName = CompanyRegistry::databaseFileName(1);
-    main.strConn = fixture.folder.strConn(1);  // a server finds the window's company by it
+    // A server finds the window's company by its connection string.
+    main.openCompany(CompanyRegistry::databaseFileName(1), fixture.folder.strConn(1));
 
     main.ShowSettings();
 
@@ -451,12 +453,12 @@ void tst_frmConfig::removalBeforeTheOpenCompanyMovesTheMainWindowWithIt()
 
     QCOMPARE(prompts.texts(), QStringList{SettingsTexts::confirmRemove});
     QCOMPARE(main.DBName, CompanyRegistry::databaseFileName(1));
-    QCOMPARE(main.strConn, fixture.folder.strConn(1));
+    QCOMPARE(main.strConn(), fixture.folder.strConn(1));
     QCOMPARE(CompanySettings(fixture.folder.path()).details(1), fixture.companies.at(2));
     // The window goes on with its own company's employees.
     main.tbr_ButtonClick(QStringLiteral("employee"));
-    QCOMPARE(main.DataGrid1->model()->rowCount(), 1);
-    QCOMPARE(main.DataGrid1->model()->index(0, 1).data().toString(), fixture.companies.at(2).name);
+    QCOMPARE(dataGrid(main)->model()->rowCount(), 1);
+    QCOMPARE(dataGrid(main)->model()->index(0, 1).data().toString(), fixture.companies.at(2).name);
 }
 
 // The record of the company on the shown tab, not of the first one.

@@ -1,4 +1,5 @@
 #include "db/Connection.h"
+#include "MainWindowGrids.h"
 #include "db/ConnectionString.h"
 #include "employees/texts.h"
 #include "db/Sql.h"
@@ -53,7 +54,7 @@ private slots:
         QVERIFY(shown.at(0).startsWith(BackupTexts::confirmRestore.left(5)));
         QVERIFY(shown.at(1).startsWith(BackupTexts::restored.left(4)));
         w.tbr_ButtonClick(u"employee"_qs);
-        QCOMPARE(w.DataGrid1->model()->rowCount(), 1);
+        QCOMPARE(dataGrid(w)->model()->rowCount(), 1);
         QCOMPARE(Backups(folder.path()).list().size(), 2);  // the state before it kept
         QVERIFY(Backups(folder.path()).list().constLast().path == backup);
     }

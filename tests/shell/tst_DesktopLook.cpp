@@ -1,6 +1,7 @@
 // What the clerk reads at a glance: Qt's own texts in Chinese, and texts
 // whole at the laid-out sizes in the fonts the program installs.
 #include "platform/Application.h"
+#include "transfers/FileView.h"
 #include "platform/Fonts.h"
 #include "platform/Prompts.h"
 #include "platform/SpacedLabel.h"
@@ -62,19 +63,19 @@ private slots:
     {
         TestProgramFolder folder;
         frmMain w(folder.path());
-        w.lbTotal->setText(QStringLiteral("9,999,999,999"));
-        const QFontMetrics metrics(w.lbTotal->font());
-        const int totalWidth = metrics.horizontalAdvance(w.lbTotal->text());
-        QVERIFY(totalWidth <= w.lbTotal->contentsRect().width());
-        const int totalLeft = w.lbTotal->geometry().right() + 1 - totalWidth;
-        QVERIFY(w.Label1->x() + metrics.horizontalAdvance(QStringLiteral("轉帳總金額：")) < totalLeft);
+        w.fileView().lbTotal->setText(QStringLiteral("9,999,999,999"));
+        const QFontMetrics metrics(w.fileView().lbTotal->font());
+        const int totalWidth = metrics.horizontalAdvance(w.fileView().lbTotal->text());
+        QVERIFY(totalWidth <= w.fileView().lbTotal->contentsRect().width());
+        const int totalLeft = w.fileView().lbTotal->geometry().right() + 1 - totalWidth;
+        QVERIFY(w.fileView().Label1->x() + metrics.horizontalAdvance(QStringLiteral("轉帳總金額：")) < totalLeft);
 
-        auto* caption = qobject_cast<SpacedLabel*>(w.Label1);
+        auto* caption = qobject_cast<SpacedLabel*>(w.fileView().Label1);
         QVERIFY(caption);
         QCOMPARE(caption->text(), QStringLiteral("轉帳總金額：") + QString(28, u' ') + QStringLiteral("元"));
         QVERIFY(caption->paintedWidth() <= caption->width());
         const qreal yuanLeft = caption->x() + caption->paintedWidth() - metrics.horizontalAdvance(QStringLiteral("元"));
-        QVERIFY(w.lbTotal->geometry().right() + 1 <= yuanLeft);
+        QVERIFY(w.fileView().lbTotal->geometry().right() + 1 <= yuanLeft);
     }
 
     // A file of many entries near the amount limit: every digit still shows.
@@ -82,7 +83,7 @@ private slots:
     {
         TestProgramFolder folder;
         frmMain w(folder.path());
-        auto* total = qobject_cast<WholeTextLabel*>(w.lbTotal);
+        auto* total = qobject_cast<WholeTextLabel*>(w.fileView().lbTotal);
         QVERIFY(total);
         total->setText(QStringLiteral("999,999,999,900,001"));
         const QFontMetricsF metrics(total->paintedFont());

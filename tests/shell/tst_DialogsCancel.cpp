@@ -36,7 +36,7 @@ Opened open(const QString& name, frmMain& w, const TestProgramFolder& folder)
     if (name == u"frmDelete")
         return opened(std::make_unique<frmDelete>(&w), &frmDelete::deleteType);
     if (name == u"frmFileAdd")
-        return opened(std::make_unique<frmFileAdd>(&w, w.strConn, w.clock(), FileOpening{}), &frmFileAdd::chosenFile);
+        return opened(std::make_unique<frmFileAdd>(&w, w.strConn(), w.clock(), FileOpening{}), &frmFileAdd::chosenFile);
     if (name == u"frmQuery")
         return opened(std::make_unique<frmQuery>(QDate(2009, 10, 20), &w), &frmQuery::range);
     if (name == u"frmGetDB")
@@ -44,7 +44,7 @@ Opened open(const QString& name, frmMain& w, const TestProgramFolder& folder)
     if (name == u"frmDelHis")
         return opened(std::make_unique<frmDelHis>(&w), &frmDelHis::choice);
     if (name == u"frmAddFile")
-        return opened(std::make_unique<frmAddFile>(&w, w.strConn, frmAddFile::Store{}), &frmAddFile::added);
+        return opened(std::make_unique<frmAddFile>(&w, w.strConn(), frmAddFile::Store{}), &frmAddFile::added);
     return opened(std::make_unique<frmAddEmp>(&w, frmAddEmp::Store{}), &frmAddEmp::added);
 }
 } // namespace
@@ -73,7 +73,7 @@ private slots:
         TestProgramFolder folder({QStringLiteral("甲"), QStringLiteral("乙")});
         ScriptedPrompts prompts;
         frmMain w(folder.path());
-        w.strConn = folder.strConn();
+        w.openCompany(CompanyRegistry::databaseFileName(0), folder.strConn());
         Opened shown = open(dialog, w, folder);
         shown.dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown.dialog.get()));

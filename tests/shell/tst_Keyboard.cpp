@@ -1,4 +1,5 @@
 #include "settings/frmConfig.h"
+#include "transfers/FileView.h"
 #include "shell/frmGetDB.h"
 #include "shell/frmHelp.h"
 #include "shell/frmMain.h"
@@ -172,7 +173,7 @@ private slots:
             QTest::keyClick(files.lstCurr, Qt::Key_Return);
         };
         QTest::keyClick(focusedIn(w), Qt::Key_F, Qt::AltModifier);
-        QTRY_COMPARE(w.fileno, QStringLiteral("0910200001"));
+        QTRY_COMPARE(w.fileView().fileno(), QStringLiteral("0910200001"));
 
         QString previewed;
         prompts.dialogHandlers << [&previewed](QDialog& dialog) {

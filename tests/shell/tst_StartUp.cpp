@@ -1,4 +1,5 @@
 #include "db/Connection.h"
+#include "transfers/FileView.h"
 #include "folder/CompanyRegistry.h"
 #include "output/DiskFileLog.h"
 #include "platform/AnsiText.h"
@@ -184,7 +185,7 @@ private slots:
         QVERIFY(prompts.shown.isEmpty());
         QCOMPARE(w.DBName, QStringLiteral("ravarivo0.mdb"));
         QCOMPARE(w.windowTitle(), SharedTexts::appTitle);
-        QCOMPARE(w.strConn, folder.strConn(0));
+        QCOMPARE(w.strConn(), folder.strConn(0));
         QCOMPARE(logLines(folder), sevenLines);
         QCOMPARE(enabledKeys(w), initButtons);
         QCOMPARE(w.statusText(), QString());
@@ -219,7 +220,7 @@ private slots:
         for (int i = 0; i < companies; ++i)
             QCOMPARE(seen.tops.at(i), twips(360 * (i + 1)));
         QCOMPARE(w.DBName, QStringLiteral("ravarivo%1.mdb").arg(chosen));
-        QCOMPARE(w.strConn, folder.strConn(chosen));
+        QCOMPARE(w.strConn(), folder.strConn(chosen));
         QCOMPARE(w.windowTitle(), ShellTexts::titleWithCompany(names.at(chosen)));
         QCOMPARE(logLines(folder), sevenLines);
         QCOMPARE(enabledKeys(w), initButtons);
@@ -282,10 +283,10 @@ private slots:
         QCOMPARE(lines.at(0), ShellTexts::logStart);
         QVERIFY2(lines.at(1).startsWith(description + u' '), qPrintable(lines.at(1)));
         QVERIFY(lines.at(1).endsWith(QStringLiteral(" 4")));
-        QVERIFY(w.strConn.isEmpty());
+        QVERIFY(w.strConn().isEmpty());
         QCOMPARE(enabledKeys(w), afterFailure);
-        QVERIFY(!w.cmdAddFile->isVisible());
-        QVERIFY(!w.cmdDelFile->isVisible());
+        QVERIFY(!w.fileView().cmdAddFile->isVisible());
+        QVERIFY(!w.fileView().cmdDelFile->isVisible());
     }
 
     void missingDatabaseFailsAfterSetConnect()
@@ -313,8 +314,8 @@ private slots:
         QCOMPARE(prompts.shown.size(), 1);
         // nor do the file buttons stay in reach: without a connection their
         // commands have no database to act on
-        QVERIFY(!w.cmdAddFile->isVisible());
-        QVERIFY(!w.cmdDelFile->isVisible());
+        QVERIFY(!w.fileView().cmdAddFile->isVisible());
+        QVERIFY(!w.fileView().cmdDelFile->isVisible());
     }
 
     void unwritableLogStillShowsTheError()

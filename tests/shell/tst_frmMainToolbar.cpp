@@ -1,4 +1,6 @@
 #include "platform/Fonts.h"
+#include "folder/CompanyRegistry.h"
+#include "transfers/FileView.h"
 #include "platform/Twips.h"
 #include "shell/frmMain.h"
 #include "shell/texts.h"
@@ -33,9 +35,10 @@ QStringList enabledKeys(const frmMain& w)
 QStringList visibleViews(const frmMain& w)
 {
     QStringList names;
-    for (QWidget* v : std::initializer_list<QWidget*>{w.cmdExport, w.cmdImport, w.cmdAddFile, w.cmdDelFile,
-                                                      w.Label4, w.label2, w.labFDesrc, w.Label1, w.lbTotal,
-                                                      w.DataGrid1, w.dghis1, w.dghis2})
+    for (QWidget* v : std::initializer_list<QWidget*>{w.cmdExport, w.cmdImport, w.fileView().cmdAddFile, w.fileView().cmdDelFile,
+                                                      w.Label4, w.fileView().label2, w.fileView().labFDesrc, w.Label1, w.lbTotal,
+                                                      w.DataGrid1, w.dghis1, w.dghis2, w.fileView().Label1,
+                                                      w.fileView().lbTotal, w.fileView().DataGrid1})
         if (v->isVisible())
             names << v->objectName();
     return names;
@@ -106,8 +109,8 @@ private slots:
     {
         frmMain w(QDir::tempPath());
         // the buttons of the employee and the file mode share their places
-        QCOMPARE(w.cmdExport->geometry(), w.cmdAddFile->geometry());
-        QCOMPARE(w.cmdImport->geometry(), w.cmdDelFile->geometry());
+        QCOMPARE(w.cmdExport->geometry(), w.fileView().cmdAddFile->geometry());
+        QCOMPARE(w.cmdImport->geometry(), w.fileView().cmdDelFile->geometry());
         QCOMPARE(w.DataGrid1->geometry().top(), w.dghis1->geometry().top());
         QCOMPARE(w.DataGrid1->size(), QSize(673, 369));
         QCOMPARE(w.dghis2->geometry().top(), twips(3960 - 720));  // below the toolbar
@@ -122,21 +125,21 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QSize laidOut = w.size();
-        const QRect grid = w.DataGrid1->geometry();
+        const QRect grid = w.fileView().DataGrid1->geometry();
         const QRect files = w.dghis1->geometry();
         const QRect entries = w.dghis2->geometry();
-        const QRect total = w.lbTotal->geometry();
-        const QRect button = w.cmdAddFile->geometry();
+        const QRect total = w.fileView().lbTotal->geometry();
+        const QRect button = w.fileView().cmdAddFile->geometry();
         w.resize(laidOut + QSize(200, 100));
-        QTRY_COMPARE(w.DataGrid1->size(), grid.size() + QSize(200, 100));
-        QCOMPARE(w.DataGrid1->pos(), grid.topLeft());
+        QTRY_COMPARE(w.fileView().DataGrid1->size(), grid.size() + QSize(200, 100));
+        QCOMPARE(w.fileView().DataGrid1->pos(), grid.topLeft());
         QCOMPARE(w.dghis1->geometry(), files.adjusted(0, 0, 200, 50));
         QCOMPARE(w.dghis2->geometry(), entries.adjusted(0, 50, 200, 100));
-        QCOMPARE(w.lbTotal->geometry(), total.translated(200, 0));
-        QCOMPARE(w.cmdAddFile->geometry(), button);
+        QCOMPARE(w.fileView().lbTotal->geometry(), total.translated(200, 0));
+        QCOMPARE(w.fileView().cmdAddFile->geometry(), button);
         w.resize(laidOut - QSize(100, 100));
         QTRY_COMPARE(w.size(), laidOut);
-        QCOMPARE(w.DataGrid1->geometry(), grid);
+        QCOMPARE(w.fileView().DataGrid1->geometry(), grid);
     }
 
     // A button without a command, or a state naming a key no button has,
@@ -196,8 +199,8 @@ private slots:
             w.SetToolbarState(key);
         QCOMPARE(enabledKeys(w), enabled);
         QCOMPARE(w.statusText(), status);
-        QVERIFY(!w.cmdAddFile->isVisible());
-        QVERIFY(!w.cmdDelFile->isVisible());
+        QVERIFY(!w.fileView().cmdAddFile->isVisible());
+        QVERIFY(!w.fileView().cmdDelFile->isVisible());
     }
 
     void hideAllViewsLeavesTheFileButtons()
@@ -214,7 +217,7 @@ private slots:
     {
         TestProgramFolder folder;
         frmMain w(folder.path());
-        w.strConn = folder.strConn();
+        w.openCompany(CompanyRegistry::databaseFileName(0), folder.strConn());
         w.show();
         w.SetToolbarState(QStringLiteral("init"));
         w.HideAllViews();

@@ -2,6 +2,7 @@
 // transfer files on a throw-away folder and saves what they look like as
 // PNGs, for a look under a real X server (xvfb-run transfers_screenshots DIR).
 #include "shell/frmMain.h"
+#include "MainWindowGrids.h"
 #include "transfers/frmAddFile.h"
 #include "transfers/frmDelete.h"
 #include "transfers/frmDesrc.h"
@@ -65,10 +66,10 @@ int main(int argc, char* argv[])
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             box->button(QMessageBox::Ok)->click();
     });
-    const QModelIndex cell = window.DataGrid1->model()->index(0, FileEntryModel::Amount);
-    window.DataGrid1->setCurrentIndex(cell);
-    window.DataGrid1->edit(cell);
-    auto* editor = qobject_cast<QLineEdit*>(window.DataGrid1->indexWidget(cell));
+    const QModelIndex cell = dataGrid(window)->model()->index(0, FileEntryModel::Amount);
+    dataGrid(window)->setCurrentIndex(cell);
+    dataGrid(window)->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(dataGrid(window)->indexWidget(cell));
     editor->selectAll();
     QTest::keyClicks(editor, "12a");
     QTest::keyClick(editor, Qt::Key_Return);
@@ -84,20 +85,20 @@ int main(int argc, char* argv[])
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             box->button(QMessageBox::Ok)->click();
     });
-    window.DataGrid1->setCurrentIndex(cell);
-    window.DataGrid1->edit(cell);
-    editor = qobject_cast<QLineEdit*>(window.DataGrid1->indexWidget(cell));
+    dataGrid(window)->setCurrentIndex(cell);
+    dataGrid(window)->edit(cell);
+    editor = qobject_cast<QLineEdit*>(dataGrid(window)->indexWidget(cell));
     editor->selectAll();
     QTest::keyClicks(editor, "33000");
     QTest::keyClick(editor, Qt::Key_Return);
     QTest::qWait(1200);
     Prompts::install(&prompts);
 
-    frmFileAdd files(&window, window.strConn, window.clock(), FileOpening{});
+    frmFileAdd files(&window, window.strConn(), window.clock(), FileOpening{});
     frmDesrc desrc(&files);
     desrc.show();
     save(desrc, "frmDesrc");
-    frmAddFile add(&window, window.strConn, frmAddFile::Store{});
+    frmAddFile add(&window, window.strConn(), frmAddFile::Store{});
     add.show();
     save(add, "frmAddFile");
     frmDelete remove(&window);

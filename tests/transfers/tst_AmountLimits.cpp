@@ -1,5 +1,6 @@
 // One range of amounts, whichever way they are typed, and totals at its top.
 #include "CliRunner.h"
+#include "MainWindowGrids.h"
 #include "StartedMainWindow.h"
 #include "TransferFixture.h"
 #include "platform/Clock.h"
@@ -46,10 +47,10 @@ struct LimitFixture : TransferFixture {
             QTest::mouseClick(d.cmdLoad, Qt::LeftButton);
         });
         w.tbr_ButtonClick(QStringLiteral("file"));
-        const QModelIndex cell = w.DataGrid1->model()->index(0, FileEntryModel::Amount);
-        w.DataGrid1->setCurrentIndex(cell);
-        w.DataGrid1->edit(cell);
-        auto* editor = qobject_cast<QLineEdit*>(w.DataGrid1->indexWidget(cell));
+        const QModelIndex cell = dataGrid(w)->model()->index(0, FileEntryModel::Amount);
+        dataGrid(w)->setCurrentIndex(cell);
+        dataGrid(w)->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(dataGrid(w)->indexWidget(cell));
         QVERIFY(editor);
         editor->selectAll();
         editor->insert(typed);

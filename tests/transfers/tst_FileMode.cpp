@@ -1,4 +1,5 @@
 #include "StartedMainWindow.h"
+#include "MainWindowGrids.h"
 #include "TransferFixture.h"
 #include "history/AmountDelegate.h"
 #include "platform/Clock.h"
@@ -69,7 +70,7 @@ struct FileModeFixture : TransferFixture {
         w.tbr_ButtonClick(QStringLiteral("file"));
     }
 
-    QAbstractItemModel* grid() const { return w.DataGrid1->model(); }
+    QAbstractItemModel* grid() const { return dataGrid(w)->model(); }
     QString cell(int row, int column) const { return grid()->index(row, column).data().toString(); }
     // The employee numbers down the grid: column 1 of a file, 0 of the employee list.
     QStringList ids(int column = FileEntryModel::Id) const
@@ -86,8 +87,8 @@ struct FileModeFixture : TransferFixture {
     {
         QApplication::setActiveWindow(&w);
         const QModelIndex index = grid()->index(row, column);
-        w.DataGrid1->setCurrentIndex(index);
-        w.DataGrid1->edit(index);
+        dataGrid(w)->setCurrentIndex(index);
+        dataGrid(w)->edit(index);
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         if (!editor)
             return nullptr;
@@ -133,18 +134,18 @@ private slots:
         QCOMPARE(f.prompts.dialogHandlers.size(), 1);  // no file dialog was opened
         QCOMPARE(f.w.fun, Mode::Employees);
         QVERIFY(f.enabled("employee") && f.enabled("file") && !f.enabled("add") && !f.enabled("stop"));
-        QVERIFY(!f.w.DataGrid1->isVisible());
+        QVERIFY(!dataGrid(f.w)->isVisible());
     }
 
     void fileShownWithColumnsDescriptionAndTotal()
     {
         FileModeFixture f;
         f.open("0910200001");
-        QCOMPARE(f.w.fileno, "0910200001");
-        QCOMPARE(f.w.labFDesrc->text(), "十月");
-        QCOMPARE(f.w.lbTotal->text(), "2,600");
-        for (QWidget* shown : std::initializer_list<QWidget*>{f.w.cmdAddFile, f.w.cmdDelFile, f.w.DataGrid1,
-                                                              f.w.lbTotal, f.w.Label1, f.w.labFDesrc, f.w.label2})
+        QCOMPARE(f.w.fileView().fileno(), "0910200001");
+        QCOMPARE(f.w.fileView().labFDesrc->text(), "十月");
+        QCOMPARE(f.w.fileView().lbTotal->text(), "2,600");
+        for (QWidget* shown : std::initializer_list<QWidget*>{f.w.fileView().cmdAddFile, f.w.fileView().cmdDelFile, dataGrid(f.w),
+                                                              f.w.fileView().lbTotal, f.w.fileView().Label1, f.w.fileView().labFDesrc, f.w.fileView().label2})
             QVERIFY2(shown->isVisible(), qPrintable(shown->objectName()));
         QVERIFY(f.enabled("add") && f.enabled("stop") && !f.enabled("file"));
 
@@ -156,11 +157,11 @@ private slots:
             captions << f.grid()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(captions, (QStringList{"員工編號", "姓名", "帳號", "金額", "摘要"}));
         for (int c = 0; c < 8; ++c)
-            QCOMPARE(f.w.DataGrid1->isColumnHidden(c), c == 0 || c == 6 || c == 7);
-        QCOMPARE(f.w.DataGrid1->columnWidth(FileEntryModel::Name), twips(2000));
+            QCOMPARE(dataGrid(f.w)->isColumnHidden(c), c == 0 || c == 6 || c == 7);
+        QCOMPARE(dataGrid(f.w)->columnWidth(FileEntryModel::Name), twips(2000));
         for (int c = 1; c < 6; ++c)
             QCOMPARE(bool(f.grid()->flags(f.grid()->index(0, c)) & Qt::ItemIsEditable), c >= 4);
-        auto* amounts = qobject_cast<AmountDelegate*>(f.w.DataGrid1->itemDelegateForColumn(FileEntryModel::Amount));
+        auto* amounts = qobject_cast<AmountDelegate*>(dataGrid(f.w)->itemDelegateForColumn(FileEntryModel::Amount));
         QVERIFY(amounts);
         QCOMPARE(amounts->displayText(f.grid()->index(1, FileEntryModel::Amount).data(), QLocale()), "2,500");
     }
@@ -170,21 +171,21 @@ private slots:
         FileModeFixture f;
         f.open("0910200001");
         f.typeIntoCell(1, FileEntryModel::Amount, "3,000");
-        QCOMPARE(f.w.lbTotal->text(), "3,100");
-        QCOMPARE(f.w.DataGrid1->currentIndex().row(), 2);  // Enter committed and moved on
+        QCOMPARE(f.w.fileView().lbTotal->text(), "3,100");
+        QCOMPARE(dataGrid(f.w)->currentIndex().row(), 2);  // Enter committed and moved on
         QCOMPARE(f.rows(mfileRows).at(0), "0910200001|00001|E02|3000|m");
 
         QApplication::setActiveWindow(&f.w);
-        f.w.DataGrid1->setFocus();
-        f.w.DataGrid1->setCurrentIndex(f.grid()->index(2, FileEntryModel::Amount));
-        QTest::keyClick(f.w.DataGrid1, Qt::Key_4);  // typed over the cell, on into its editor
+        dataGrid(f.w)->setFocus();
+        dataGrid(f.w)->setCurrentIndex(f.grid()->index(2, FileEntryModel::Amount));
+        QTest::keyClick(dataGrid(f.w), Qt::Key_4);  // typed over the cell, on into its editor
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_0);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(f.w.lbTotal->text(), "3,140");
+        QCOMPARE(f.w.fileView().lbTotal->text(), "3,140");
         f.typeIntoCell(2, FileEntryModel::Amount, "0");
 
         f.typeIntoCell(1, FileEntryModel::Memo, "it's");
-        QCOMPARE(f.w.lbTotal->text(), "3,100");
+        QCOMPARE(f.w.fileView().lbTotal->text(), "3,100");
         QCOMPARE(f.rows(mfileRows).at(0), "0910200001|00001|E02|3000|it’s");
 
         f.typeIntoCell(0, FileEntryModel::Amount, "12a");
@@ -195,10 +196,10 @@ private slots:
 
         f.typeIntoCell(0, FileEntryModel::Amount, "2,147,483,647");
         f.typeIntoCell(1, FileEntryModel::Amount, "2147483647");
-        QCOMPARE(f.w.lbTotal->text(), "4,294,967,294");
+        QCOMPARE(f.w.fileView().lbTotal->text(), "4,294,967,294");
         // The column has widened to show the longer amount whole.
         const QModelIndex longest = f.grid()->index(0, FileEntryModel::Amount);
-        QVERIFY(f.w.DataGrid1->columnWidth(FileEntryModel::Amount) >= f.w.DataGrid1->sizeHintForIndex(longest).width());
+        QVERIFY(dataGrid(f.w)->columnWidth(FileEntryModel::Amount) >= dataGrid(f.w)->sizeHintForIndex(longest).width());
     }
 
     void toolbarCommandsWriteTheCellBeingTyped()
@@ -254,7 +255,7 @@ private slots:
             f.w.tbr_ButtonClick("delete");
         } else {
             f.willLoad(QString());
-            QTest::mouseClick(f.w.cmdDelFile, Qt::LeftButton);
+            QTest::mouseClick(f.w.fileView().cmdDelFile, Qt::LeftButton);
         }
         QCOMPARE(f.prompts.shown.constFirst().text, ChangeWrittenSure.arg("2009/10/20"));
         if (!yes) {
@@ -344,12 +345,12 @@ private slots:
     {
         QFETCH(QStringList, modes);
         FileModeFixture f;
-        QTableView* grid = f.w.DataGrid1;
         for (const QString& mode : modes) {
             if (mode == "file")
                 f.open("0910200001");
             else
                 f.w.tbr_ButtonClick(mode);
+            QTableView* grid = dataGrid(f.w);  // each mode's own
             grid->setFocus();
             grid->selectionModel()->clear();
             QTest::keyClick(grid, Qt::Key_Return);  // from nowhere: the first row, on a column that shows
@@ -373,16 +374,16 @@ private slots:
         FileModeFixture f;
         f.open("0910200001");
         f.willLoad(QString());
-        QTest::mouseClick(f.w.cmdAddFile, Qt::LeftButton);
-        QCOMPARE(f.w.fileno, "0910200001");
-        QCOMPARE(f.w.labFDesrc->text(), "十月");
-        QCOMPARE(f.w.lbTotal->text(), "2,600");
+        QTest::mouseClick(f.w.fileView().cmdAddFile, Qt::LeftButton);
+        QCOMPARE(f.w.fileView().fileno(), "0910200001");
+        QCOMPARE(f.w.fileView().labFDesrc->text(), "十月");
+        QCOMPARE(f.w.fileView().lbTotal->text(), "2,600");
         QCOMPARE(f.ids().size(), 3);
 
         f.willLoad("0910200002");
-        QTest::mouseClick(f.w.cmdAddFile, Qt::LeftButton);
-        QCOMPARE(f.w.labFDesrc->text(), "獎金");
-        QCOMPARE(f.w.lbTotal->text(), "7");
+        QTest::mouseClick(f.w.fileView().cmdAddFile, Qt::LeftButton);
+        QCOMPARE(f.w.fileView().labFDesrc->text(), "獎金");
+        QCOMPARE(f.w.fileView().lbTotal->text(), "7");
         QCOMPARE(f.ids(), QStringList{"E01"});
     }
 
@@ -398,23 +399,23 @@ private slots:
         });
         f.w.tbr_ButtonClick("add");
         QCOMPARE(f.ids(), (QStringList{"E01", "E02"}));
-        QCOMPARE(f.w.lbTotal->text(), "1,507");
-        QCOMPARE(f.w.labFDesrc->text(), "獎金");
+        QCOMPARE(f.w.fileView().lbTotal->text(), "1,507");
+        QCOMPARE(f.w.fileView().labFDesrc->text(), "獎金");
         QCOMPARE(f.rows(mfileRows).last(), "0910200002|00002|E02|1500|加班");
-        QCOMPARE(f.w.focusWidget(), f.w.DataGrid1);
+        QCOMPARE(f.w.focusWidget(), dataGrid(f.w));
     }
 
     void deletingEntries()
     {
         FileModeFixture f;
         f.open("0910200001");
-        f.w.DataGrid1->selectionModel()->clear();
+        dataGrid(f.w)->selectionModel()->clear();
         f.w.tbr_ButtonClick("delete");
         QCOMPARE(f.prompts.texts(), QStringList{NothingToDelete});
         QCOMPARE(f.prompts.shown.at(0).title, SharedTexts::messageTitle);
         QCOMPARE(f.rows(mfileRows).size(), 4);
 
-        f.w.DataGrid1->setCurrentIndex(f.grid()->index(1, FileEntryModel::Amount));  // E02, 2,500
+        dataGrid(f.w)->setCurrentIndex(f.grid()->index(1, FileEntryModel::Amount));  // E02, 2,500
         f.prompts.askAnswers << false;
         f.w.tbr_ButtonClick("delete");
         QCOMPARE(f.prompts.shown.last().text, DeleteEntrySure);
@@ -425,17 +426,17 @@ private slots:
         f.w.tbr_ButtonClick("delete");
         QCOMPARE(f.prompts.texts().last(), Deleted);
         QCOMPARE(f.ids(), (QStringList{"E01", "E09"}));
-        QCOMPARE(f.w.lbTotal->text(), "100");
-        QVERIFY(f.w.DataGrid1->isColumnHidden(0));
+        QCOMPARE(f.w.fileView().lbTotal->text(), "100");
+        QVERIFY(dataGrid(f.w)->isColumnHidden(0));
 
         for (int left = 1; left >= 0; --left) {
-            f.w.DataGrid1->setCurrentIndex(f.grid()->index(0, FileEntryModel::Amount));
+            dataGrid(f.w)->setCurrentIndex(f.grid()->index(0, FileEntryModel::Amount));
             f.prompts.askAnswers << true;
             f.w.tbr_ButtonClick("delete");
         }
         QCOMPARE(f.prompts.texts().last(), NoDataLeft);
         QCOMPARE(f.rows(mfileRows), QStringList{"0910200002|00001|E01|7|m"});
-        QVERIFY(!f.w.DataGrid1->isVisible() && !f.w.lbTotal->isVisible());
+        QVERIFY(!dataGrid(f.w)->isVisible() && !f.w.fileView().lbTotal->isVisible());
         QVERIFY(!f.enabled("add") && !f.enabled("delete") && f.enabled("file"));
     }
 
@@ -458,7 +459,7 @@ private slots:
         } else {
             f.prompts.askAnswers << true;
         }
-        QCOMPARE(f.w.DataGrid1->currentIndex().row(), 0);
+        QCOMPARE(dataGrid(f.w)->currentIndex().row(), 0);
         f.w.tbr_ButtonClick("delete");
         if (employees) {
             QCOMPARE(f.ids(0), QStringList{"E02"});
@@ -473,18 +474,18 @@ private slots:
         FileModeFixture f;
         f.open("0910200001");
         f.prompts.askAnswers << false;
-        QTest::mouseClick(f.w.cmdDelFile, Qt::LeftButton);
+        QTest::mouseClick(f.w.fileView().cmdDelFile, Qt::LeftButton);
         QCOMPARE(f.prompts.shown.last().text, DeleteFileSure);
         QCOMPARE(f.prompts.shown.last().title, SharedTexts::warningTitle);
         QCOMPARE(f.rows(mfileRows).size(), 4);
 
         f.prompts.askAnswers << true;
         f.willLoad("0910200002");
-        QTest::mouseClick(f.w.cmdDelFile, Qt::LeftButton);
+        QTest::mouseClick(f.w.fileView().cmdDelFile, Qt::LeftButton);
         QCOMPARE(f.rows(mfileRows), QStringList{"0910200002|00001|E01|7|m"});
         QVERIFY(f.prompts.dialogHandlers.isEmpty());
-        QCOMPARE(f.w.fileno, "0910200002");
-        QCOMPARE(f.w.lbTotal->text(), "7");
+        QCOMPARE(f.w.fileView().fileno(), "0910200002");
+        QCOMPARE(f.w.fileView().lbTotal->text(), "7");
     }
 
     void cutOffMovesTheFileIntoHistory()
@@ -504,7 +505,7 @@ private slots:
         QCOMPARE(f.rows("SELECT hf_date, hf_fileno, hf_id, hf_name, hf_amt FROM hfile ORDER BY hf_seqno"),
                  (QStringList{"2009-10-20|0910200001|E02|乙|2500", "2009-10-20|0910200001|E01|甲|100"}));
         QCOMPARE(f.rows(mfileRows), QStringList{"0910200002|00001|E01|7|m"});
-        QVERIFY(!f.w.DataGrid1->isVisible());
+        QVERIFY(!dataGrid(f.w)->isVisible());
         QVERIFY(!f.enabled("stop") && f.enabled("file"));
     }
 
@@ -544,16 +545,16 @@ private slots:
         if (cutOff)
             f.w.tbr_ButtonClick("stop");
         else
-            QTest::mouseClick(f.w.cmdDelFile, Qt::LeftButton);
+            QTest::mouseClick(f.w.fileView().cmdDelFile, Qt::LeftButton);
         QCOMPARE(f.prompts.shown.constLast().text, DbTexts::changedMeanwhile);
         QVERIFY(f.prompts.dialogHandlers.isEmpty());
         QVERIFY(f.rows("SELECT * FROM hfile").isEmpty());
         QCOMPARE(f.rows("SELECT mf_seqno, mf_amt, mf_memo FROM mfile WHERE mf_fileno = '0910200001' ORDER BY mf_seqno"),
                  left);
-        QCOMPARE(f.w.DataGrid1->isVisible(), !left.isEmpty());
+        QCOMPARE(dataGrid(f.w)->isVisible(), !left.isEmpty());
         if (!left.isEmpty()) {
             QCOMPARE(f.grid()->rowCount(), left.size());
-            QCOMPARE(f.w.lbTotal->text(),
+            QCOMPARE(f.w.fileView().lbTotal->text(),
                      formatAmount(f.rows("SELECT sum(mf_amt) FROM mfile WHERE mf_fileno = '0910200001'").value(0).toLongLong()));
             QVERIFY(f.enabled("stop"));
         }
@@ -570,8 +571,8 @@ private slots:
         QVERIFY(f.prompts.shown.last().text.contains("disk full"));
         QVERIFY(f.rows("SELECT * FROM hfile").isEmpty());
         QCOMPARE(f.rows(mfileRows).size(), 4);
-        QVERIFY(f.w.DataGrid1->isVisible());
-        QCOMPARE(f.w.lbTotal->text(), "2,600");
+        QVERIFY(dataGrid(f.w)->isVisible());
+        QCOMPARE(f.w.fileView().lbTotal->text(), "2,600");
         QVERIFY(f.enabled("stop"));
     }
 
@@ -580,10 +581,10 @@ private slots:
         FileModeFixture f;
         f.open("0910200001");
         f.w.tbr_ButtonClick("employee");
-        QVERIFY(!f.w.DataGrid1->isColumnHidden(0));  // the file's hidden columns do not carry over
+        QVERIFY(!dataGrid(f.w)->isColumnHidden(0));  // the file's hidden columns do not carry over
         QCOMPARE(f.ids(0), (QStringList{"E01", "E02"}));
 
-        f.w.DataGrid1->setCurrentIndex(f.grid()->index(0, 1));
+        dataGrid(f.w)->setCurrentIndex(f.grid()->index(0, 1));
         f.willDelete("cancel");
         f.w.tbr_ButtonClick("delete");
         QCOMPARE(f.ids(0).size(), 2);
@@ -592,7 +593,7 @@ private slots:
         f.w.tbr_ButtonClick("delete");
         QCOMPARE(f.ids(0), QStringList{"E02"});
         QVERIFY(f.prompts.shown.isEmpty());
-        QVERIFY(f.w.DataGrid1->isVisible());
+        QVERIFY(dataGrid(f.w)->isVisible());
 
         f.willDelete("whole");
         f.w.tbr_ButtonClick("delete");
@@ -600,7 +601,7 @@ private slots:
         QCOMPARE(f.prompts.shown.at(0).title, SharedTexts::messageTitle);
         QVERIFY(f.rows("SELECT em_id FROM employee").isEmpty());
         QCOMPARE(f.rows(mfileRows).size(), 4);  // the entries stay
-        QVERIFY(!f.w.DataGrid1->isVisible());
+        QVERIFY(!dataGrid(f.w)->isVisible());
         QVERIFY(!f.enabled("add") && f.enabled("employee"));
     }
 

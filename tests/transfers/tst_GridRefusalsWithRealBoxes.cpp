@@ -1,6 +1,7 @@
 // Refused grid edits with real message boxes: each box runs its own event
 // loop and is closed by a timer, as a clerk would press OK.
 #include "StartedMainWindow.h"
+#include "MainWindowGrids.h"
 #include "TransferFixture.h"
 #include "employees/texts.h"
 #include "platform/Clock.h"
@@ -102,9 +103,9 @@ struct Fixture : TransferFixture {
     QLineEdit* typeInto(const QModelIndex& index, const QString& text)
     {
         QApplication::setActiveWindow(&w);
-        w.DataGrid1->setCurrentIndex(index);
-        w.DataGrid1->edit(index);
-        auto* editor = qobject_cast<QLineEdit*>(w.DataGrid1->indexWidget(index));
+        dataGrid(w)->setCurrentIndex(index);
+        dataGrid(w)->edit(index);
+        auto* editor = qobject_cast<QLineEdit*>(dataGrid(w)->indexWidget(index));
         if (editor) {
             editor->setFocus();
             editor->selectAll();
@@ -121,8 +122,8 @@ struct Fixture : TransferFixture {
         else if (how == u"Tab")
             QTest::keyClick(editor, Qt::Key_Tab);
         else
-            QTest::mouseClick(w.DataGrid1->viewport(), Qt::LeftButton, {},
-                              w.DataGrid1->visualRect(elsewhere).center());
+            QTest::mouseClick(dataGrid(w)->viewport(), Qt::LeftButton, {},
+                              dataGrid(w)->visualRect(elsewhere).center());
     }
 };
 
@@ -176,7 +177,7 @@ private slots:
         QFETCH(QString, stored);
         Fixture f;
         mode == u"file" ? f.openFile() : f.openEmployees();
-        QAbstractItemModel* grid = f.w.DataGrid1->model();
+        QAbstractItemModel* grid = dataGrid(f.w)->model();
         const QModelIndex cell = grid->index(0, column);
 
         QLineEdit* editor = f.typeInto(cell, typed);
@@ -188,9 +189,9 @@ private slots:
         // Back in the cell with what was typed; nothing written.
         QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
         auto* again = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        QCOMPARE(again, f.w.DataGrid1->indexWidget(cell));
+        QCOMPARE(again, dataGrid(f.w)->indexWidget(cell));
         QCOMPARE(again->text(), typed);
-        QCOMPARE(f.w.DataGrid1->currentIndex(), cell);
+        QCOMPARE(dataGrid(f.w)->currentIndex(), cell);
         QTest::keyClick(again, Qt::Key_Escape);
         QTest::qWait(50);  // any late commit or second box would come now
         QCOMPARE(f.closer.closed.size(), 1);
@@ -212,8 +213,8 @@ private slots:
         f.folder.exec(u"INSERT INTO file_state VALUES ('current', '0910200001', 'written', '2009-10-20')"_qs);
         f.prompts.realQuestions = true;
         f.openFile();
-        QCOMPARE(f.w.labFState->text(), TransferTexts::StateWritten.arg(u"2009/10/20"_qs));
-        QAbstractItemModel* grid = f.w.DataGrid1->model();
+        QCOMPARE(f.w.fileView().labFState->text(), TransferTexts::StateWritten.arg(u"2009/10/20"_qs));
+        QAbstractItemModel* grid = dataGrid(f.w)->model();
         const QString question = TransferTexts::ChangeWrittenSure.arg(u"2009/10/20"_qs);
 
         f.closer.press = QMessageBox::Cancel;
@@ -227,7 +228,7 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(f.rows(u"SELECT mf_amt FROM mfile WHERE mf_seqno = '00001'"_qs), QStringList{u"200"_qs});
         QCOMPARE(f.rows(u"SELECT fs_stage FROM file_state"_qs), QStringList{u"modified"_qs});
-        QCOMPARE(f.w.labFState->text(), TransferTexts::StateModified);
+        QCOMPARE(f.w.fileView().labFState->text(), TransferTexts::StateModified);
 
         editor = f.typeInto(grid->index(1, FileEntryModel::Memo), u"n"_qs);
         QVERIFY(editor);
@@ -244,14 +245,14 @@ private slots:
     {
         Fixture f;
         f.openFile();
-        QAbstractItemModel* grid = f.w.DataGrid1->model();
+        QAbstractItemModel* grid = dataGrid(f.w)->model();
         QLineEdit* editor = f.typeInto(grid->index(0, FileEntryModel::Amount), "9,999,999,999");
         QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_Return);
         QTest::qWait(50);
-        QCOMPARE(f.w.DataGrid1->currentIndex().row(), 1);
+        QCOMPARE(dataGrid(f.w)->currentIndex().row(), 1);
         QCOMPARE(f.rows("SELECT mf_amt FROM mfile ORDER BY mf_seqno"), (QStringList{"9999999999", "2500"}));
-        QCOMPARE(f.w.lbTotal->text(), "10,000,002,499");
+        QCOMPARE(f.w.fileView().lbTotal->text(), "10,000,002,499");
         editor = f.typeInto(grid->index(1, FileEntryModel::Memo), "bonus");
         QTest::keyClick(editor, Qt::Key_Tab);
         QTest::qWait(50);

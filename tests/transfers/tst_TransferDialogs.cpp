@@ -6,6 +6,8 @@
 #include "transfers/frmDelete.h"
 #include "transfers/frmDesrc.h"
 #include "transfers/frmFileAdd.h"
+#include "folder/CompanyRegistry.h"
+#include "transfers/FileView.h"
 #include "platform/FieldLimits.h"
 #include "transfers/texts.h"
 
@@ -27,12 +29,12 @@ struct DialogFixture : TransferFixture {
     FixedClock clock{QDateTime(QDate(2009, 10, 20), QTime(10, 0))};
     frmMain window{folder.path()};
     ScriptedPrompts prompts;
+    bool chosen = false;  // the last file dialog handed back a file
 
     DialogFixture()
     {
-        window.strConn = folder.strConn();
+        window.openCompany(CompanyRegistry::databaseFileName(0), folder.strConn());
         window.setClock(clock);
-        window.fileno = QStringLiteral("unchanged");
     }
 
     // Runs the main window's file dialog with the clerk's hand; Accepted
@@ -41,7 +43,8 @@ struct DialogFixture : TransferFixture {
     {
         onNextDialog<frmFileAdd>(prompts, std::move(clerk));
         prompts.dialogHandlers.move(prompts.dialogHandlers.size() - 1, 0);  // before those it opens
-        return window.chooseFile() ? QDialog::Accepted : QDialog::Rejected;
+        chosen = window.fileView().chooseFile();
+        return chosen ? QDialog::Accepted : QDialog::Rejected;
     }
 
     void typeIntoDesrc(const QString& description, const QString& memo)
@@ -109,8 +112,8 @@ private slots:
             QVERIFY(d.lstCurr->isEnabled() && !d.lstHis->isEnabled() && d.cmdLoad->isEnabled());
             QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
         });
-        QVERIFY(!f.window.bln);
-        QCOMPARE(f.window.fileno, "unchanged");
+        QVERIFY(!f.chosen);
+        QCOMPARE(f.window.fileView().fileno(), QString());
     }
 
     void loadNeedsASelection()
@@ -128,8 +131,8 @@ private slots:
         QCOMPARE(f.prompts.shown.at(0).text, NothingToLoad);
         QCOMPARE(f.prompts.shown.at(0).title, SharedTexts::warningTitle);
         QCOMPARE(result, int(QDialog::Accepted));
-        QVERIFY(f.window.bln);
-        QCOMPARE(f.window.fileno, "0910190001");
+        QVERIFY(f.chosen);
+        QCOMPARE(f.window.fileView().fileno(), "0910190001");
     }
 
     void newFileAfterTheDescriptionChecks()
@@ -155,8 +158,8 @@ private slots:
         QCOMPARE(refusedFocus, (QStringList{"txtDesrc", "txtMemo"}));
         QCOMPARE(f.prompts.texts(), (QStringList{DescriptionBlank, MemoBlank, Created}));
         QCOMPARE(f.prompts.shown.at(2).title, SharedTexts::messageTitle);
-        QCOMPARE(f.window.fileno, "0910200001");
-        QVERIFY(f.window.bln);
+        QCOMPARE(f.window.fileView().fileno(), "0910200001");
+        QVERIFY(f.chosen);
         const QStringList rows = f.rows(mfileRows);
         QCOMPARE(rows.size(), 4);
         QCOMPARE(rows.at(3), "0910200001|00004|E04|0|  薪資|十月’s");
@@ -178,7 +181,7 @@ private slots:
         });
         QVERIFY(stillOpen);
         QVERIFY(f.rows(mfileRows).isEmpty());
-        QVERIFY(!f.window.bln);
+        QVERIFY(!f.chosen);
     }
 
     void copyAsksForDescriptionAndMemo_data()
@@ -214,7 +217,7 @@ private slots:
             QCOMPARE(f.prompts.shown.at(1).title, SharedTexts::inputTitle);
         }
         QCOMPARE(f.prompts.texts().last(), Copied);
-        QCOMPARE(f.window.fileno, "0910200001");
+        QCOMPARE(f.window.fileView().fileno(), "0910200001");
         QCOMPARE(f.rows(mfileRows).mid(3),
                  (QStringList{"0910200001|00001|E01|100|" + memos.at(0) + "|十月",
                               "0910200001|00002|E02|200|" + memos.at(1) + "|十月",
@@ -250,7 +253,7 @@ private slots:
         QVERIFY(stillOpen);
         QCOMPARE(f.prompts.texts(), shown);
         QCOMPARE(f.rows(mfileRows).size(), 1);
-        QVERIFY(!f.window.bln);
+        QVERIFY(!f.chosen);
     }
 
     void historyCopyWithoutEmployeesOpensNothing()
@@ -268,15 +271,15 @@ private slots:
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(f.prompts.texts().last(), CopyFailed);
         QCOMPARE(f.prompts.shown.last().title, SharedTexts::messageTitle);
-        QVERIFY(!f.window.bln);
-        QCOMPARE(f.window.fileno, "unchanged");
+        QVERIFY(!f.chosen);
+        QCOMPARE(f.window.fileView().fileno(), QString());
         QVERIFY(f.rows(mfileRows).isEmpty());
     }
 
     void entryKeysMoveTheFocus()
     {
         DialogFixture f;
-        frmFileAdd owner(&f.window, f.window.strConn, f.window.clock(), FileOpening{});
+        frmFileAdd owner(&f.window, f.window.strConn(), f.window.clock(), FileOpening{});
         onNextDialog<frmDesrc>(f.prompts, [](frmDesrc& d) {
             QCOMPARE(keyAfter(d.txtDesrc, Qt::Key_Return), "txtMemo");
             QCOMPARE(keyAfter(d.txtDesrc, Qt::Key_Down), "txtMemo");
@@ -296,7 +299,7 @@ private slots:
             QCOMPARE(keyAfter(d.txtMemo, Qt::Key_Up), "txtAmt");
             QTest::keyClick(d.cmdOK, Qt::Key_Return);
         });
-        f.window.AddFileEntry();
+        f.window.fileView().AddFileEntry();
         QCOMPARE(f.prompts.texts(), (QStringList{DescriptionBlank, EnterEmployeeId}));
     }
 
@@ -317,7 +320,7 @@ private slots:
             QCOMPARE(d.txtAmt->text(), "12");
             d.reject();
         });
-        f.window.AddFileEntry();
+        f.window.fileView().AddFileEntry();
     }
 
     void entryRefusalsTitleAndFocus_data()
@@ -349,8 +352,7 @@ private slots:
         DialogFixture f;
         f.folder.addEmployee("E01", "甲", "0000000000");
         f.folder.addEntry("0910200001", "00001", "E01", 5);
-        f.window.fileno = "0910200001";
-        f.window.bln = true;
+        f.window.fileView().openFile("0910200001");
         QString focused;
         onNextDialog<frmAddFile>(f.prompts, [&](frmAddFile& d) {
             d.txtAmt->clear();
@@ -361,7 +363,7 @@ private slots:
             focused = focusedName();
             QVERIFY(d.isVisible());
         });
-        f.window.AddFileEntry();
+        f.window.fileView().AddFileEntry();
         QCOMPARE(f.prompts.shown.last().text, message);
         QCOMPARE(f.prompts.shown.last().title, title);
         QCOMPARE(focused, focus);
@@ -374,8 +376,8 @@ private slots:
         f.folder.addEmployee("E01", "甲", "0000000000");
         // The new entry takes the file's own description, whatever a label shows.
         f.folder.addEntry("0910200001", "00012", "E01", 5, "m", "十月’s");
-        f.window.fileno = "0910200001";
-        f.window.labFDesrc->setText(" 九月 ");
+        f.window.fileView().openFile("0910200001");
+        f.window.fileView().labFDesrc->setText(" 九月 ");
         onNextDialog<frmAddFile>(f.prompts, [&](frmAddFile& d) {
             QCOMPARE(d.windowTitle(), AddFileCaption);
             QCOMPARE(d.txtAmt->text(), "0");
@@ -404,18 +406,16 @@ private slots:
             d.txtAmt->setText(" 1500 ");
             QTest::mouseClick(d.cmdOK, Qt::LeftButton);
         });
-        f.window.AddFileEntry();  // the dialog under the description the window shows
-        QVERIFY(f.window.bln);
+        // the dialog under the description the window shows
+        QVERIFY(f.window.fileView().AddFileEntry());
         QCOMPARE(f.rows(mfileRows).last(), "0910200001|00013|E01|1500|it’s|十月’s");
     }
 
     void entryCancelled()
     {
         DialogFixture f;
-        f.window.bln = true;
         onNextDialog<frmAddFile>(f.prompts, [](frmAddFile& d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); });
-        f.window.AddFileEntry();
-        QVERIFY(!f.window.bln);
+        QVERIFY(!f.window.fileView().AddFileEntry());
     }
 
     void deleteDialogChoices_data()

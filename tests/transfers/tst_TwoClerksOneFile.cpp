@@ -4,6 +4,7 @@
 // older view; that one is told, nothing changes, and the grid shows what is
 // stored now.
 #include "StartedMainWindow.h"
+#include "MainWindowGrids.h"
 #include "TransferFixture.h"
 #include "db/texts.h"
 #include "platform/Clock.h"
@@ -41,7 +42,7 @@ struct Clerk {
         w.tbr_ButtonClick(QStringLiteral("file"));
     }
 
-    QAbstractItemModel* grid() const { return w.DataGrid1->model(); }
+    QAbstractItemModel* grid() const { return dataGrid(w)->model(); }
     // The row of that employee in the grid, -1 when there is none.
     int rowOf(const QString& id) const
     {
@@ -64,8 +65,8 @@ struct Clerk {
     {
         QApplication::setActiveWindow(&w);
         const QModelIndex index = grid()->index(rowOf(id), column);
-        w.DataGrid1->setCurrentIndex(index);
-        w.DataGrid1->edit(index);
+        dataGrid(w)->setCurrentIndex(index);
+        dataGrid(w)->edit(index);
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(editor);
         editor->selectAll();
@@ -76,7 +77,7 @@ struct Clerk {
 
     void deleteEntry(const QString& id)
     {
-        w.DataGrid1->setCurrentIndex(grid()->index(rowOf(id), FileEntryModel::Amount));
+        dataGrid(w)->setCurrentIndex(grid()->index(rowOf(id), FileEntryModel::Amount));
         prompts.askAnswers << true;
         w.tbr_ButtonClick(QStringLiteral("delete"));
     }
@@ -136,8 +137,8 @@ private slots:
         QFETCH(QStringList, secondSees);
         TwoClerks f;
         // Both windows on the one company, on the engine the test runs on.
-        QCOMPARE(f.a->w.strConn, f.b->w.strConn);
-        QCOMPARE(f.a->w.strConn.startsWith(u"DRIVER=QPSQL;"), f.folder.onServer());
+        QCOMPARE(f.a->w.strConn(), f.b->w.strConn());
+        QCOMPARE(f.a->w.strConn().startsWith(u"DRIVER=QPSQL;"), f.folder.onServer());
         Clerk& second = deleteFirst ? *f.a : *f.b;
         if (deleteFirst) {
             f.b->deleteEntry("E02");
@@ -151,7 +152,7 @@ private slots:
         QCOMPARE(f.lastTold(), DbTexts::changedMeanwhile);
         QCOMPARE(f.rows(fileRows), stored);
         QCOMPARE(second.ids(), secondSees);
-        QCOMPARE(second.w.lbTotal->text(), deleteFirst ? u"100"_qs : u"3,100"_qs);
+        QCOMPARE(second.w.fileView().lbTotal->text(), deleteFirst ? u"100"_qs : u"3,100"_qs);
     }
 
     // A memo written over another clerk's new amount would carry an entry
@@ -188,7 +189,7 @@ private slots:
             f.a->type("E02", FileEntryModel::Amount, "3000");
             QCOMPARE(f.lastTold(), DbTexts::changedMeanwhile);
             QVERIFY(f.rows(fileRows).isEmpty());
-            QVERIFY(!f.a->w.DataGrid1->isVisible());  // the file is gone: the start state
+            QVERIFY(!dataGrid(f.a->w)->isVisible());  // the file is gone: the start state
             QCOMPARE(f.rows("SELECT hf_id, hf_amt FROM hfile ORDER BY hf_seqno"), (QStringList{"E01|100", "E02|2500"}));
         } else {
             f.a->type("E02", FileEntryModel::Amount, "3000");
@@ -196,7 +197,7 @@ private slots:
             QCOMPARE(f.lastTold(), DbTexts::changedMeanwhile);
             QVERIFY(f.rows("SELECT * FROM hfile").isEmpty());
             QCOMPARE(f.rows(fileRows), (QStringList{"00001|E01|100", "00002|E02|3000", "00003|E03|0"}));
-            QCOMPARE(f.b->w.lbTotal->text(), u"3,100"_qs);
+            QCOMPARE(f.b->w.fileView().lbTotal->text(), u"3,100"_qs);
             // Seen now, the cut-off goes through with what is shown.
             f.b->cutOff();
             QCOMPARE(f.rows("SELECT hf_id, hf_amt FROM hfile ORDER BY hf_seqno"), (QStringList{"E01|100", "E02|3000"}));

@@ -1,6 +1,7 @@
 // Several programs on one company at once: writers wait their turn instead
 // of failing, numbers stay unique, and a lock held too long changes nothing.
 #include "CliRunner.h"
+#include "transfers/FileView.h"
 #include "StartedMainWindow.h"
 #include "TransferFixture.h"
 #include "db/texts.h"
@@ -278,7 +279,7 @@ private slots:
         const QStringList files = f.rows("SELECT mf_fileno, mf_id, mf_amt, mf_description FROM mfile");
         QCOMPARE(files.size(), 1);
         QVERIFY2(files.first().endsWith("|E01|0|獎金"), qPrintable(files.first()));
-        QCOMPARE(w.fileno, files.first().section('|', 0, 0));
+        QCOMPARE(w.fileView().fileno(), files.first().section('|', 0, 0));
     }
 
     void lockHeldPastTheBusyTimeChangesNothingAndSaysSo()

@@ -1,8 +1,9 @@
 // Makes the benchmark's company with the program's own stores:
 //   bench_makedata FOLDER EMPLOYEES RUNS
 // FOLDER is a program folder laid out by `ravarivo-cli init`. Company 0 gets
-// EMPLOYEES employees, RUNS monthly salary runs cut off into history (one a
-// month, back from 2026-12) and one current file paying everyone, left open.
+// EMPLOYEES employees, each with an account of his own, RUNS monthly salary
+// runs cut off into history (one a month, back from 2026-12) and one current
+// file paying everyone, left open.
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/Sql.h"
@@ -10,6 +11,7 @@
 #include "folder/CompanyRegistry.h"
 #include "platform/Clock.h"
 #include "transfers/TransferFileStore.h"
+#include "ValidAccount.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -22,7 +24,7 @@ QList<Employee> employees(int count)
     all.reserve(count);
     for (int i = 0; i < count; ++i)
         all << Employee{QStringLiteral("E%1").arg(i, 6, 10, QChar(u'0')), QStringLiteral("員工%1").arg(i),
-                        QStringLiteral("1234567893")};
+                        validAccount(i)};
     return all;
 }
 

@@ -91,7 +91,8 @@ timed() {
 shell_sql() {  # file -> the statement text with this run's values
   sed -e "s|@STAMP@|$stamp|g" -e "s|@STAMPNEXT@|$next|g" -e "s|@DATE@|$day|g" \
       -e "s|@FILENO@|$fileno|g" -e "s|@LIST@|$list|g" -e "s|@OUT@|$work/shell.out|g" \
-      -e "s|@FROM@|$from|g" -e "s|@TO@|$to|g" "$sql/$1"
+      -e "s|@FROM@|$from|g" -e "s|@TO@|$to|g" -e "s|@BACKUP@|$work/shell-backup.mdb|g" \
+      -e "s|@SHEET@|$work/sheet.csv|g" "$sql/$1"
 }
 
 same_tables() {  # the program's and the shell's copy hold the same rows
@@ -136,11 +137,14 @@ pair() {
   shell_sql "$sqlfile" >"$work/stmt.sql"
   rm -f "$work/same.sql"
   RAVARIVO_SQL_TRACE=$work/same.sql "$cli" --folder "$work/prog" --date $day "${@//@WORK@/$work}" >/dev/null
+  # The automatic backup's copy goes where the replay can write it.
+  sed -i -E "s|^VACUUM INTO '[^']*'|VACUUM INTO '$work/same-backup.mdb'|" "$work/same.sql"
   rm -f "$work/out" "$work/out.pdf"
   fresh "$src"
   for ((i = 1; i <= reps; i++)); do
     if [ "$modifies" = yes ] && [ $i -gt 1 ]; then fresh "$src"; fi
     for k in 0 1 2; do
+      rm -f "$work/shell-backup.mdb" "$work/same-backup.mdb"
       case $(( (i + k) % 3 )) in
         0) : >"$work/t"
            timed "$work/prog.out" "$pm" "$cli" --folder "$work/prog" --date $day "${@//@WORK@/$work}"
@@ -187,6 +191,7 @@ for size in n big; do
   pair "cut-off $n" "$folder" yes cut-off.sql cut-off --force "$fileno"
   pair "import-employees $n" "$folder" yes import-employees.sql import-employees "$folder/list/EmpData.csv"
   pair "disk-file $n" "$folder" yes disk-file.sql disk-file --current "$fileno" --out @WORK@/out
+  pair "set-entry $n" "$folder" yes set-entry.sql set-entry "$fileno" 00001 --amount 12345
   pair "entries $n" "$folder" no entries.sql entries "$fileno"
   pair "register --pdf $n" "$folder" no register.sql register --current "$fileno" --pdf @WORK@/out.pdf
   if [ "$size" = n ]; then

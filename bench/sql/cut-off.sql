@@ -1,3 +1,5 @@
+-- the automatic backup made before every cut-off
+VACUUM INTO '@BACKUP@';
 BEGIN;
 INSERT INTO hfile (hf_date, hf_fileno, hf_seqno, hf_id, hf_name, hf_acno, hf_amt, hf_memo, hf_description)
 SELECT '@DATE@',

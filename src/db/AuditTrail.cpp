@@ -244,7 +244,7 @@ void AuditTrail::forEachRow(const std::optional<QDate>& from, const std::optiona
                        amountOf(query.value(5)), amountOf(query.value(6))});
     }
     if (query.lastError().isValid())
-        throw Failure(query.lastError().text());
+        throw SystemFailure(query.lastError().text());
 }
 
 QList<AuditRow> AuditTrail::rows(const std::optional<QDate>& from, const std::optional<QDate>& to) const

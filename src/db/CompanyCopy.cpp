@@ -112,7 +112,7 @@ QList<CopiedTable> CompanyCopy::copy(const QSqlDatabase& source, const QSqlDatab
         try {
             copyRows(source, target, table.name);
         } catch (const Failure& failure) {
-            throw Failure(CopyTexts::rowsRefused.arg(table.name, failure.message()));
+            rethrowAs(failure, CopyTexts::rowsRefused.arg(table.name, failure.message()));
         }
     }
     // Read back only once every row is in: the triggers have then built

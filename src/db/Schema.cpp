@@ -271,6 +271,24 @@ const QList<UniqueKey>& uniqueKeys()
     return keys;
 }
 
+// Indexes that came after the first company files: a file's entries in
+// the grid's order (employee number, then sequence number), so that the
+// grid, the bank file and the register read a file of thousands of entries
+// in order instead of sorting it at every opening.
+struct LaterIndex {
+    QString name;
+    QString statement;
+};
+
+const QList<LaterIndex>& laterIndexes()
+{
+    static const QList<LaterIndex> indexes{
+        {QStringLiteral("mfile_employee_order"),
+         QStringLiteral("CREATE INDEX mfile_employee_order ON mfile (mf_fileno, mf_id, mf_seqno)")},
+    };
+    return indexes;
+}
+
 // The tables of the first company files.
 QStringList baseStatements()
 {
@@ -301,6 +319,8 @@ QStringList statementsFor(const QSqlDatabase& db)
     }
     for (const UniqueKey& key : uniqueKeys())
         all << key.statement();
+    for (const LaterIndex& index : laterIndexes())
+        all << index.statement;
     return all;
 }
 
@@ -313,6 +333,8 @@ QStringList Schema::statements()
         all += table.statements;
     for (const UniqueKey& key : uniqueKeys())
         all << key.statement();
+    for (const LaterIndex& index : laterIndexes())
+        all << index.statement;
     return all;
 }
 
@@ -370,11 +392,12 @@ namespace {
 struct Missing {
     QList<LaterTable> tables;
     QList<UniqueKey> keys;
+    QList<LaterIndex> indexes;
 
-    bool isEmpty() const { return tables.isEmpty() && keys.isEmpty(); }
+    bool isEmpty() const { return tables.isEmpty() && keys.isEmpty() && indexes.isEmpty(); }
 };
 
-Missing missingFrom(const Engine::Catalogue& present)
+Missing missingFrom(const QSqlDatabase& db, const Engine::Catalogue& present)
 {
     Missing missing;
     for (const LaterTable& table : laterTables()) {
@@ -384,6 +407,12 @@ Missing missingFrom(const Engine::Catalogue& present)
     for (const UniqueKey& key : uniqueKeys()) {
         if (!present.indexes.contains(key.name, Qt::CaseInsensitive))
             missing.keys << key;
+    }
+    // Only speed hangs on these. On a server an index is its table owner's
+    // to add, and a clerk's opening must neither fail nor wait for one.
+    for (const LaterIndex& index : laterIndexes()) {
+        if (!Engine::isServer(db) && !present.indexes.contains(index.name, Qt::CaseInsensitive))
+            missing.indexes << index;
     }
     return missing;
 }
@@ -400,13 +429,13 @@ QString doubledNumber(const QSqlDatabase& db, const UniqueKey& key)
 
 Schema::Upgrade Schema::bringUpToDate(QSqlDatabase& db, const Engine::Catalogue& present)
 {
-    if (missingFrom(present).isEmpty())
+    if (missingFrom(db, present).isEmpty())
         return {};
     TransactionGuard transaction(db);
     // Another program may have opened the file first and added them: what
     // is missing is read again under the write lock.
     Engine::lockSeries(db, QStringLiteral("schema"));
-    const Missing missing = missingFrom(Engine::catalogue(db));
+    const Missing missing = missingFrom(db, Engine::catalogue(db));
     Upgrade upgrade;
     for (const LaterTable& table : missing.tables) {
         for (const QString& statement : table.statementsOn(db))
@@ -424,6 +453,10 @@ Schema::Upgrade Schema::bringUpToDate(QSqlDatabase& db, const Engine::Catalogue&
         }
         Sql::exec(db, key.statement());
         upgrade.added << key.name;
+    }
+    for (const LaterIndex& index : missing.indexes) {
+        Sql::exec(db, index.statement);
+        upgrade.added << index.name;
     }
     // On a server the company's roles get their rights on the new tables too.
     if (!missing.tables.isEmpty())
@@ -477,7 +510,7 @@ void Schema::createDatabaseFile(const QString& path)
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
         if (!ok)
-            throw Failure(QStringLiteral("無法建立資料庫 %1：%2").arg(path, reason));
+            throw SystemFailure(QStringLiteral("無法建立資料庫 %1：%2").arg(path, reason));
     });
     staged.putInPlace();
 }

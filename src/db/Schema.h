@@ -18,9 +18,9 @@ struct Upgrade {
     QStringList added;
     QString refusedKey;
 };
-// Adds the tables of later versions and the entries' unique keys that a
-// company lacks (present: what it has), all in one transaction, with their
-// rights on a server; a database that has them all is not written to. A key
+// Adds the tables of later versions, the entries' unique keys and (in a
+// folder) the indexes of later versions that a company lacks (present: what
+// it has), all in one transaction, with their rights on a server; a database that has them all is not written to. A key
 // whose columns hold a number twice is left out: the file still opens, and
 // sorting the entries out is the clerk's.
 Upgrade bringUpToDate(QSqlDatabase& db, const Engine::Catalogue& present);

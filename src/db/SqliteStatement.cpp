@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QStringEncoder>
+#include <cstring>
 #include <sqlite3.h>
 
 SqliteStatement::SqliteStatement(sqlite3* connection, const QString& statement)
@@ -120,7 +121,19 @@ QString SqliteStatement::text(int column) const
     if (sqlite3_column_type(m_statement, column) != SQLITE_TEXT)
         return value(column).toString();
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-    return QString::fromUtf8(bytes, sqlite3_column_bytes(m_statement, column));
+    const int size = sqlite3_column_bytes(m_statement, column);
+    // A listing repeats the same text row after row (a file's number, its
+    // description, a memo): the row before's string is handed out again
+    // instead of a copy of its own for every row.
+    if (column >= m_lastTexts.size())
+        m_lastTexts.resize(column + 1);
+    LastText& last = m_lastTexts[column];
+    if (last.text.isNull() || last.utf8.size() != size || std::memcmp(last.utf8.constData(), bytes, size) != 0) {
+        last.utf8.resize(size);
+        std::memcpy(last.utf8.data(), bytes, size);
+        last.text = QString::fromUtf8(bytes, size);
+    }
+    return last.text;
 }
 
 void SqliteStatement::raise(const char* driverText, int code) const

@@ -43,4 +43,10 @@ private:
     QList<QByteArray> m_bound;  // the texts bound, kept until the next run
     bool m_done = false;  // stepping on would start the statement again
     QString m_text;
+    // Per column, the text of the row before and its bytes.
+    struct LastText {
+        QByteArray utf8;
+        QString text;
+    };
+    mutable QList<LastText> m_lastTexts;
 };

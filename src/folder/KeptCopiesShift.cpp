@@ -66,7 +66,7 @@ void KeptCopiesShift::carryOut(const QString& programFolder, const QJsonObject& 
                 move(aside(removed), keptAs);
             } else {
                 if (!FileModes::makeFolder(keptAs))
-                    throw Failure(FileTexts::notWritten.arg(QDir::toNativeSeparators(keptAs), WholeFile::reason(errno)));
+                    throw SystemFailure(FileTexts::notWritten.arg(QDir::toNativeSeparators(keptAs), WholeFile::reason(errno)));
                 madeMark = true;
             }
         }

@@ -158,7 +158,7 @@ QStringList setUpServer(const QString& server, const QString& companyName)
 QStringList ProgramFolder::init(const QString& folder, const QString& companyName, const QString& server)
 {
     if (!FileModes::makeFolder(folder))
-        throw Failure(QStringLiteral("無法建立資料夾 %1").arg(folder));
+        throw SystemFailure(QStringLiteral("無法建立資料夾 %1").arg(folder));
     const FolderLock lock(folder);
     QStringList created;
 

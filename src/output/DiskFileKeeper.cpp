@@ -213,7 +213,7 @@ void DiskFileKeeper::writeHeld(DiskFileSource source, const QStringList& filenos
             m_log.record(entry);
             transaction.commit();
         } catch (const Failure& failure) {
-            throw Failure(DiskTexts::kNotRecorded.arg(failure.message()));
+            rethrowAs(failure, DiskTexts::kNotRecorded.arg(failure.message()));
         }
     });
 }

@@ -39,7 +39,7 @@ QList<DiskFileLogEntry> readEntries(QSqlQuery& query)
                                     {}};
     }
     if (query.lastError().isValid())
-        throw Failure(query.lastError().text());
+        throw SystemFailure(query.lastError().text());
     return entries;
 }
 
@@ -104,12 +104,11 @@ void DiskFileLog::record(const DiskFileLogEntry& entry) const
     AuditTrail(db).record(
         {AuditAction::BankFileWritten, entry.filenos.join(kFilenoSeparator), detail, std::nullopt, entry.total});
     const QVariant id = Sql::scalar(db, QStringLiteral("select max(dl_id) from diskfile_log"));
-    QList<QStringList> rows;
+    QList<QVariantList> rows;
     rows.reserve(entry.sent.size());
     for (const SentRecord& sent : entry.sent)
-        rows << QStringList{id.toString(), sent.account, QString::number(sent.amount)};
-    TextRows::insert(db, QStringLiteral("insert into diskfile_record (dr_log,dr_acno,dr_amt)"), rows,
-                     {QStringLiteral("BIGINT"), QStringLiteral("TEXT"), QStringLiteral("BIGINT")});
+        rows << QVariantList{id.toLongLong(), sent.account, sent.amount};
+    TextRows::insert(db, QStringLiteral("insert into diskfile_record (dr_log,dr_acno,dr_amt)"), rows);
     FileStateStore(db).markWritten(entry.source == DiskFileSource::History ? FileSource::History
                                                                             : FileSource::Current,
                                    entry.filenos, entry.written.date());
@@ -155,7 +154,7 @@ SentBefore DiskFileLog::sentSince(const QList<SentRecord>& records, const QDateT
         paidOn[key].insert(QDateTime::fromString(query.value(0).toString(), Qt::ISODateWithMs).date());
     }
     if (query.lastError().isValid())
-        throw Failure(query.lastError().text());
+        throw SystemFailure(query.lastError().text());
     std::set<QDate> days;
     for (const auto& [key, count] : paid) {
         before.records += std::min(count, wanted.at(key));

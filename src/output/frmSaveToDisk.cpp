@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/FailureReport.h"
+#include "platform/GrowingLayout.h"
 #include "platform/Placement.h"
 #include "platform/PromptQuestions.h"
 #include "platform/Prompts.h"
@@ -82,34 +83,50 @@ void frmSaveToDisk::buildControls()
 {
     setObjectName(QStringLiteral("frmSaveToDisk"));
     setWindowTitle(DiskTexts::kCaption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    // Taller by one line for the control totals under the lists.
-    setFixedSize(twips(7308), twips(5064 + kTotalsRoom));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
     setFont(fontOf(SharedTexts::mingFont, 12));
+    // The laid-out size, taller by one line for the control totals under the
+    // lists, is the smallest; a larger window gives the two lists its growth
+    // half each, and the buttons keep their places between and under them.
+    const QSize laidOut = twipsRect(0, 0, 7308, 5064 + kTotalsRoom).size();
+    auto* layout = new GrowingLayout(this, laidOut);
+    resize(laidOut);
+    const auto grows = [](GrowingLayout* in, QWidget* control, GrowthShare share = {}) {
+        in->place(control, control->geometry(), share);
+    };
 
     Label1 = placed(new QLabel(DiskTexts::kChooseFolder, this), QStringLiteral("Label1"), 240, 120, 1935, 255);
     lblPath = placed(new QLabel(this), QStringLiteral("lblPath"), 2160, 120, 4335, 375);
     lblPath->setFrameStyle(QFrame::Box | QFrame::Plain);
     cmdBrowser = placed(new QPushButton(DiskTexts::kBrowse, this), QStringLiteral("cmdBrowser"), 6600, 120, 615, 375);
     cmdBrowser->setFont(fontOf(SharedTexts::mingFont, 9.6));
+    grows(layout, Label1);
+    grows(layout, lblPath, {0, 0, 1, 0});
+    grows(layout, cmdBrowser, {1, 0, 0, 0});
 
     // One face for a file's date and its description: the sans face has no
     // Chinese, and beside the Ming characters its digits came out heavier
     // and larger. The Ming face carries both at one size.
     const QFont listFont = fontOf(SharedTexts::mingFont, 9);
     const auto frame = [&](const QString& caption, const QString& name, const QString& listName, int left,
-                           QListWidget*& list) {
+                           GrowthShare share, QListWidget*& list) {
         auto* box = placed(new QGroupBox(caption, this), name, left, 600, 3135, 3615);
         box->setFont(fontOf(SharedTexts::mingFont, 9.6));
+        grows(layout, box, share);
         list = placed(new QListWidget(box), listName, 120, 240, 2895, 3120);
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         list->setFont(listFont);
+        // A box lays out its contents inside its title and frame.
+        const QRect inside = box->contentsRect();
+        auto* inBox = new GrowingLayout(box, inside.size());
+        inBox->place(list, list->geometry().translated(-inside.topLeft()), {0, 0, 1, 1});
         return box;
     };
-    Frame1 = frame(DiskTexts::kCurrentFrame, QStringLiteral("Frame1"), QStringLiteral("lstCurrent"), 120, lstCurrent);
+    Frame1 = frame(DiskTexts::kCurrentFrame, QStringLiteral("Frame1"), QStringLiteral("lstCurrent"), 120,
+                   {0, 0, 0.5, 1}, lstCurrent);
     Frame2 = frame(DiskTexts::kSelectedFrame, QStringLiteral("Frame2"), QStringLiteral("lstSelected"), 3960,
-                   lstSelected);
+                   {0.5, 0, 0.5, 1}, lstSelected);
 
     cmdTR = placed(new QPushButton(DiskTexts::kToSelected, this), QStringLiteral("cmdTR"), 3360, 1680, 495, 375);
     cmdTL = placed(new QPushButton(DiskTexts::kToCurrent, this), QStringLiteral("cmdTL"), 3360, 2280, 495, 375);
@@ -118,6 +135,11 @@ void frmSaveToDisk::buildControls()
     cmdOK = placed(new QPushButton(DiskTexts::kOK, this), QStringLiteral("cmdOK"), 1080, 4440 + kTotalsRoom, 1575, 495);
     cmdCancel = placed(new QPushButton(DiskTexts::kCancel, this), QStringLiteral("cmdCancel"), 4560, 4440 + kTotalsRoom,
                       1575, 495);
+    grows(layout, cmdTR, {0.5, 0.5, 0, 0});
+    grows(layout, cmdTL, {0.5, 0.5, 0, 0});
+    grows(layout, lblTotals, {0, 1, 1, 0});
+    grows(layout, cmdOK, {0.25, 1, 0, 0});
+    grows(layout, cmdCancel, {0.75, 1, 0, 0});
     for (QPushButton* button : {cmdBrowser, cmdTR, cmdTL, cmdOK, cmdCancel})
         button->setAutoDefault(false);
 

@@ -47,3 +47,17 @@ class SystemFailure : public Failure {
 public:
     using Failure::Failure;
 };
+
+// The cause told in the words of what was being done: a failure of the
+// system stays one, whoever adds words to it, and keeps its statement.
+[[noreturn]] inline void rethrowAs(const Failure& cause, const QString& message)
+{
+    if (dynamic_cast<const SystemFailure*>(&cause)) {
+        SystemFailure failure(message);
+        failure.setStatement(cause.statement());
+        throw failure;
+    }
+    Failure failure(message);
+    failure.setStatement(cause.statement());
+    throw failure;
+}

@@ -46,11 +46,11 @@ Plan readPlan(const QString& folder)
 {
     QFile file(planPath(folder));
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure(FileTexts::planUnreadable.arg(file.fileName(), file.errorString()));
+        throw SystemFailure(FileTexts::planUnreadable.arg(file.fileName(), file.errorString()));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (!document.isObject())
-        throw Failure(FileTexts::planUnreadable.arg(file.fileName(), error.errorString()));
+        throw SystemFailure(FileTexts::planUnreadable.arg(file.fileName(), error.errorString()));
     Plan plan;
     for (const QJsonValue& value : document.object().value(u"files"_qs).toArray()) {
         const QJsonObject item = value.toObject();
@@ -101,7 +101,7 @@ void undo(const Plan& plan)
         else if (QFileInfo::exists(item->backup))
             WholeFile::moveOver(item->backup, item->target);
         else  // the change had ended: its kept-back files were going
-            throw Failure(FileTexts::notReplaced.arg(item->target, WholeFile::reason(ENOENT)));
+            throw SystemFailure(FileTexts::notReplaced.arg(item->target, WholeFile::reason(ENOENT)));
     }
     syncFolders(plan.items);
 }

@@ -47,7 +47,7 @@ QString FileModes::linkedFile(const QString& path)
     QString file = path;
     for (int depth = 0; QFileInfo(file).isSymLink(); ++depth) {
         if (depth == maxLinks)
-            throw Failure(FileTexts::notWritten.arg(QDir::toNativeSeparators(path), WholeFile::reason(ELOOP)));
+            throw SystemFailure(FileTexts::notWritten.arg(QDir::toNativeSeparators(path), WholeFile::reason(ELOOP)));
         file = QFileInfo(file).symLinkTarget();
     }
     return file;

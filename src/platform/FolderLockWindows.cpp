@@ -20,7 +20,7 @@ FolderLock::FolderLock(const QString& folder)
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        throw Failure(FileTexts::notWritten.arg(path, windowsReason(GetLastError())));
+        throw SystemFailure(FileTexts::notWritten.arg(path, windowsReason(GetLastError())));
     // The whole file, waiting: the lock goes with the handle, so with the process.
     OVERLAPPED whole {};
     LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole);

@@ -57,7 +57,7 @@ int openLock(const QString& folder)
     const QString path = QDir(folder).filePath(FolderOpen::fileName());
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
-        throw Failure(FileTexts::notWritten.arg(QDir::toNativeSeparators(path), WholeFile::reason(errno)));
+        throw SystemFailure(FileTexts::notWritten.arg(QDir::toNativeSeparators(path), WholeFile::reason(errno)));
     return fd;
 }
 

@@ -24,7 +24,7 @@ std::wstring native(const QString& path)
 
 [[noreturn]] void fail(const QString& text, const QString& target, DWORD error)
 {
-    throw Failure(text.arg(QDir::toNativeSeparators(target), windowsReason(error)));
+    throw SystemFailure(text.arg(QDir::toNativeSeparators(target), windowsReason(error)));
 }
 
 HANDLE handleOf(int fd)

@@ -60,7 +60,7 @@ QByteArray contentOf(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure(FileTexts::notRead.arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw SystemFailure(FileTexts::notRead.arg(QDir::toNativeSeparators(path), file.errorString()));
     return file.readAll();
 }
 
@@ -91,7 +91,7 @@ QString freeName(const QString& parent, const QString& stamp)
 void makeFolder(const QString& path)
 {
     if (!FileModes::makeFolder(path))
-        throw Failure(BackupTexts::cannotMakeFolder.arg(QDir::toNativeSeparators(path), WholeFile::reason(errno)));
+        throw SystemFailure(BackupTexts::cannotMakeFolder.arg(QDir::toNativeSeparators(path), WholeFile::reason(errno)));
 }
 
 
@@ -170,7 +170,7 @@ QString Backups::makeAutomatic() const
     try {
         return make(BackupInfo::Kind::Automatic);
     } catch (const Failure& failure) {
-        throw Failure(BackupTexts::automaticFailed.arg(failure.message()));
+        rethrowAs(failure, BackupTexts::automaticFailed.arg(failure.message()));
     }
 }
 
@@ -223,7 +223,7 @@ QString Backups::makeLocked(BackupInfo::Kind kind, const QString& parent) const
         // A backup that may not last is none: it goes rather than be
         // offered for a restore.
         QDir(joinPath(parent, name)).removeRecursively();
-        throw Failure(BackupTexts::notSynced.arg(QDir::toNativeSeparators(joinPath(parent, name)), failure.message()));
+        rethrowAs(failure, BackupTexts::notSynced.arg(QDir::toNativeSeparators(joinPath(parent, name)), failure.message()));
     }
     if (kind == BackupInfo::Kind::Automatic)
         prune(parent);

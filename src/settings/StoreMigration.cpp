@@ -30,7 +30,7 @@ auto forCompany(int index, const QString& name, Work work)
     try {
         return work();
     } catch (const Failure& failure) {
-        throw Failure(MigrationTexts::companyFailed.arg(index).arg(name, failure.message()));
+        rethrowAs(failure, MigrationTexts::companyFailed.arg(index).arg(name, failure.message()));
     }
 }
 
@@ -94,8 +94,8 @@ QList<MovedCompany> StoreMigration::toServer(const QString& service) const
         registry.write({{varSection, serverKey, service}});
     } catch (const Failure& failure) {
         const QString left = takeBack(office.db(), *count);
-        throw Failure(left.isEmpty() ? MigrationTexts::registryNotSwitched.arg(service, failure.message())
-                                     : MigrationTexts::registryNotSwitchedLeft.arg(service, failure.message(), left));
+        rethrowAs(failure, left.isEmpty() ? MigrationTexts::registryNotSwitched.arg(service, failure.message())
+                                          : MigrationTexts::registryNotSwitchedLeft.arg(service, failure.message(), left));
     }
     return moved;
 }

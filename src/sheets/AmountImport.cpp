@@ -7,6 +7,7 @@
 #include "rules/Amount.h"
 #include "sheets/SheetAmountStore.h"
 #include "sheets/texts.h"
+#include "transfers/WrittenFileChange.h"
 #include "transfers/texts.h"
 
 #include <QHash>
@@ -119,17 +120,42 @@ AmountImportPlan AmountImport::plan(const QSqlDatabase& db, const QString& filen
     return plan;
 }
 
+QList<ControlFigure> AmountImport::compare(const SheetFigures& figures, const ControlTotals& controls)
+{
+    ControlFigure count{SheetTexts::figureCount, QString::number(figures.count)};
+    if (controls.count) {
+        const qint64 difference = figures.count - *controls.count;
+        count.client = QString::number(*controls.count);
+        count.difference = QString::number(difference);
+        count.agrees = difference == 0;
+        count.fault = SheetTexts::countDiffers.arg(figures.count).arg(*controls.count).arg(difference);
+    }
+    ControlFigure total{SheetTexts::figureTotal, formatAmount(figures.total)};
+    if (controls.total) {
+        const qint64 difference = figures.total - *controls.total;
+        total.client = formatAmount(*controls.total);
+        total.difference = formatAmount(difference);
+        total.agrees = difference == 0;
+        total.fault = SheetTexts::totalDiffers.arg(total.sheet, total.client, total.difference);
+    }
+    // Only the last ten digits of a sum of accounts count; a difference of
+    // two such sums says nothing, so it is only told whether they agree.
+    ControlFigure hash{SheetTexts::figureHash, SheetFigures::hashText(figures.hash)};
+    if (controls.hash) {
+        hash.client = SheetFigures::hashText(*controls.hash % hashModulus);
+        hash.agrees = hash.client == hash.sheet;
+        hash.difference = hash.agrees ? SheetTexts::figuresAgree : SheetTexts::figuresDiffer;
+        hash.fault = SheetTexts::hashDiffers.arg(hash.sheet, hash.client);
+    }
+    return {count, total, hash};
+}
+
 QStringList AmountImport::controlFaults(const SheetFigures& figures, const ControlTotals& controls)
 {
     QStringList faults;
-    if (controls.count && *controls.count != figures.count)
-        faults << SheetTexts::countDiffers.arg(figures.count).arg(*controls.count).arg(figures.count - *controls.count);
-    if (controls.total && *controls.total != figures.total)
-        faults << SheetTexts::totalDiffers.arg(formatAmount(figures.total), formatAmount(*controls.total),
-                                               formatAmount(figures.total - *controls.total));
-    if (controls.hash && *controls.hash % hashModulus != figures.hash)
-        faults << SheetTexts::hashDiffers.arg(SheetFigures::hashText(figures.hash),
-                                              SheetFigures::hashText(*controls.hash % hashModulus));
+    for (const ControlFigure& figure : compare(figures, controls))
+        if (!figure.agrees)
+            faults << figure.fault;
     return faults;
 }
 
@@ -140,7 +166,9 @@ std::optional<SheetFigures> AmountImport::run(QSqlDatabase& db, const QString& f
     const QStringList faults = plan.faults + controlFaults(plan.figures, controls);
     if (!faults.isEmpty())
         throw Failure(SheetTexts::importRefused + u'\n' + faults.join(u'\n'));
-    Q_UNUSED(questions);
-    SheetAmountStore(db).apply(fileno, plan.changes);
+    // The import changes every entry's amount: a written file asks as a set-entry does.
+    if (!WrittenFileChange::run(db, fileno, WrittenFileChange::Change::SetEntry, questions,
+                                [&] { SheetAmountStore(db).apply(fileno, plan.changes); }))
+        return std::nullopt;
     return plan.figures;
 }

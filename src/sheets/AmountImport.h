@@ -26,6 +26,17 @@ struct SheetFigures {
     static QString hashText(qint64 hash);  // ten digits, leading zeros kept
 };
 
+// One of the client's control figures beside the sheet's, as the import
+// dialog shows them: a figure the client did not give agrees.
+struct ControlFigure {
+    QString what;
+    QString sheet;
+    QString client;      // empty: not given
+    QString difference;  // the sheet's less the client's; empty: not given
+    bool agrees = true;
+    QString fault;       // the refusal's line when it does not agree
+};
+
 // One entry's new amount (and memo, when the sheet has them).
 struct SheetChange {
     FileEntry entry;
@@ -49,6 +60,8 @@ namespace AmountImport {
 ControlTotals controls(const QString& count, const QString& total, const QString& hash);
 
 AmountImportPlan plan(const QSqlDatabase& db, const QString& fileno, const QList<SheetLine>& lines);
+// The count, the total and the hash, each the sheet's beside the client's.
+QList<ControlFigure> compare(const SheetFigures& figures, const ControlTotals& controls);
 // The control totals that differ from the sheet's, each naming the difference.
 QStringList controlFaults(const SheetFigures& figures, const ControlTotals& controls);
 

@@ -1,12 +1,9 @@
 #include "sheets/SheetAmountStore.h"
 
 #include "db/AuditTrail.h"
-#include "db/EngineFailure.h"
 #include "db/FixQuotes.h"
-#include "db/Sql.h"
+#include "db/TextRows.h"
 #include "db/TransactionGuard.h"
-
-#include <QHash>
 
 void SheetAmountStore::apply(const QString& fileno, const QList<SheetChange>& changes)
 {
@@ -19,16 +16,19 @@ void SheetAmountStore::apply(const QString& fileno, const QList<SheetChange>& ch
         checked << change.entry;
     FileEntryStore::requireShown(stored, checked);
 
-    Sql::Statement update(m_db, QStringLiteral("UPDATE mfile SET mf_amt = ?, mf_memo = ? "
-                                               "WHERE mf_fileno = ? AND mf_seqno = ?"));
+    QList<QVariantList> rows;
+    rows.reserve(changes.size());
     qint64 before = 0;
     qint64 after = 0;
     for (const SheetChange& change : changes) {
         const QString memo = change.memo ? FixQuotes(*change.memo) : change.entry.memo;
-        update.exec({change.amount, memo, fileno, change.entry.seqno});
+        rows << QVariantList{change.amount, memo, fileno, change.entry.seqno};
         before += change.entry.amount.value_or(0);
         after += change.amount;
     }
+    // One statement on a server, whatever the sheet's length.
+    TextRows::update(m_db, QStringLiteral("mfile"), {QStringLiteral("mf_amt"), QStringLiteral("mf_memo")},
+                     {QStringLiteral("mf_fileno"), QStringLiteral("mf_seqno")}, rows);
     AuditTrail(m_db).record({AuditAction::EntryChanged, fileno,
                              QStringLiteral("sheet %1").arg(changes.size()), before, after});
     transaction.commit();

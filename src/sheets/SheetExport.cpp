@@ -2,12 +2,15 @@
 
 #include "folder/OutputTarget.h"
 #include "platform/Failure.h"
+#include "platform/Questions.h"
+#include "platform/SharedTexts.h"
 #include "platform/WholeFile.h"
 #include "sheets/texts.h"
 #include "transfers/FileEntryStore.h"
 #include "transfers/texts.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
 
@@ -19,14 +22,14 @@ QByteArray workbookBytes(const QList<FileEntry>& entries)
 {
     QTemporaryDir folder;
     if (!folder.isValid())
-        throw Failure(SheetTexts::cannotWrite.arg(folder.path(), folder.errorString()));
+        throw SystemFailure(SheetTexts::cannotWrite.arg(folder.path(), folder.errorString()));
     const QByteArray path = folder.filePath(QStringLiteral("sheet.xlsx")).toUtf8();
     QByteArray tmpdir = folder.path().toUtf8();
     lxw_workbook_options options{};
     options.tmpdir = tmpdir.data();
     lxw_workbook* workbook = workbook_new_opt(path.constData(), &options);
     if (!workbook)
-        throw Failure(SheetTexts::cannotWrite.arg(QString::fromUtf8(path), QStringLiteral("libxlsxwriter")));
+        throw SystemFailure(SheetTexts::cannotWrite.arg(QString::fromUtf8(path), QStringLiteral("libxlsxwriter")));
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
     lxw_format* amount = workbook_add_format(workbook);
     format_set_num_format(amount, "#,##0");
@@ -58,22 +61,27 @@ QByteArray workbookBytes(const QList<FileEntry>& entries)
     worksheet_write_string(sheet, row, 1, QString::number(entries.size()).toUtf8().constData(), heading);
     worksheet_write_number(sheet, row, 3, double(total), amount);
     if (const lxw_error error = workbook_close(workbook); error != LXW_NO_ERROR)
-        throw Failure(SheetTexts::cannotWrite.arg(QString::fromUtf8(path), QString::fromUtf8(lxw_strerror(error))));
+        throw SystemFailure(SheetTexts::cannotWrite.arg(QString::fromUtf8(path), QString::fromUtf8(lxw_strerror(error))));
     QFile written(QString::fromUtf8(path));
     if (!written.open(QIODevice::ReadOnly))
-        throw Failure(SheetTexts::cannotWrite.arg(written.fileName(), written.errorString()));
+        throw SystemFailure(SheetTexts::cannotWrite.arg(written.fileName(), written.errorString()));
     return written.readAll();
 }
 
 } // namespace
 
-void SheetExport::write(const QSqlDatabase& db, const QString& fileno, const QString& path,
-                        const QString& programFolder)
+bool SheetExport::write(const QSqlDatabase& db, const QString& fileno, const QString& path,
+                        const QString& programFolder, Questions& questions)
 {
     OutputTarget::check(path, programFolder);
     QSqlDatabase connection = db;
     const QList<FileEntry> entries = FileEntryStore(connection).entries(fileno);
     if (entries.isEmpty())
         throw Failure(TransferTexts::NoSuchFileNumbered.arg(fileno));
+    if (QFileInfo::exists(path)
+        && !questions.confirm({QStringLiteral("overwrite"), SheetTexts::overwriteSure.arg(path),
+                               SharedTexts::questionTitle, true, SheetTexts::overwriteRefused.arg(path)}))
+        return false;
     WholeFile::write(path, workbookBytes(entries));
+    return true;
 }

@@ -31,6 +31,11 @@ inline const QString badMemo = QStringLiteral("第 %1 行：員工 %2 的摘要%
 inline const QString countDiffers = QStringLiteral("筆數不符：金額表 %1 筆，控制筆數 %2 筆（差 %3 筆）");
 inline const QString totalDiffers = QStringLiteral("總金額不符：金額表 %1，控制總額 %2（差 %3）");
 inline const QString hashDiffers = QStringLiteral("帳號總和檢查碼不符：金額表 %1，控制檢查碼 %2");
+inline const QString figureCount = QStringLiteral("筆數");
+inline const QString figureTotal = QStringLiteral("總金額");
+inline const QString figureHash = QStringLiteral("帳號檢查碼");
+inline const QString figuresAgree = QStringLiteral("相符");
+inline const QString figuresDiffer = QStringLiteral("不符");
 inline const QString badControl = QStringLiteral("控制%1「%2」不是整數。");
 
 // The sheet written for the client.
@@ -40,5 +45,27 @@ inline const QString headingAccount = QStringLiteral("帳號");
 inline const QString headingAmount = QStringLiteral("金額");
 inline const QString headingMemo = QStringLiteral("摘要");
 inline const QString totalRow = QStringLiteral("合計");
+inline const QString overwriteSure = QStringLiteral("金額表 %1 已存在，是否要覆蓋?");
+inline const QString overwriteRefused = QStringLiteral("金額表 %1 已存在；要覆蓋請加上 --overwrite。");
 inline const QString cannotWrite = QStringLiteral("無法寫入金額表 %1：%2");
+
+// The window's commands and the import dialog.
+inline const QString cmdImportAmounts = QStringLiteral("匯入金額");
+inline const QString cmdExportSheet = QStringLiteral("匯出金額表");
+inline const QString importCaption = QStringLiteral("匯入金額");
+inline const QString sheetLabel = QStringLiteral("金額表：");
+inline const QString browse = QStringLiteral("瀏覽...");
+inline const QString controlsFrame = QStringLiteral("客戶的控制數（可空白）");
+inline const QString figureColumns = QStringLiteral(";金額表;客戶控制數;差異");
+inline const QString faultsLabel = QStringLiteral("無法匯入的原因：");
+inline const QString importButton = QStringLiteral("匯入");
+inline const QString cancelButton = QStringLiteral("取消");
+inline const QString chooseSheet = QStringLiteral("選擇客戶的金額表");
+inline const QString filterSheets = QStringLiteral("金額表 (*.xlsx *.csv *.txt)");
+inline const QString filterAll = QStringLiteral("所有檔案 (*)");
+inline const QString noSheetYet = QStringLiteral("請選擇客戶的金額表。");
+inline const QString imported = QStringLiteral("已匯入 %1 筆金額，總金額 %2。");
+inline const QString exportFolderTitle = QStringLiteral("選擇存放金額表的資料夾");
+inline const QString exportNamePrompt = QStringLiteral("金額表的檔名：");
+inline const QString exported = QStringLiteral("金額表已寫入 %1。");
 }

@@ -11,6 +11,14 @@
 #include "transfers/texts.h"
 
 #include <algorithm>
+#include <numeric>
+
+namespace {
+qint64 amountOf(const FileEntry& entry)
+{
+    return entry.amount.value_or(0);
+}
+} // namespace
 
 FileEntryModel::FileEntryModel(const QString& strConn, QString fileno, QObject* parent)
     : CaptionedTableModel({"mf_seqno", "mf_id", "em_name", "em_acno", "mf_amt", "mf_memo", "mf_fileno",
@@ -21,17 +29,15 @@ FileEntryModel::FileEntryModel(const QString& strConn, QString fileno, QObject* 
       m_fileno(std::move(fileno))
 {
     m_rows = m_store->entries(m_fileno);
-    m_total = m_store->total(m_fileno);
+    // Summed from the rows just read: a second reading of the file could
+    // meet another clerk's change and show a total of other entries.
+    m_total = std::accumulate(m_rows.cbegin(), m_rows.cend(), qint64(0),
+                              [](qint64 sum, const FileEntry& entry) { return sum + amountOf(entry); });
 }
 
 FileEntryModel::~FileEntryModel() = default;
 
 namespace {
-
-qint64 amountOf(const FileEntry& entry)
-{
-    return entry.amount.value_or(0);
-}
 
 // The grid's order, as the database sorts text: by the bytes of the
 // employee number, then of the sequence number.

@@ -12,12 +12,11 @@
 #include "platform/SharedTexts.h"
 #include "rules/Amount.h"
 #include "transfers/RunningNumber.h"
+#include "transfers/ShownEntries.h"
 #include "transfers/texts.h"
 
 #include <QSqlQuery>
 #include <QVariant>
-#include <algorithm>
-#include <tuple>
 
 namespace {
 std::optional<qint64> nullableAmount(const QVariant& value)
@@ -36,6 +35,10 @@ bool FileEntryStore::hasFile(const QString& fileno) const
 QList<FileEntry> FileEntryStore::entries(const QString& fileno) const
 {
     QList<FileEntry> entries;
+    // Room for the whole file at once: grown as it is read, a file of
+    // 100,000 entries would hold its list twice while the list moves.
+    entries.reserve(Sql::scalar(m_db, QStringLiteral("SELECT count(*) FROM mfile WHERE mf_fileno = ?"), {fileno})
+                        .toLongLong());
     forEachEntry(fileno, [&entries](const FileEntry& entry) { entries << entry; });
     return entries;
 }
@@ -184,6 +187,14 @@ std::optional<QString> FileEntryStore::changeEntry(const QString& fileno, const 
 
 QList<FileEntry> FileEntryStore::lockEntries(const QString& fileno, const std::optional<QString>& seqno) const
 {
+    QList<FileEntry> entries;
+    forEachLocked(fileno, seqno, [&entries](const FileEntry& entry) { entries << entry; });
+    return entries;
+}
+
+void FileEntryStore::forEachLocked(const QString& fileno, const std::optional<QString>& seqno,
+                                   const std::function<void(const FileEntry&)>& visit) const
+{
     QVariantList values{fileno};
     if (seqno)
         values << *seqno;
@@ -193,26 +204,18 @@ QList<FileEntry> FileEntryStore::lockEntries(const QString& fileno, const std::o
                                                  "FROM mfile WHERE mf_fileno = ?%1 ORDER BY mf_seqno")
                                       .arg(seqno ? QStringLiteral(" AND mf_seqno = ?") : QString())),
         values);
-    QList<FileEntry> entries;
     while (rows.next()) {
-        entries << FileEntry{rows.text(0), rows.text(1), QString(), QString(), nullableAmount(rows.value(2)),
-                             rows.text(3), rows.text(4), rows.text(5)};
+        visit(FileEntry{rows.text(0), rows.text(1), QString(), QString(), nullableAmount(rows.value(2)),
+                        rows.text(3), rows.text(4), rows.text(5)});
     }
-    return entries;
 }
 
-void FileEntryStore::requireShown(const QList<FileEntry>& stored, QList<FileEntry> shown)
+void FileEntryStore::requireShown(const QList<FileEntry>& stored, const QList<FileEntry>& shown)
 {
-    // The employee's name and account are not the file's: a renamed
-    // employee changes no entry.
-    const auto own = [](const FileEntry& e) {
-        return std::tie(e.seqno, e.id, e.amount, e.memo, e.fileno, e.description);
-    };
-    std::sort(shown.begin(), shown.end(),
-              [](const FileEntry& a, const FileEntry& b) { return a.seqno.toUtf8() < b.seqno.toUtf8(); });
-    if (!std::equal(stored.cbegin(), stored.cend(), shown.cbegin(), shown.cend(),
-                    [&own](const FileEntry& a, const FileEntry& b) { return own(a) == own(b); }))
-        throw Collision();
+    ShownEntries check(shown);
+    for (const FileEntry& entry : stored)
+        check.compare(entry);
+    check.requireAllCompared();
 }
 
 bool FileEntryStore::remove(const QString& fileno, const QString& seqno)

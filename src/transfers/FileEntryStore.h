@@ -82,9 +82,13 @@ public:
     // held against other clerks until the transaction ends (RowsInUse on a
     // server when another holds them). With a sequence number only that entry.
     QList<FileEntry> lockEntries(const QString& fileno, const std::optional<QString>& seqno = {}) const;
+    // The same, each entry handed over as it is read: a cut-off or a
+    // deletion of a large file need not hold it.
+    void forEachLocked(const QString& fileno, const std::optional<QString>& seqno,
+                       const std::function<void(const FileEntry&)>& visit) const;
     // Throws Collision unless the stored entries are those shown (compared by
     // the file's own columns, in any order).
-    static void requireShown(const QList<FileEntry>& stored, QList<FileEntry> shown);
+    static void requireShown(const QList<FileEntry>& stored, const QList<FileEntry>& shown);
 
 private:
     void visitEntries(const QString& condition, const QVariantList& values,

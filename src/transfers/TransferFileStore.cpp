@@ -13,6 +13,7 @@
 #include "platform/SharedTexts.h"
 #include "rules/HistoryDate.h"
 #include "transfers/RunningNumber.h"
+#include "transfers/ShownEntries.h"
 #include "transfers/texts.h"
 
 #include <QSqlQuery>
@@ -211,13 +212,30 @@ std::optional<QString> TransferFileStore::copyNumberedFile(FileSource source, co
     return fileno;
 }
 
+TransferFileStore::HeldFile TransferFileStore::holdAsShown(const QString& fileno,
+                                                           const std::optional<QList<FileEntry>>& shown) const
+{
+    HeldFile held;
+    std::optional<ShownEntries> check;
+    if (shown)
+        check.emplace(*shown);
+    FileEntryStore(m_db).forEachLocked(fileno, std::nullopt, [&](const FileEntry& entry) {
+        if (check)
+            check->compare(entry);
+        ++held.entries;
+        if (entry.amount.value_or(0) != 0)
+            ++held.paid;
+    });
+    if (check)
+        check->requireAllCompared();
+    return held;
+}
+
 int TransferFileStore::deleteFile(const QString& fileno, const std::optional<QList<FileEntry>>& shown)
 {
     return AuditTrail::runRecorded(m_db, QStringLiteral("DELETE FROM mfile WHERE mf_fileno = ?"), {fileno},
                                    {AuditAction::FileDeleted, fileno}, [&] {
-                                       const QList<FileEntry> entries = FileEntryStore(m_db).lockEntries(fileno);
-                                       if (shown)
-                                           FileEntryStore::requireShown(entries, *shown);
+                                       holdAsShown(fileno, shown);
                                    });
 }
 
@@ -234,13 +252,10 @@ CutOffResult TransferFileStore::cutOffNumbered(const QString& fileno, const std:
     CutOffResult result;
     // The file is held from here to the end: no other clerk changes it in
     // between, so history gets what was compared.
-    const QList<FileEntry> entries = FileEntryStore(m_db).lockEntries(fileno);
-    if (shown)
-        FileEntryStore::requireShown(entries, *shown);
-    if (entries.isEmpty())
+    const HeldFile held = holdAsShown(fileno, shown);
+    if (held.entries == 0)
         return result;
-    result.historyRows = int(std::count_if(entries.cbegin(), entries.cend(),
-                                           [](const FileEntry& entry) { return entry.amount.value_or(0) != 0; }));
+    result.historyRows = held.paid;
     result.outcome = CutOffResult::Outcome::RemovedWithoutHistory;
     if (result.historyRows > 0) {
         // One reading of the clock, so the number's day and hf_date agree at midnight.

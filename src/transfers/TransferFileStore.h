@@ -92,6 +92,13 @@ private:
     std::optional<QString> copyNumberedFile(FileSource source, const QString& key, const QString& description,
                                             const QString& memo);
     CutOffResult cutOffNumbered(const QString& fileno, const std::optional<QList<FileEntry>>& shown);
+    // Inside the transaction: holds the file's entries, read one by one,
+    // and throws Collision unless they are those shown (when given).
+    struct HeldFile {
+        int entries = 0;
+        int paid = 0;  // with an amount other than 0
+    };
+    HeldFile holdAsShown(const QString& fileno, const std::optional<QList<FileEntry>>& shown) const;
 
     QSqlDatabase& m_db;
     const Clock& m_clock;

@@ -1,4 +1,5 @@
 #include "CliRunner.h"
+#include "FileBytes.h"
 #include "TestProgramFolder.h"
 #include "platform/AnsiText.h"
 
@@ -36,6 +37,12 @@ private slots:
         QTest::newRow("system: not a database") << QStringList{"employees"} << "garble database" << 3 << "";
         QTest::newRow("system: the engine refuses the write")
             << QStringList{"add-employee", "B01", "乙", "0510100001"} << "refuse insert" << 3 << "磁碟壞了";
+        // A failure of the system stays one when core code adds its own words.
+        QTest::newRow("system: the bank file's record refused")
+            << QStringList{"disk-file", "--current", "2612210001", "--out", "salary", "--reviewed"} << "refuse record"
+            << 3 << "磁片製作記錄無法寫入";
+        QTest::newRow("system: the automatic backup fails")
+            << QStringList{"cut-off", "--force", "2612210001"} << "backup folder is a file" << 3 << "自動備份失敗";
         QTest::newRow("usage: unknown command") << QStringList{"no-such"} << "" << 2 << "請執行 ravarivo-cli --help";
         QTest::newRow("usage: missing argument")
             << QStringList{"entries"} << "" << 2 << "用法：ravarivo-cli [全域選項] entries FILENO\n請執行 ravarivo-cli entries --help\n";
@@ -55,6 +62,7 @@ private slots:
         if (folder.onServer() && breakage.contains("database"))
             QSKIP("a database file of the folder");
         folder.addEmployee("A01", "甲", "1234567893");
+        folder.addEntry("2612210001", "00001", "A01", 36500, "薪資", "十二月");
         if (breakage == "remove database")
             QVERIFY(QFile::remove(folder.databasePath()));
         if (breakage == "garble database") {
@@ -64,7 +72,12 @@ private slots:
         }
         if (breakage == "refuse insert")
             folder.refuse("INSERT ON employee", "磁碟壞了");
-        const CliResult result = runCli(folder.path(), args);
+        if (breakage == "refuse record")
+            folder.refuse("INSERT ON diskfile_log", "磁碟壞了");
+        if (breakage == "backup folder is a file")
+            writeBytes(folder.path() + "/backup", "not a folder");
+        QTemporaryDir work;
+        const CliResult result = runCli(folder.path(), args, 0, {{}, work.path()});
         QCOMPARE(result.exitCode, code);
         QVERIFY2(result.err.contains(err), qPrintable(result.err));
         if (code == 2)  // one line of what is wrong, at most two of where to look

@@ -194,7 +194,7 @@ private slots:
                            stopAtSecondCompany, qEnvironmentVariable("RAVARIVO_CLI"), folder.path()});
         QVERIFY(run.waitForFinished(120000));
         const QString err = QString::fromUtf8(run.readAllStandardError());
-        QCOMPARE(run.exitCode(), 1);
+        QCOMPARE(run.exitCode(), 3);  // the server's failure, not a rule's refusal
         const QString secondFailed = MigrationTexts::companyFailed.arg(1).arg(companyNames.at(1), QString());
         QVERIFY2(err.contains(secondFailed.section(u'\n', 0, 0)), qPrintable(err));
         QCOMPARE(CompanyRegistry(folder.path()).server(), QString());

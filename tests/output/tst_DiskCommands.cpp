@@ -276,7 +276,7 @@ private slots:
         writeBytes(target(), "old\r\n");
         const CliResult result = runCli(folder->path(), {u"disk-file"_qs, u"--current"_qs, u"0910200001"_qs,
                                                          u"--out"_qs, target(), u"--overwrite"_qs});
-        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.exitCode, 3);  // the database's failure, not a rule's refusal
         QVERIFY2(result.err.startsWith(DiskTexts::kNotRecorded.section(u'\n', 0, 0)), qPrintable(result.err));
         QVERIFY2(result.err.contains(u"CHECK"_qs, Qt::CaseInsensitive), qPrintable(result.err));
         QCOMPARE(result.out, QString());

@@ -12,6 +12,7 @@
 #include "output/reviewTexts.h"
 #include "output/frmSaveToDisk.h"
 #include "platform/AnsiText.h"
+#include "platform/Placement.h"
 #include "platform/SharedTexts.h"
 #include "platform/fileTexts.h"
 #include "rules/Amount.h"
@@ -179,6 +180,31 @@ private slots:
         QCOMPARE(texts(dialog->lstCurrKey), QStringList{fileno(0)});
         for (const char* name : {"cmdBrowser", "cmdTR", "cmdTL", "cmdOK", "cmdCancel", "lstSelected", "lblPath"})
             QVERIFY2(dialog->findChild<QWidget*>(QString::fromLatin1(name)), name);
+    }
+
+    // The laid-out size is the smallest; the lists share what the dialog
+    // grows by, the buttons stay between and under them.
+    void growsFromItsLaidOutSize()
+    {
+        addFiles(1);
+        const auto dialog = openDialog();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        const QSize laidOut = dialog->size();
+        const QRect current = dialog->lstCurrent->geometry();
+        QCOMPARE(current, twipsRect(120, 240, 2895, 3120));  // where the layout put it
+        const QRect selected = dialog->Frame2->geometry();
+        const QRect toSelected = dialog->cmdTR->geometry();
+        const QRect ok = dialog->cmdOK->geometry();
+        const QRect browse = dialog->cmdBrowser->geometry();
+        dialog->resize(laidOut + QSize(400, 200));
+        QTRY_COMPARE(dialog->lstCurrent->size(), current.size() + QSize(200, 200));
+        QCOMPARE(dialog->Frame2->geometry(), selected.adjusted(200, 0, 400, 200));
+        QCOMPARE(dialog->cmdTR->geometry(), toSelected.translated(200, 100));
+        QCOMPARE(dialog->cmdOK->geometry(), ok.translated(100, 200));
+        QCOMPARE(dialog->cmdBrowser->geometry(), browse.translated(400, 0));
+        dialog->resize(laidOut - QSize(100, 100));
+        QTRY_COMPARE(dialog->size(), laidOut);
+        QCOMPARE(dialog->lstCurrent->geometry(), current);
     }
 
     // Steps: "TR 1 3" selects rows 1 and 3 of lstCurrent and clicks "=>",

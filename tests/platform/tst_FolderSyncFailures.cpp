@@ -80,8 +80,9 @@ private slots:
         // The change's files are synced; only the end of its plan is not.
         QTest::newRow("add-company, the end of its change") << QStringList{"add-company", "--name", "乙"} << "%" << 0
                                                             << FileTexts::changeNotSynced.section(u'%', 0, 0) << 2 << 0;
-        // The backup is complete but may not last: it is removed, not offered.
-        QTest::newRow("backup, its last sync") << QStringList{"backup"} << "%/backup" << 1
+        // The backup is complete but may not last: it is removed, not
+        // offered, and the disk's failure exits as one.
+        QTest::newRow("backup, its last sync") << QStringList{"backup"} << "%/backup" << 3
                                                << BackupTexts::notSynced.section(u'%', 0, 0) << 1 << 0;
     }
 

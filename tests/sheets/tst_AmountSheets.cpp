@@ -2,6 +2,7 @@
 #include "TransferFixture.h"
 #include "platform/AnsiText.h"
 #include "sheets/texts.h"
+#include "transfers/texts.h"
 
 #include <QFile>
 #include <QProcess>
@@ -163,6 +164,29 @@ private slots:
             QVERIFY2(refused.err.contains(text), qPrintable(refused.err));
         QCOMPARE(cli(f, {"entries", theFile}).out, before);
         QVERIFY(f.rows("select au_id from audit where au_key = ?", {theFile}).isEmpty());
+    }
+
+    // A file whose bank file is written takes a sheet only with --force, as
+    // any other change of its entries; the override is recorded before it.
+    void aWrittenFileTakesASheetOnlyWithForce()
+    {
+        TransferFixture f;
+        openFile(f);
+        f.markWritten(theFile, QDate(2009, 10, 20));
+        const QString before = cli(f, {"entries", theFile}).out;
+        writeFile(f.folder.file("sheet.csv"), csvSheet.toUtf8());
+        const QStringList import{"import-amounts", theFile, f.folder.file("sheet.csv")};
+
+        const CliResult refused = cli(f, import);
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.err.trimmed(), TransferTexts::ChangeWrittenRefused.arg("2009/10/20"));
+        QCOMPARE(cli(f, {"entries", theFile}).out, before);
+        QCOMPARE(f.auditActions(), QStringList());
+
+        const CliResult forced = cli(f, import + QStringList{"--force"});
+        QVERIFY2(forced.exitCode == 0, qPrintable(forced.err));
+        QCOMPARE(cli(f, {"entries", theFile}).out, paidEntries);
+        QCOMPARE(f.auditActions(), (QStringList{"override force", "entry-changed"}));
     }
 
     // The client fills in the sheet the program wrote and sends it back.

@@ -1,7 +1,7 @@
 // Not a test: the dialogs a clerk meets in Chinese, under a real X server
 // with a window manager (Xvfb and openbox): the history calendar open, the
 // import's file dialog and its list of types, the chooser with a long name,
-// the audit grid and the disk dialog in history mode. Each is saved as
+// the audit grid and the disk dialog in history mode, and grown. Each is saved as
 // NAME.png into the folder given on the command line.
 #include "employees/texts.h"
 #include "folder/CompanyRegistry.h"
@@ -26,19 +26,6 @@
 
 namespace {
 
-QDir out;
-
-// What the screen shows of the window, title bar included, and of what
-// opened over it (a calendar, a list) when whole is set.
-void grabScreen(QWidget& window, const QString& name, bool whole = false)
-{
-    QTest::qWait(500);
-    const QRect frame = whole ? window.screen()->geometry() : window.frameGeometry();
-    window.screen()
-        ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
-        .save(out.filePath(name + QStringLiteral(".png")));
-}
-
 void touch(const QString& path, int bytes)
 {
     QFile file(path);
@@ -53,7 +40,6 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     Application::setUp();
     const Screenshots shots(argc, argv);
-    out = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
 
     TestProgramFolder folder({u"台灣精密機械工業股份有限公司新竹科學園區第二分公司"_qs, u"乙公司"_qs});
     folder.addEmployee("A001", "王小明", "1234567893");
@@ -68,7 +54,7 @@ int main(int argc, char* argv[])
     QTest::qWait(300);
     QDateEdit* picker = query.DTStart;
     QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 6, picker->height() / 2));
-    grabScreen(query, u"calendar"_qs, true);
+    shots.fromScreen(query, u"calendar"_qs, true);
     if (query.DTStart->calendarWidget())
         query.DTStart->calendarWidget()->window()->close();
     query.close();
@@ -86,10 +72,10 @@ int main(int argc, char* argv[])
     files.setNameFilters({filterAll, filterText, filterBatch, filterUtf8Text, filterUtf8Csv});
     files.selectNameFilter(filterAll);
     files.show();
-    grabScreen(files, u"fileDialog"_qs);
+    shots.fromScreen(files, u"fileDialog"_qs);
     if (auto* types = files.findChild<QComboBox*>(u"fileTypeCombo"_qs)) {
         types->showPopup();
-        grabScreen(files, u"importTypes"_qs, true);
+        shots.fromScreen(files, u"importTypes"_qs, true);
         types->hidePopup();
     }
     files.close();
@@ -100,14 +86,14 @@ int main(int argc, char* argv[])
     browser.setFileMode(QFileDialog::Directory);
     browser.setOption(QFileDialog::ShowDirsOnly);
     browser.show();
-    grabScreen(browser, u"folderBrowser"_qs);
+    shots.fromScreen(browser, u"folderBrowser"_qs);
     browser.close();
 
     // The chooser with a long company name.
     QWidget owner;
     frmGetDB chooser(owner, CompanyRegistry(folder.path()));
     chooser.show();
-    grabScreen(chooser, u"chooserLongName"_qs);
+    shots.fromScreen(chooser, u"chooserLongName"_qs);
     chooser.close();
 
     // The audit grid with long details.
@@ -118,9 +104,9 @@ int main(int argc, char* argv[])
     }
     frmAudit audit(rows);
     audit.show();
-    grabScreen(audit, u"auditGrid"_qs);
+    shots.fromScreen(audit, u"auditGrid"_qs);
     audit.resize(audit.width() * 2 / 3, audit.height());
-    grabScreen(audit, u"auditGridNarrow"_qs);
+    shots.fromScreen(audit, u"auditGridNarrow"_qs);
     audit.close();
 
     // The disk dialog in history mode, a file chosen.
@@ -128,7 +114,10 @@ int main(int argc, char* argv[])
     disk.show();
     disk.lstCurrent->setCurrentRow(0);
     disk.lstCurrent_DblClick();
-    grabScreen(disk, u"diskHistoryMode"_qs);
+    shots.fromScreen(disk, u"diskHistoryMode"_qs);
+    // Grown: the lists take what the dialog grows by.
+    disk.resize(disk.width() * 3 / 2, disk.height() * 3 / 2);
+    shots.fromScreen(disk, u"diskGrown"_qs);
     disk.close();
     return 0;
 }

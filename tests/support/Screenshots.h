@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -24,6 +25,17 @@ public:
     {
         QTest::qWait(200);
         window.grab().save(m_out.filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+    }
+
+    // What the screen shows of the window, title bar included, and of what
+    // opened over it (a calendar, a list) when whole is set.
+    void fromScreen(QWidget& window, const QString& name, bool whole = false) const
+    {
+        QTest::qWait(500);
+        const QRect frame = whole ? window.screen()->geometry() : window.frameGeometry();
+        window.screen()
+            ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+            .save(m_out.filePath(name + QStringLiteral(".png")));
     }
 
 private:

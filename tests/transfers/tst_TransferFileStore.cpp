@@ -375,6 +375,53 @@ private slots:
                  CutOffResult::Outcome::RemovedWithoutHistory);
     }
 
+    // The file as shown against the file as stored, compared entry by entry
+    // as it is read: only a change of the file's own columns refuses a
+    // cut-off or a deletion, and then nothing changes.
+    void cutOffAndDeletionOfAFileChangedSinceShown_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("unchanged") << "" << false;
+        QTest::newRow("employee renamed") << "UPDATE employee SET em_name = '丙' WHERE em_id = 'E02'" << false;
+        QTest::newRow("amount changed") << "UPDATE mfile SET mf_amt = 9 WHERE mf_seqno = '00002'" << true;
+        QTest::newRow("memo changed") << "UPDATE mfile SET mf_memo = 'x' WHERE mf_seqno = '00003'" << true;
+        QTest::newRow("entry removed") << "DELETE FROM mfile WHERE mf_seqno = '00003'" << true;
+        QTest::newRow("entry added") << "INSERT INTO mfile SELECT '00004', 'E01', 4, 'm', mf_fileno, mf_description "
+                                        "FROM mfile WHERE mf_seqno = '00001'"
+                                     << true;
+        QTest::newRow("entry added before the first") << "INSERT INTO mfile SELECT '00000', 'E01', 4, 'm', mf_fileno, "
+                                             "mf_description FROM mfile WHERE mf_seqno = '00001'"
+                                          << true;
+    }
+
+    void cutOffAndDeletionOfAFileChangedSinceShown()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, refused);
+        TransferFixture f;
+        f.folder.addEmployee("E01", "甲", "1111111111");
+        f.folder.addEmployee("E02", "乙", "2222222222");
+        f.folder.addEntry("0212200001", "00001", "E02", 100);
+        f.folder.addEntry("0212200001", "00002", "E01", 0);
+        f.folder.addEntry("0212200001", "00003", "E01", 50);
+        // In the grid's order, not the sequence numbers'.
+        const QList<FileEntry> shown = FileEntryStore(f.connection.db()).entries("0212200001");
+        if (!change.isEmpty())
+            f.folder.exec(change);
+        const QStringList before = f.rows(hfileRows) + f.rows(mfileRows);
+        const FixedClock clock = on("2002-12-23");
+        TransferFileStore store(f.connection.db(), clock);
+        if (refused) {
+            QVERIFY_THROWS_EXCEPTION(Collision, store.cutOff("0212200001", shown));
+            QVERIFY_THROWS_EXCEPTION(Collision, store.deleteFile("0212200001", shown));
+            QCOMPARE(f.rows(hfileRows) + f.rows(mfileRows), before);
+            return;
+        }
+        QCOMPARE(store.cutOff("0212200001", shown).historyRows, 2);
+        QCOMPARE(f.rows("SELECT hf_seqno, hf_amt FROM hfile ORDER BY hf_seqno"), (QStringList{"00001|100", "00003|50"}));
+    }
+
     // A bank file being written holds its files until its record is in:
     // on a server another clerk's cut-off or change of them is refused
     // meanwhile, and a file held by a cut-off is refused to a bank file.

@@ -146,7 +146,7 @@ const QHash<QString, CommandHelp>& table()
                 "  --force    已製作磁片的檔案也照改\n"_qs,
           u"ravarivo-cli import-amounts 2612210001 十二月.xlsx --total 1250000"_qs}},
         {u"export-sheet"_qs,
-         {u"把轉帳檔寫成待客戶填金額的薪資表（.xlsx）。"_qs, kFileno + u"  OUT.xlsx   輸出的薪資表\n"_qs,
+         {u"把轉帳檔寫成待客戶填金額的薪資表（.xlsx）。"_qs, kFileno + u"  OUT.xlsx     輸出的薪資表\n  --overwrite  檔案已存在時覆蓋\n"_qs,
           u"ravarivo-cli export-sheet 2612210001 十二月.xlsx"_qs}},
         {u"register"_qs,
          {u"把轉帳清冊印成 PDF，印出行數、人數、總額與頁數。"_qs,

@@ -1,5 +1,6 @@
 #include "app/cli/CliCommands.h"
 
+#include "app/cli/CliQuestions.h"
 #include "db/Connection.h"
 #include "platform/Questions.h"
 #include "sheets/AmountImport.h"
@@ -13,7 +14,7 @@ int importAmounts(CliContext& context, CliArgs& args)
     const auto count = args.option(QStringLiteral("--count"));
     const auto total = args.option(QStringLiteral("--total"));
     const auto hash = args.option(QStringLiteral("--hash"));
-    FlagAnswers answers({args.flag(QStringLiteral("--force")) ? QStringLiteral("force") : QString()});
+    FlagAnswers answers = flagAnswers(args, {QStringLiteral("force")});
     const QString fileno = args.positional(QStringLiteral("FILENO"));
     const QString sheet = args.positional(QStringLiteral("SHEET"));
     args.finish();
@@ -23,7 +24,7 @@ int importAmounts(CliContext& context, CliArgs& args)
     Connection connection(context.strConn());
     const auto figures = AmountImport::run(connection.db(), fileno, lines, controls, answers);
     if (!figures)
-        throw Failure(answers.declined().text);
+        refuseDeclined(answers);
     CliTable table = context.table({}, true);
     table.figure(QStringLiteral("count"), figures->count);
     table.figure(QStringLiteral("total"), figures->total);
@@ -34,11 +35,13 @@ int importAmounts(CliContext& context, CliArgs& args)
 
 int exportSheet(CliContext& context, CliArgs& args)
 {
+    FlagAnswers answers = flagAnswers(args, {QStringLiteral("overwrite")});
     const QString fileno = args.positional(QStringLiteral("FILENO"));
     const QString path = args.positional(QStringLiteral("OUT.xlsx"));
     args.finish();
     Connection connection(context.strConn());
-    SheetExport::write(connection.db(), fileno, path, context.folder);
+    if (!SheetExport::write(connection.db(), fileno, path, context.folder, answers))
+        refuseDeclined(answers);
     return 0;
 }
 
@@ -49,5 +52,5 @@ void addSheetCommands(CliCommandList& commands)
     commands << CliCommand{QStringLiteral("import-amounts"),
                            QStringLiteral("import-amounts FILENO SHEET [--count N] [--total T] [--hash H] [--force]"),
                            importAmounts}
-             << CliCommand{QStringLiteral("export-sheet"), QStringLiteral("export-sheet FILENO OUT.xlsx"), exportSheet};
+             << CliCommand{QStringLiteral("export-sheet"), QStringLiteral("export-sheet FILENO OUT.xlsx [--overwrite]"), exportSheet};
 }

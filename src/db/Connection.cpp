@@ -100,6 +100,7 @@ Connection::Connection(const QString& strConn) : m_strConn(strConn), m_name(next
             if (!entry.allowed)
                 throw Failure(RightsTexts::noRightToCompany.arg(CompanyRights::login(m_db), parts.database));
             present = entry.catalogue;
+            qobject_cast<PgDriver*>(m_db.driver())->setCompanyTables(present.tables);
         } else {
             if (driver == u"QSQLITE") {
                 BusyWait::install(Engine::sqliteHandle(m_db));

@@ -41,6 +41,8 @@ bool Engine::hasTable(const QSqlDatabase& db, const QString& name)
                            {name})
                    .toLongLong()
             > 0;
+    if (const auto* server = qobject_cast<const PgDriver*>(db.driver()); server->companyTables())
+        return server->companyTables()->contains(name, Qt::CaseInsensitive);
     return Sql::scalar(db,
                        QStringLiteral("SELECT count(*) FROM information_schema.tables "
                                       "WHERE table_schema = current_schema() AND table_name = ?"),

@@ -184,6 +184,7 @@ void PgDriver::close()
         PQfinish(m_conn);
     m_conn = nullptr;
     m_beginWaiting = false;
+    m_tables.reset();
     setOpen(false);
     setOpenError(false);
 }
@@ -217,6 +218,10 @@ pg_result* PgDriver::runText(const QByteArray& statements)
     // The simple protocol runs several statements; BEGIN goes first in
     // the same message.
     const QByteArray text = m_beginWaiting ? "BEGIN; " + statements : statements;
+    // Only the last statement's answer comes back: any but a read may
+    // have changed the tables.
+    if (!statements.trimmed().toUpper().startsWith("SELECT"))
+        m_tables.reset();
     m_beginWaiting = false;
     PGresult* result = PQexec(m_conn, text.constData());
     noteChange(result);
@@ -224,9 +229,26 @@ pg_result* PgDriver::runText(const QByteArray& statements)
     return result;
 }
 
+void PgDriver::setCompanyTables(const QStringList& tables)
+{
+    m_tables = tables;
+}
+
+void PgDriver::noteSchemaChange(const pg_result* result)
+{
+    static const QByteArrayList changes{"CREATE", "DROP", "ALTER", "SET", "RESET"};
+    const QByteArray tag = PQcmdStatus(const_cast<PGresult*>(result));
+    const qsizetype space = tag.indexOf(' ');
+    if (changes.contains(space < 0 ? tag : tag.left(space)))
+        m_tables.reset();
+}
+
 void PgDriver::noteChange(const pg_result* result)
 {
-    if (!result || !changesRows(result))
+    if (!result)
+        return;
+    noteSchemaChange(result);
+    if (!changesRows(result))
         return;
     if (PQtransactionStatus(m_conn) != PQTRANS_IDLE) {
         m_changed = true;

@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 
 struct pg_conn;
 struct pg_result;
@@ -50,6 +51,10 @@ public:
     // connection to the company listening there hears of it.
     static QString changeChannel(const QString& schema);
     QSqlError errorOf(const pg_result* result, QSqlError::ErrorType type) const;
+    // The company's tables as the opening read them, so a question about
+    // one costs no round trip; forgotten at any change of tables or schema.
+    void setCompanyTables(const QStringList& tables);
+    const std::optional<QStringList>& companyTables() const { return m_tables; }
 
 private:
     pg_result* runAfterBegin(const QByteArray& statement, const QVariantList& values);
@@ -57,10 +62,12 @@ private:
     bool runCommand(const QByteArray& command, QSqlError::ErrorType type);
     void readNotifications();
     void noteChange(const pg_result* result);
+    void noteSchemaChange(const pg_result* result);
 
     pg_conn* m_conn = nullptr;
     bool m_beginWaiting = false;
     bool m_changed = false;  // the open transaction changed rows
     QStringList m_channels;
+    std::optional<QStringList> m_tables;
     QSocketNotifier* m_notifier = nullptr;
 };

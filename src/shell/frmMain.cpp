@@ -16,7 +16,6 @@
 #include "platform/SharedTexts.h"
 #include "platform/SpacedLabel.h"
 #include "platform/WholeTextLabel.h"
-#include "sheets/FileSheetMenu.h"
 #include "shell/frmHelp.h"
 #include "shell/Pictures.h"
 #include "shell/texts.h"
@@ -226,17 +225,6 @@ void frmMain::createViews()
     grid(DataGrid1, "DataGrid1", belowToolbar(240, 1320, 10095, 5535), fills);
     GridEnterWalk::install(DataGrid1);
     DataGrid1->setItemDelegate(new CheckedCellDelegate(DataGrid1));
-    new FileSheetMenu(
-        DataGrid1,
-        [this]() -> std::optional<FileSheetMenu::OpenFile> {
-            if (fun != Mode::File || !fileEntries)
-                return std::nullopt;
-            return FileSheetMenu::OpenFile{strConn, fileno, programFolder()};
-        },
-        [this] {
-            bindFileGrid();
-            showFileState();
-        });
     // The history's files above, their entries below, each half of the growth.
     grid(dghis1, "dghis1", belowToolbar(240, 1320, 10095, 2655), {0, 0, 1, 0.5});
     grid(dghis2, "dghis2", belowToolbar(240, 3960, 10095, 2895), {0, 0.5, 1, 0.5});

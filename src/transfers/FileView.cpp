@@ -14,6 +14,7 @@
 #include "platform/Twips.h"
 #include "platform/WholeTextLabel.h"
 #include "rules/Amount.h"
+#include "sheets/FileSheetMenu.h"
 #include "shell/MainWindowPlaces.h"
 #include "shell/ViewHost.h"
 #include "shell/texts.h"
@@ -85,6 +86,14 @@ void FileView::createControls(QWidget* area, GrowingLayout& layout, QStatusBar* 
     layout.place(DataGrid1, belowToolbar(240, 1320, 10095, 5535), {0, 0, 1, 1});
     GridEnterWalk::install(DataGrid1);
     DataGrid1->setItemDelegate(new CheckedCellDelegate(DataGrid1));
+    new FileSheetMenu(
+        DataGrid1,
+        [this]() -> std::optional<FileSheetMenu::OpenFile> {
+            if (!isOpen())
+                return std::nullopt;
+            return FileSheetMenu::OpenFile{m_host.strConn(), m_fileno, m_host.programFolder()};
+        },
+        [this] { reload(); });
 
     // The open file's state (written to disk, changed since): the row of the
     // description has no room left beside the file buttons and the total.

@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "sheets/frmImportAmounts.h"
 #include "shell/frmMain.h"
+#include "transfers/FileView.h"
 #include "transfers/frmFileAdd.h"
 
 #include "FileBytes.h"
@@ -57,7 +58,8 @@ int main(int argc, char* argv[])
         if (QWidget* menu = QApplication::activePopupWidget())
             menu->close();
     });
-    emit window.DataGrid1->customContextMenuRequested(window.DataGrid1->viewport()->rect().center());
+    QTableView* grid = window.fileView().DataGrid1;
+    emit grid->customContextMenuRequested(grid->viewport()->rect().center());
 
     const auto shoot = [&](const QString& sheet, const QStringList& typed, const QString& name) {
         frmImportAmounts dialog(folder.strConn(), fileno, &window);

@@ -7,6 +7,7 @@
 #include "sheets/frmImportAmounts.h"
 #include "sheets/texts.h"
 #include "transfers/FileEntryModel.h"
+#include "transfers/FileView.h"
 #include "transfers/texts.h"
 
 #include <QAction>
@@ -179,7 +180,7 @@ private slots:
         QCOMPARE(f.auditActions(), audit);
         QCOMPARE(f.prompts.texts().constLast(), SheetTexts::imported.arg(3).arg("106,250"));
         // The grid shows the amounts imported.
-        QCOMPARE(f.w.DataGrid1->model()->index(1, FileEntryModel::Amount).data(Qt::EditRole).toLongLong(), 41000);
+        QCOMPARE(f.w.fileView().DataGrid1->model()->index(1, FileEntryModel::Amount).data(Qt::EditRole).toLongLong(), 41000);
     }
 
     // 匯出金額表: the sheet the import reads back; one already there is

@@ -88,6 +88,10 @@ CompanySource::CompanySource(const QString& strConn) : m_connection(strConn), m_
 
 QList<CopiedTable> CompanyCopy::copy(const QSqlDatabase& source, const QSqlDatabase& target)
 {
+    // A copy keeps the users its record names (a server writes the login
+    // of each row it is given otherwise); for this transaction only.
+    if (Engine::isServer(target))
+        Sql::exec(target, QStringLiteral("SELECT set_config('ravarivo.copying_folder', 'on', true)"));
     QList<std::pair<Schema::CompanyTable, CopiedTable>> expected;
     for (const Schema::CompanyTable& table : Schema::companyTables()) {
         const bool inSource = Engine::hasTable(source, table.name);

@@ -1,6 +1,7 @@
 #include "db/CompanyRights.h"
 
 #include "db/Engine.h"
+#include "db/FileStateWrites.h"
 #include "db/Sql.h"
 #include "db/rightsTexts.h"
 #include "platform/Failure.h"
@@ -50,18 +51,79 @@ bool isMember(const QSqlDatabase& db, const QString& role)
         .toBool();
 }
 
-// The login quoted by the server, refused unless it is one of its logins.
-QString quotedLogin(const QSqlDatabase& db, const QString& login)
+// Refused with a clear text unless it is one of the server's logins (the
+// office's function checks it again).
+void requireLogin(const QSqlDatabase& db, const QString& login)
 {
-    if (login.isEmpty() || login.toUtf8().size() > maxNameBytes || login.contains(QChar(0)))
+    if (login.isEmpty() || login.toUtf8().size() > maxNameBytes || login.contains(QChar(0))
+        || !Sql::scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = ? AND rolcanlogin)"),
+                        {login})
+                .toBool())
         throw Failure(RightsTexts::noSuchLogin.arg(login));
-    QSqlQuery row = Sql::exec(db,
-                              QStringLiteral("SELECT quote_ident(rolname) FROM pg_roles "
-                                             "WHERE rolname = ? AND rolcanlogin"),
-                              {login});
-    if (!row.next())
-        throw Failure(RightsTexts::noSuchLogin.arg(login));
-    return row.value(0).toString();
+}
+
+// What an admin does to roles, who needs no right to make or grant roles
+// himself: functions of the login that set the office up (which has it),
+// each checking its caller and its arguments, every name quoted by the
+// server, the search path pinned, callable by the office's admins only.
+const QString kAdminCheck = QStringLiteral(
+    "IF NOT pg_has_role(session_user, 'ravarivo_admin', 'MEMBER') THEN "
+    "RAISE EXCEPTION 'permission denied: % is no admin of the office', session_user USING ERRCODE = '42501'; "
+    "END IF; ");
+
+QStringList roleFunctions()
+{
+    const QString definer =
+        QStringLiteral("LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$");
+    return {
+        // The name of a company's role of a duty, unique on the whole server.
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.ravarivo_company_role(company text, duty text) "
+                       "RETURNS text LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $f$"
+                       "SELECT 'ravarivo_' || d.oid || '_' || n.oid || '_' || duty "
+                       "FROM pg_database d, pg_namespace n WHERE d.datname = current_database() "
+                       "AND n.nspname = company AND duty IN ('clerk', 'releaser')$f$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.ravarivo_make_company_roles(company text) RETURNS void ")
+            + definer
+            + QStringLiteral("DECLARE duty text; role text; BEGIN ") + kAdminCheck
+            + QStringLiteral(
+                  "IF NOT EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = company) THEN "
+                  "RAISE EXCEPTION 'no company %', company USING ERRCODE = '22023'; END IF; "
+                  "FOREACH duty IN ARRAY ARRAY['clerk', 'releaser'] LOOP "
+                  "role := public.ravarivo_company_role(company, duty); "
+                  "BEGIN EXECUTE format('CREATE ROLE %I NOLOGIN', role); "
+                  "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END; "
+                  "EXECUTE format('GRANT %I TO %I', 'ravarivo_' || duty, role); "
+                  "END LOOP; END$f$"),
+        // The roles of this database's companies whose schema is gone.
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.ravarivo_drop_company_roles() RETURNS void ") + definer
+            + QStringLiteral("DECLARE role text; BEGIN ") + kAdminCheck
+            + QStringLiteral(
+                  "FOR role IN SELECT r.rolname FROM pg_roles r, pg_database d WHERE d.datname = current_database() "
+                  "AND r.rolname ~ ('^ravarivo_' || d.oid || '_[0-9]+_(clerk|releaser)$') "
+                  "AND NOT EXISTS (SELECT 1 FROM pg_namespace n WHERE n.oid = split_part(r.rolname, '_', 3)::oid) "
+                  "LOOP EXECUTE format('DROP ROLE %I', role); END LOOP; END$f$"),
+        // A login given a duty in a listed company, or the duty taken back.
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.ravarivo_set_right(login text, company text, duty text, "
+                       "given boolean) RETURNS void ")
+            + definer
+            + QStringLiteral("DECLARE role text; BEGIN ") + kAdminCheck
+            + QStringLiteral(
+                  "IF NOT EXISTS (SELECT 1 FROM public.company_list WHERE cl_schema = company) THEN "
+                  "RAISE EXCEPTION 'no company %', company USING ERRCODE = '22023'; END IF; "
+                  "role := public.ravarivo_company_role(company, duty); "
+                  "IF role IS NULL OR NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = role) THEN "
+                  "RAISE EXCEPTION 'no duty % in company %', duty, company USING ERRCODE = '22023'; END IF; "
+                  "IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = login AND rolcanlogin) THEN "
+                  "RAISE EXCEPTION 'no login %', login USING ERRCODE = '22023'; END IF; "
+                  "IF given THEN EXECUTE format('GRANT %I TO %I', role, login); "
+                  "ELSE EXECUTE format('REVOKE %I FROM %I', role, login); END IF; END$f$"),
+        QStringLiteral("REVOKE ALL ON FUNCTION public.ravarivo_make_company_roles(text), "
+                       "public.ravarivo_drop_company_roles(), "
+                       "public.ravarivo_set_right(text, text, text, boolean) FROM PUBLIC"),
+        QStringLiteral("GRANT EXECUTE ON FUNCTION public.ravarivo_make_company_roles(text), "
+                       "public.ravarivo_drop_company_roles(), "
+                       "public.ravarivo_set_right(text, text, text, boolean) TO ravarivo_admin"),
+    };
 }
 
 } // namespace
@@ -98,19 +160,26 @@ void CompanyRights::setUpOffice(QSqlDatabase& db)
     Sql::exec(db, QStringLiteral("CREATE POLICY company_list_rights ON public.company_list USING ("
                                  "pg_has_role('ravarivo_admin', 'MEMBER') OR EXISTS (SELECT 1 FROM pg_namespace n "
                                  "WHERE n.nspname = cl_schema AND has_schema_privilege(n.oid, 'USAGE')))"));
+    for (const QString& statement : roleFunctions())
+        Sql::exec(db, statement);
+}
+
+bool CompanyRights::isOfficeSetUp(const QSqlDatabase& db)
+{
+    return Sql::scalar(db, QStringLiteral("SELECT relrowsecurity AND to_regprocedure("
+                                          "'public.ravarivo_set_right(text, text, text, boolean)') IS NOT NULL "
+                                          "FROM pg_class WHERE oid = 'public.company_list'::regclass"))
+        .toBool();
 }
 
 void CompanyRights::setUpCompany(QSqlDatabase& db, const QString& schema)
 {
+    Sql::exec(db, QStringLiteral("SELECT public.ravarivo_make_company_roles(?)"), {schema});
     const QString clerk = companyRole(db, schema, Duty::Clerk);
     const QString releaser = companyRole(db, schema, Duty::Releaser);
     const QString quoted = Engine::quotedSchema(db, schema);
-    for (const QString& role : {clerk, releaser})
-        makeRole(db, role);
     const QString both = clerk + QStringLiteral(", ") + releaser;
-    const QStringList statements{
-        QStringLiteral("GRANT ravarivo_clerk TO %1").arg(clerk),
-        QStringLiteral("GRANT ravarivo_releaser TO %1").arg(releaser),
+    QStringList statements{
         QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2, ravarivo_admin").arg(quoted, both),
         QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2, ravarivo_admin")
             .arg(quoted, clerk),
@@ -121,13 +190,22 @@ void CompanyRights::setUpCompany(QSqlDatabase& db, const QString& schema)
         QStringLiteral("GRANT INSERT ON %1.audit TO %2").arg(quoted, releaser),
         // The company's own choices are the admin's.
         QStringLiteral("REVOKE INSERT, UPDATE, DELETE ON %1.company_option FROM %2").arg(quoted, clerk),
+        // What was sent stays on record: a clerk adds to it, never takes
+        // from it; the states and summaries are written by the company's
+        // own triggers and functions only.
+        QStringLiteral("REVOKE UPDATE, DELETE, TRUNCATE ON %1.diskfile_log, %1.diskfile_record FROM %2")
+            .arg(quoted, clerk),
+        QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON %1.file_state, %1.hfile_summary FROM %2")
+            .arg(quoted, clerk),
         // Insert-only for everyone, the table's owner too.
         QStringLiteral("REVOKE UPDATE, DELETE, TRUNCATE ON %1.audit FROM %2, ravarivo_admin, CURRENT_USER")
             .arg(quoted, clerk),
-        // The user of a row and the releaser of a release are the login
-        // the server knows; an admin's copy of a folder keeps its rows' users.
+        // The user of a row and the releaser of a release are the login the
+        // server knows, an admin's too; only the copy of a folder's record
+        // (store migration) keeps its rows' users.
         QStringLiteral("CREATE OR REPLACE FUNCTION %1.audit_login() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN "
-                       "IF NOT pg_has_role(session_user, 'ravarivo_admin', 'MEMBER') THEN "
+                       "IF NOT (pg_has_role(session_user, 'ravarivo_admin', 'MEMBER') "
+                       "AND current_setting('ravarivo.copying_folder', true) IS NOT DISTINCT FROM 'on') THEN "
                        "NEW.au_user := session_user; END IF; RETURN NEW; END$$")
             .arg(quoted),
         QStringLiteral("DROP TRIGGER IF EXISTS audit_login ON %1.audit").arg(quoted),
@@ -144,6 +222,15 @@ void CompanyRights::setUpCompany(QSqlDatabase& db, const QString& schema)
                        "EXECUTE FUNCTION %1.release_login()")
             .arg(quoted),
     };
+    statements << FileStateWrites::serverFunctions();
+    // Every function of the company (its triggers' too) runs with the
+    // rights of the company's owner, on the company's own tables: the
+    // search path pinned to its schema, the caller's temporary tables last.
+    statements << QStringLiteral(
+        "DO $$DECLARE f regprocedure; BEGIN FOR f IN SELECT p.oid::regprocedure FROM pg_proc p "
+        "WHERE p.pronamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) LOOP "
+        "EXECUTE format('ALTER FUNCTION %s SECURITY DEFINER SET search_path = %I, pg_temp', f, current_schema()); "
+        "END LOOP; END$$");
     for (const QString& statement : statements)
         Sql::exec(db, statement);
 }
@@ -156,21 +243,17 @@ void CompanyRights::coverNewTables(QSqlDatabase& db)
 
 bool CompanyRights::isSetUp(const QSqlDatabase& db, const QString& schema)
 {
-    return Sql::scalar(db, QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?"),
-                       {companyRole(db, schema, Duty::Releaser)})
-               .toInt()
-        > 0;
+    // The roles, and the state functions of this version.
+    return Sql::scalar(db,
+                       QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = ?) AND to_regprocedure("
+                                      "quote_ident(?) || '.file_state_carry(text, text)') IS NOT NULL"),
+                       {companyRole(db, schema, Duty::Releaser), schema})
+        .toBool();
 }
 
-void CompanyRights::dropCompany(QSqlDatabase& db, const QString& schema)
+void CompanyRights::dropRolesOfDroppedCompanies(QSqlDatabase& db)
 {
-    const QStringList roles{companyRole(db, schema, Duty::Clerk), companyRole(db, schema, Duty::Releaser)};
-    for (const QString& role : roles) {
-        // Its rights on the schema go first: a role that holds any cannot go.
-        Sql::exec(db, QStringLiteral("DO $$BEGIN IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
-                                     "DROP OWNED BY %1; DROP ROLE %1; END IF; END$$")
-                          .arg(role));
-    }
+    Sql::exec(db, QStringLiteral("SELECT public.ravarivo_drop_company_roles()"));
 }
 
 QString CompanyRights::login(const QSqlDatabase& db)
@@ -212,12 +295,14 @@ LoginDuties CompanyRights::dutiesOf(const QSqlDatabase& db)
 
 void CompanyRights::grant(QSqlDatabase& db, const QString& login, const QString& schema, Duty duty)
 {
-    Sql::exec(db, QStringLiteral("GRANT %1 TO %2").arg(companyRole(db, schema, duty), quotedLogin(db, login)));
+    requireLogin(db, login);
+    Sql::exec(db, QStringLiteral("SELECT public.ravarivo_set_right(?, ?, ?, true)"), {login, schema, dutyName(duty)});
 }
 
 void CompanyRights::revoke(QSqlDatabase& db, const QString& login, const QString& schema, Duty duty)
 {
-    Sql::exec(db, QStringLiteral("REVOKE %1 FROM %2").arg(companyRole(db, schema, duty), quotedLogin(db, login)));
+    requireLogin(db, login);
+    Sql::exec(db, QStringLiteral("SELECT public.ravarivo_set_right(?, ?, ?, false)"), {login, schema, dutyName(duty)});
 }
 
 QList<CompanyRight> CompanyRights::all(const QSqlDatabase& db, const QStringList& schemas)

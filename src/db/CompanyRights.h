@@ -39,9 +39,13 @@ namespace CompanyRights {
 QString dutyName(Duty duty);  // "clerk", "releaser"
 std::optional<Duty> dutyOf(const QString& name);
 
-// The office's roles and the company list's rights; the login setting the
-// office up becomes its admin. Inside the caller's open transaction.
+// The office's roles, the company list's rights and the admins' functions
+// for roles; the login setting the office up (it needs the server's right
+// to make roles, CREATEROLE; no admin after it does) becomes its admin.
+// Inside the caller's open transaction; again for an office of an older
+// version (isOfficeSetUp).
 void setUpOffice(QSqlDatabase& db);
+bool isOfficeSetUp(const QSqlDatabase& db);
 // The roles of a company and their rights on its schema, the audit made
 // insert-only; again for a company of an older version. Inside the
 // caller's open transaction, after every table of the company is there.
@@ -50,10 +54,10 @@ void setUpCompany(QSqlDatabase& db, const QString& schema);
 // server its roles get their rights on them (nothing in a folder). Inside
 // the caller's open transaction.
 void coverNewTables(QSqlDatabase& db);
-// Whether the company's roles are there.
+// Whether the company's roles and functions of this version are there.
 bool isSetUp(const QSqlDatabase& db, const QString& schema);
-// Before the company's schema is dropped, in the same transaction.
-void dropCompany(QSqlDatabase& db, const QString& schema);
+// After a company's schema is dropped, in the same transaction: its roles.
+void dropRolesOfDroppedCompanies(QSqlDatabase& db);
 
 // The login of the connection (the server's session user).
 QString login(const QSqlDatabase& db);

@@ -351,8 +351,9 @@ void Schema::dropServerCompany(QSqlDatabase& db, const QString& schema)
 {
     // Without the server's notice of every table dropped on the clerk's screen.
     Sql::exec(db, QStringLiteral("SET LOCAL client_min_messages TO warning"));
-    CompanyRights::dropCompany(db, schema);
+    // Its roles' rights go with its tables; the roles after them.
     Sql::exec(db, QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Engine::quotedSchema(db, schema)));
+    CompanyRights::dropRolesOfDroppedCompanies(db);
 }
 
 void Schema::addCompanyList(QSqlDatabase& db)
@@ -370,8 +371,7 @@ void Schema::addCompanyList(QSqlDatabase& db)
     Sql::exec(db, QStringLiteral("CREATE SEQUENCE IF NOT EXISTS public.company_schema_number"));
     // Once, by the login that sets the office up (or brings an office of an
     // older version up to date): the list's rights.
-    if (!Sql::scalar(db, QStringLiteral("SELECT relrowsecurity FROM pg_class WHERE oid = 'public.company_list'::regclass"))
-             .toBool())
+    if (!CompanyRights::isOfficeSetUp(db))
         CompanyRights::setUpOffice(db);
 }
 

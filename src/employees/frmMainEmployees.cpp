@@ -9,11 +9,11 @@
 #include "employees/frmAddEmp.h"
 #include "employees/texts.h"
 #include "transfers/EmployeeDeletion.h"
-#include "transfers/EmployeeDeletionStore.h"
 #include "transfers/frmDelete.h"
 #include "transfers/texts.h"
 #include "platform/FailureReport.h"
 #include "platform/GridRows.h"
+#include "platform/PromptQuestions.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
 #include "shell/texts.h"
@@ -140,15 +140,17 @@ void frmMain::cmdImport_Click()
         return;
     }
     QList<ListedEmployee> imported;
+    PromptQuestions questions;
+    bool replaced = false;
     // The import's failure is told under the program's title.
     if (!reportingFailure(
             [&] {
                 Connection connection(m_strConn);
-                EmployeeStore store(connection.db());
                 imported = EmployeeListFile::read(path, listFormatOf(chosenFilter));
-                EmployeeImport::replaceList(programFolder(), clock(), store, imported);
+                replaced = EmployeeImport::replaceList(programFolder(), connection.db(), clock(), imported, questions);
             },
-            QString()))
+            QString())
+        || !replaced)
         return;
     EnterEmployeeMode();
     // Over the new list, so the clerk sees whom to correct.
@@ -170,14 +172,18 @@ void frmMain::deleteEmployees()
             Prompts::instance().tell(TransferTexts::NothingToDelete, SharedTexts::messageTitle);
             return;
         }
-        EmployeeDeletionStore(conn->db()).removeOne(m_employeeModel->employees().at(current.row()).id);
+        PromptQuestions questions;
+        if (!EmployeeDeletion::removeOne(conn->db(), m_employeeModel->employees().at(current.row()).id, questions))
+            return;
         m_employeeModel->requery();
         // The grid stays on the row that took the deleted one's place.
         DataGrid1->setCurrentIndex(m_employeeModel->index(std::min(current.row(), m_employeeModel->rowCount() - 1),
                                                           current.column()));
     } else if (*deleteType == 2) {
         // Transfer entries stay; their files show the employees as removed.
-        EmployeeDeletion::removeAll(programFolder(), conn->db(), clock());
+        PromptQuestions questions;
+        if (!EmployeeDeletion::removeAll(programFolder(), conn->db(), clock(), questions))
+            return;
         DataGrid1->setModel(nullptr);
         DataGrid1->hide();
         HideAllViews();

@@ -11,6 +11,7 @@
 #include "history/texts.h"
 #include "platform/Clock.h"
 #include "platform/FailureReport.h"
+#include "platform/PromptQuestions.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
 #include "platform/Twips.h"
@@ -144,13 +145,15 @@ void frmMain::DeleteHistory()
     if (!bln)
         return;
     bool found = true;
+    PromptQuestions questions;
     const bool done = reportingFailure([&] {
-        if (choice->kind == HistoryDeletionChoice::Kind::SelectedFile)
-            HistoryDeletion::deleteFile(programFolder(), conn->db(), clock(), selectedHistoryFileno());
-        else
-            HistoryDeletion::deleteRange(programFolder(), conn->db(), clock(), HistoryDate::parse(choice->from),
-                                         HistoryDate::parse(choice->to));
-        found = showQueriedRange(*this, HistoryStore::EntryOrder::AsStored);
+        const std::optional<int> removed =
+            choice->kind == HistoryDeletionChoice::Kind::SelectedFile
+                ? HistoryDeletion::deleteFile(programFolder(), conn->db(), clock(), selectedHistoryFileno(), questions)
+                : HistoryDeletion::deleteRange(programFolder(), conn->db(), clock(), HistoryDate::parse(choice->from),
+                                               HistoryDate::parse(choice->to), questions);
+        if (removed)
+            found = showQueriedRange(*this, HistoryStore::EntryOrder::AsStored);
     });
     if (done && !found)
         ShowHistory();

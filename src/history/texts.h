@@ -28,4 +28,9 @@ inline const QString DeleteEnd = QStringLiteral("止");
 inline const QString DeleteFormat = QStringLiteral("(日期格式為：YYYY/MM/DD  如：2002/12/23)");
 inline const QString DeleteOK = QStringLiteral("確     定");
 inline const QString DeleteCancel = QStringLiteral("取    消");
+// The question before history goes: %1 the file's number; %1 the first
+// day, %2 the last, %3 how many files, %4 their total.
+inline const QString DeleteFileSure = QStringLiteral("確定刪除歷史檔案 %1 嗎? 刪除後無法復原。");
+inline const QString DeleteRangeSure =
+    QStringLiteral("確定刪除 %1 至 %2 的 %3 個歷史檔案（合計 %4 元）嗎? 刪除後無法復原。");
 }

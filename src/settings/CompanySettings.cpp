@@ -8,6 +8,7 @@
 #include "db/TransactionGuard.h"
 #include "folder/KeptCopiesShift.h"
 #include "output/KeptCopyRecord.h"
+#include "output/ResendDays.h"
 #include "folder/CompanyList.h"
 #include "folder/ProgramFolder.h"
 #include "platform/AnsiText.h"
@@ -186,6 +187,18 @@ void CompanySettings::setDetails(int index, const CompanyDetails& details)
                                             {AuditAction::SettingsChanged, QString::number(index), changed.join(u',')},
                                             Clock::system()));
     change.commit([this](const QJsonObject& record) { AuditTrail::recordPlanned(m_folder, record, false); });
+}
+
+int CompanySettings::resendDays(int index) const
+{
+    Connection company(m_registry.strConn(CompanyRegistry::databaseFileName(index)));
+    return ResendDays::of(company.db());
+}
+
+void CompanySettings::setResendDays(int index, int days)
+{
+    Connection company(m_registry.strConn(CompanyRegistry::databaseFileName(index)));
+    ResendDays::set(company.db(), days);
 }
 
 int CompanySettings::add(const std::optional<CompanyDetails>& details)

@@ -46,6 +46,10 @@ public:
     QList<CompanyDetails> all() const;  // index 0 to count - 1
     // Refuses text the registry's code page cannot hold before writing anything.
     void setDetails(int index, const CompanyDetails& details);
+    // The company's window of the resend rule (see ResendDays); setting it
+    // refuses a number out of its range and is recorded in its audit.
+    int resendDays(int index) const;
+    void setResendDays(int index, int days);
 
     // Copies the template to the next index's database, writes the new
     // company's section when details are given (the dialog writes it later

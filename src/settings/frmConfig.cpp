@@ -3,6 +3,7 @@
 #include "db/AuditTrail.h"
 #include "db/Connection.h"
 #include "folder/CompanyRegistry.h"
+#include "output/ResendDays.h"
 #include "platform/Accelerators.h"
 #include "platform/FailureReport.h"
 #include "platform/Placement.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 
 #include "platform/Prompts.h"
@@ -106,6 +108,32 @@ void frmConfig::buildControls()
     txtTel = placed(new QLineEdit(Frame2), QStringLiteral("txtTel"), 1560, 1680, 2535, 375);
     lbMemo = label(Frame2, QStringLiteral("lbMemo"), SettingsTexts::memoLabel, 2400);
     txtMemo = multiLineBox(Frame2, QStringLiteral("txtMemo"), 2400, 4935, 1335);
+    lbResend = placed(new QLabel(SettingsTexts::resendDaysLabel, Frame2), QStringLiteral("lbResend"), 240, 3780, 2520, 375);
+    lbResend->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    spnResend = placed(new QSpinBox(Frame2), QStringLiteral("spnResend"), 2820, 3780, 1095, 375);
+    spnResend->setRange(ResendDays::kLeast, ResendDays::kMost);
+    spnResend->setSuffix(SettingsTexts::resendDaysUnit);
+    lbResend->setBuddy(spnResend);
+}
+
+void frmConfig::showResendDays()
+{
+    // What is stored, read as the tab is shown (0 when it cannot be read:
+    // nothing is kept then); what the clerk typed for it before, if any.
+    const int index = currTab - 1;
+    m_shownResend = 0;
+    reportingFailure([&] { m_shownResend = m_settings.resendDays(index); });
+    spnResend->setValue(m_resendDays.value(index, m_shownResend != 0 ? m_shownResend : ResendDays::kLeast));
+}
+
+void frmConfig::keepResendDays()
+{
+    if (m_shownResend == 0)
+        return;
+    if (spnResend->value() != m_shownResend)
+        m_resendDays[currTab - 1] = spnResend->value();
+    else
+        m_resendDays.remove(currTab - 1);
 }
 
 // Builds the tabs from the registry; used by the load and after a removal.
@@ -123,6 +151,7 @@ void frmConfig::LoadCompanies()
     currTab = TS1->currentIndex() + 1;
     editState = 3;
     showCompany(compInfo.value(currTab - 1));
+    showResendDays();
 }
 
 void frmConfig::addCompanyTab(int index, const QString& name)
@@ -160,6 +189,7 @@ bool frmConfig::saveAndShowSelected()
     // holding the one before must never be saved as the selected one (a
     // server that stops answering fails the read).
     CompanyDetails selected;
+    keepResendDays();
     if (refusal || !reportingFailure([&] {
             m_settings.setDetails(currTab - 1, shownCompany());
             selected = m_settings.details(TS1->currentIndex());
@@ -174,6 +204,7 @@ bool frmConfig::saveAndShowSelected()
     }
     currTab = TS1->currentIndex() + 1;
     showCompany(selected);
+    showResendDays();
     return true;
 }
 
@@ -209,6 +240,7 @@ void frmConfig::cmdAdd_Click()
     TS1->setCurrentIndex(index);
     currTab = index + 1;
     editState = 3;
+    showResendDays();
     // The new company is named first.
     txtcpname->setFocus();
 }
@@ -222,6 +254,12 @@ void frmConfig::cmdDel_Click()
         return;
     if (m_openCompany && removed < *m_openCompany)
         m_openCompany = *m_openCompany - 1;
+    // The days typed for the companies after it follow them down a number.
+    QMap<int, int> moved;
+    for (auto it = m_resendDays.cbegin(); it != m_resendDays.cend(); ++it)
+        if (it.key() != removed)
+            moved.insert(it.key() > removed ? it.key() - 1 : it.key(), it.value());
+    m_resendDays = moved;
     LoadCompanies();
 }
 
@@ -282,9 +320,9 @@ void frmConfig::showWhatTheLoginMay()
     // Only an office's admin changes its companies; a folder's clerk does.
     if (why.isEmpty() || !RightsSettings(m_folder).onServer())
         return;
-    for (QPushButton* button : {cmdAdd, cmdDel}) {
-        button->setEnabled(false);
-        button->setToolTip(why);
+    for (QWidget* control : std::initializer_list<QWidget*>{cmdAdd, cmdDel, spnResend}) {
+        control->setEnabled(false);
+        control->setToolTip(why);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "settings/CompanySettings.h"
 
 #include <QDialog>
+#include <QMap>
 #include <optional>
 
 class QGroupBox;
@@ -11,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 class QTabBar;
 
 // The settings dialog: one tab per company and one set of boxes for the
@@ -41,6 +43,9 @@ public:
     // The office's admin's: the rights of its logins.
     void cmdRights_Click();
     std::optional<BackupInfo> restoreFrom() const { return m_restoreFrom; }
+    // The resend days changed, by company index, for the main window to
+    // store (the dialog stores none): those of every tab left or saved.
+    QMap<int, int> resendDays() const { return m_resendDays; }
     // Where the main window's company is now: a removal before it moves it.
     std::optional<int> openCompany() const { return m_openCompany; }
 
@@ -62,6 +67,8 @@ public:
     QLineEdit* txtTel = nullptr;
     QLabel* lbMemo = nullptr;
     QPlainTextEdit* txtMemo = nullptr;
+    QLabel* lbResend = nullptr;
+    QSpinBox* spnResend = nullptr;
 
     int currTab = 0;              // position from 1 of the shown company's tab
     QList<CompanyDetails> compInfo;
@@ -69,6 +76,10 @@ public:
 
 private:
     void buildControls();
+    // The shown company's resend days: read as its tab is shown; kept when
+    // the clerk changed them, as the tab is left.
+    void showResendDays();
+    void keepResendDays();
     // What this login may not do is disabled, saying why.
     void showWhatTheLoginMay();
     void LoadCompanies();
@@ -84,5 +95,7 @@ private:
     CompanySettings m_settings;
     std::optional<int> m_openCompany;
     std::optional<BackupInfo> m_restoreFrom;
+    int m_shownResend = 0;
+    QMap<int, int> m_resendDays;
     QString m_folder;
 };

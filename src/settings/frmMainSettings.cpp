@@ -28,6 +28,10 @@ void frmMain::ShowSettings()
     if (!reportingFailure([&] { dialog.emplace(programFolder(), open, this); }))
         return;
     Prompts::instance().run(*dialog);
+    // The resend days typed in the dialog, each company's in its own database.
+    const QMap<int, int> resendDays = dialog->resendDays();
+    for (auto it = resendDays.cbegin(); it != resendDays.cend(); ++it)
+        reportingFailure([&] { CompanySettings(programFolder()).setResendDays(it.key(), it.value()); });
     if (dialog->restoreFrom())
         RestoreBackup(*dialog->restoreFrom());
     else if (open && dialog->openCompany() && *dialog->openCompany() != *open)

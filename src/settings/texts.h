@@ -23,6 +23,9 @@ inline const QString nameLabel = QStringLiteral("公司名稱：");
 inline const QString addrLabel = QStringLiteral("地址：");
 inline const QString telLabel = QStringLiteral("電話：");
 inline const QString memoLabel = QStringLiteral("備註：");
+// The company's window of the resend rule, in days.
+inline const QString resendDaysLabel = QStringLiteral("重複製作的檢查天數：");
+inline const QString resendDaysUnit = QStringLiteral(" 天");
 
 inline const QString confirmAdd = QStringLiteral("確定新增嗎?!");
 inline const QString confirmRemove = QStringLiteral("確定刪除嗎?!");

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMap>
 #include <QSqlDatabase>
+#include <QStringList>
 #include <QString>
 
 // The delete command's employee deletions. Transfer entries stay: in their
@@ -14,6 +16,9 @@ public:
     bool removeOne(const QString& id);
     // The whole table in one statement; the number removed.
     int removeAll();
+    // The current files that pay each employee (an amount other than 0),
+    // by number as stored; employees paid in none are left out.
+    QMap<QString, QStringList> currentFilesPaying() const;
 
 private:
     QSqlDatabase& m_db;

@@ -1,5 +1,6 @@
 #include "transfers/FileStateStore.h"
 
+#include "db/FileStateWrites.h"
 #include "db/Sql.h"
 #include "rules/HistoryDate.h"
 #include "transfers/texts.h"
@@ -73,23 +74,10 @@ QHash<QString, FileState> FileStateStore::all(FileSource source) const
 
 void FileStateStore::markWritten(FileSource source, const QStringList& filenos, const QDate& day) const
 {
-    Sql::Statement forget(m_db, QStringLiteral("DELETE FROM file_state WHERE fs_source = ? AND fs_fileno = ?"));
-    Sql::Statement mark(m_db, QStringLiteral("INSERT INTO file_state (fs_source, fs_fileno, fs_stage, fs_written) "
-                                             "VALUES (?, ?, 'written', ?)"));
-    for (const QString& fileno : filenos) {
-        forget.exec({sourceText(source), fileno});
-        mark.exec({sourceText(source), fileno, HistoryDate::isoText(day)});
-    }
+    FileStateWrites::markWritten(m_db, sourceText(source), filenos, HistoryDate::isoText(day));
 }
 
 void FileStateStore::carryToHistory(const QString& fileno, const QString& historyNumber) const
 {
-    // A number reused after a history deletion starts from what its new file was.
-    Sql::exec(m_db, QStringLiteral("DELETE FROM file_state WHERE fs_source = 'history' AND fs_fileno = ?"),
-              {historyNumber});
-    Sql::exec(m_db,
-              QStringLiteral("INSERT INTO file_state (fs_source, fs_fileno, fs_stage, fs_written) "
-                             "SELECT 'history', ?, fs_stage, fs_written FROM file_state "
-                             "WHERE fs_source = 'current' AND fs_fileno = ?"),
-              {historyNumber, fileno});
+    FileStateWrites::carryToHistory(m_db, fileno, historyNumber);
 }

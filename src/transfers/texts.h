@@ -68,6 +68,18 @@ inline const QString Deleted = QStringLiteral("刪除成功!!");
 inline const QString NoDataLeft = QStringLiteral("已無資料!!");
 inline const QString DeleteFileSure = QStringLiteral("是否確定刪除檔案?!");
 
+// Employees taken out of the list (deleted, or left out of an imported
+// list) while a current file still pays them: that file's bank file would
+// be refused. %1 the employees, %2 the files.
+inline const QString StillPaidSure =
+    QStringLiteral("%1 仍在尚未截止的檔案 %2 中，移除後這些檔案將無法製作磁片。是否仍要移除?");
+inline const QString StillPaidRefused =
+    QStringLiteral("%1 仍在尚未截止的檔案 %2 中，移除後這些檔案將無法製作磁片；要移除請加上 --force。");
+// %1 the first numbers, %2 how many there are.
+inline const QString someEmployees = QStringLiteral("員工 %1");
+inline const QString manyEmployees = QStringLiteral("員工 %1 等 %2 人");
+inline const QString manyFiles = QStringLiteral("%1 等 %2 個檔案");
+
 // Cut-off
 inline const QString CutOffSure = QStringLiteral("截止管理後無法在對資料作修改,是否確定截止管理?!");
 // A file whose bank file does not match it; %1 the day it was written.

@@ -154,7 +154,7 @@ private slots:
         const CliResult checked = runCli(folder.path(), {"check-list", "-"}, 0, {list, {}});
         QCOMPARE(checked.exitCode, 1);
         QVERIFY2(checked.out.startsWith("2\tB02\t1234567890\t"), qPrintable(checked.out));
-        const CliResult imported = runCli(folder.path(), {"import-employees", "-"}, 0, {list, {}});
+        const CliResult imported = runCli(folder.path(), {"import-employees", "--force", "-"}, 0, {list, {}});
         QCOMPARE(imported.exitCode, 0);
         QCOMPARE(runCli(folder.path(), {"employees"}).out, u"B01\t乙\t0510100001\nB02\t丙\t1234567890\n"_qs);
     }

@@ -166,7 +166,7 @@ private slots:
         QTest::newRow("employee added") << "INSERT ON employee" << QStringList{"add-employee", "E09", "丙", "1234567893"};
         QTest::newRow("audit row itself") << "INSERT ON audit" << QStringList{"set-entry", "0910200001", "00001", "--amount", "5"};
         QTest::newRow("audit row of the settings") << "INSERT ON audit" << QStringList{"set-company", "0", "--tel", "02"};
-        QTest::newRow("audit row of a deletion") << "INSERT ON audit" << QStringList{"delete-employee", "E01"};
+        QTest::newRow("audit row of a deletion") << "INSERT ON audit" << QStringList{"delete-employee", "--force", "E01"};
     }
 
     void failedChangeLeavesNoRow()

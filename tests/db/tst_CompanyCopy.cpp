@@ -44,6 +44,7 @@ QList<CopiedTable> copyThroughServer(const TestProgramFolder& folder, const QStr
         CompanySource source(folder.strConn());
         Connection server(ConnectionString::forServer(office.service()));
         TransactionGuard writing(server.db());
+        Schema::addCompanyList(server.db());  // an office is set up before its companies
         copied = CompanyCopy::toServer(source.db(), server.db(), "ravarivo0");
         writing.commit();
     }

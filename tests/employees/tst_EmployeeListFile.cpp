@@ -7,6 +7,7 @@
 #include "employees/EmployeeListFile.h"
 #include "employees/EmployeeStore.h"
 #include "employees/ListAccountCheck.h"
+#include "transfers/texts.h"
 #include "employees/texts.h"
 #include "platform/Failure.h"
 #include "platform/AnsiText.h"
@@ -170,6 +171,7 @@ private slots:
         writeFile(path, big5(QStringLiteral("\r\n9\t陳'一\t1234567893\r\n10\t林\t0510100001\tnote\r\n"
                                             "11\t\"甲\\乙\",{丙} NULL\t1234567893\r\n")));
         m.folder.addEntry("2612210001", "00001", "E1", 100, "", "");
+        m.prompts.askAnswers << true;  // E1 is left out while the file still pays him
         m.importFile(path);
 
         QCOMPARE(m.prompts.openFileCalls.size(), 1);
@@ -177,7 +179,7 @@ private slots:
                  QStringLiteral("所有檔案 (*.*);;文字檔 (*.txt *.csv);;批次檔 (*.bat);;"
                                 "UTF-8 文字檔，TAB 分隔 (*.txt);;UTF-8 CSV 檔，逗號分隔 (*.csv)"));
         QCOMPARE(m.prompts.openFileCalls.constFirst().at(3), EmployeeTexts::filterText);
-        QVERIFY(m.prompts.shown.isEmpty());
+        QCOMPARE(m.prompts.texts(), QStringList{TransferTexts::StillPaidSure.arg(u"員工 E1"_qs, u"2612210001"_qs)});
         QCOMPARE(stored(m.folder),
                  QList<Employee>({{"10", "林", "0510100001"},
                                   {"11", u"\"甲\\乙\",{丙} NULL"_qs, "1234567893"},

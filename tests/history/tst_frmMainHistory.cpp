@@ -238,9 +238,11 @@ private slots:
         const int row = int(column(w->dghis1, 2).indexOf(u"乙"_s));
         w->dghis1->setCurrentIndex(w->dghis1->model()->index(row, 2));
         prompts->dialogHandlers << deleteSelected();
+        prompts->askAnswers << true;
         w->tbr_ButtonClick(u"delete"_s);
 
-        QVERIFY(prompts->shown.isEmpty());
+        QCOMPARE(prompts->texts(), QStringList{HistoryTexts::DeleteFileSure.arg(u"0910200001"_s)});
+        QVERIFY(prompts->shown.at(0).risky);
         QCOMPARE(historyRowCount(*folder, u"hf_fileno='0910200001'"_s), 0);
         QCOMPARE(historyRowCount(*folder), 5);
         QCOMPARE(column(w->dghis1, 1), (QStringList{"0910010001", "0910050001", "0910050002"}));
@@ -254,9 +256,15 @@ private slots:
     {
         openHistory(QDate(2009, 10, 1), QDate(2009, 10, 5));
         prompts->dialogHandlers << deleteRange(u"2009-10-5"_s, u"2009/11/02"_s);
+        prompts->askAnswers << true;
         w->tbr_ButtonClick(u"delete"_s);
 
-        // The typed dates, read as dates, bound the deletion.
+        // The typed dates, read as dates, bound the deletion, and the
+        // question names them with what goes.
+        QCOMPARE(prompts->texts(), QStringList{HistoryTexts::DeleteRangeSure.arg(u"2009/10/5"_s, u"2009/11/2"_s)
+                                                   .arg(4)
+                                                   .arg(u"4,000,000,080"_s)});
+        prompts->shown.clear();
         QCOMPARE(historyRowCount(*folder, u"hf_date BETWEEN '2009-10-05' AND '2009-11-02'"_s), 0);
         QCOMPARE(historyRowCount(*folder), 2);
         QCOMPARE(column(w->dghis1, 1), QStringList{"0910010001"});
@@ -264,15 +272,18 @@ private slots:
         QVERIFY(prompts->shown.isEmpty());
     }
 
+    // A reversed range, Cancel, or No to the question: nothing goes.
     void reversedRangeOrCancelDeletesNothing()
     {
         openHistory(QDate(2009, 10, 1), QDate(2009, 11, 2));
         prompts->dialogHandlers << deleteRange(u"2009/11/2"_s, u"2009/10/1"_s) << [](QDialog& dialog) {
             QTest::mouseClick(dynamic_cast<frmDelHis&>(dialog).cmdCancel, Qt::LeftButton);
-        };
+        } << deleteRange(u"2009/10/1"_s, u"2009/11/2"_s);  // its question answered No
         w->tbr_ButtonClick(u"delete"_s);
         w->tbr_ButtonClick(u"delete"_s);
         QVERIFY(!w->bln);
+        w->tbr_ButtonClick(u"delete"_s);
+        QCOMPARE(prompts->shown.size(), 1);
         QCOMPARE(historyRowCount(*folder), 7);
         QCOMPARE(column(w->dghis1, 1).size(), 6);
         QVERIFY(w->dghis1->isVisible());
@@ -283,9 +294,10 @@ private slots:
         openHistory(QDate(2009, 11, 2), QDate(2009, 11, 2));
         int asked = 0;
         prompts->dialogHandlers << deleteSelected() << cancelQuery(&asked);
+        prompts->askAnswers << true;
         w->tbr_ButtonClick(u"delete"_s);
         QCOMPARE(asked, 1);
-        QVERIFY(prompts->shown.isEmpty());
+        QCOMPARE(prompts->shown.size(), 1);
         QCOMPARE(historyRowCount(*folder), 6);
         QCOMPARE(visibleViews(*w), QStringList{});
         QCOMPARE(enabledKeys(*w), initButtons);

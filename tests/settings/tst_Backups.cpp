@@ -134,8 +134,9 @@ private slots:
         QTest::newRow("delete-history") << QStringList{"delete-history", "2612200001"};
         QTest::newRow("delete-history --range")
             << QStringList{"delete-history", "--range", "2026/12/1", "2026/12/31"};
-        QTest::newRow("delete-employees") << QStringList{"delete-employees"};
-        QTest::newRow("import-employees") << QStringList{"import-employees", "@list"};
+        // The run pays the employees: the list's change needs its yes.
+        QTest::newRow("delete-employees") << QStringList{"delete-employees", "--force"};
+        QTest::newRow("import-employees") << QStringList{"import-employees", "--force", "@list"};
     }
     void destructiveCommandsAreBackedUpFirst()
     {

@@ -124,9 +124,18 @@ struct Office {
         made->login = logins.add(who);
         made->service = office.variant(who, {u"user="_s + made->login, u"passfile="_s + logins.passFile()});
         CompanyRegistry(made->folder()).write(u"var"_s, u"server"_s, made->service);
+        // What init lays out beside it: the template its backups are made from.
+        QFile::copy(QDir(admin()).filePath(ProgramFolder::templateFileName()),
+                    QDir(made->folder()).filePath(ProgramFolder::templateFileName()));
         return made;
     }
     QString admin() const { return adminDir.path(); }
+    // A value read by the login that set the office up (the test server's own).
+    QVariant scalar(const QString& select) const
+    {
+        Connection server(ConnectionString::forServer(office.service()));
+        return Sql::scalar(server.db(), select);
+    }
     // A run of the first clerk's: one entry.
     QString preparedRun() const
     {
@@ -241,6 +250,35 @@ private slots:
         const CliResult written = clerk->cli(bankFile + QStringList{clerk->folder() + u"/salary"_s});
         QVERIFY2(written.exitCode == 0, qPrintable(written.err));
 
+        // What was sent stays on record: the clerk adds to it, never takes
+        // from it, and states and summaries are the company's own to write.
+        for (const QString& change :
+             {u"DELETE FROM ravarivo0.diskfile_log"_s, u"UPDATE ravarivo0.diskfile_log SET dl_sha256 = ''"_s,
+              u"TRUNCATE ravarivo0.diskfile_record"_s, u"DELETE FROM ravarivo0.diskfile_record"_s,
+              u"DELETE FROM ravarivo0.file_state"_s, u"UPDATE ravarivo0.file_state SET fs_stage = 'modified'"_s,
+              u"INSERT INTO ravarivo0.file_state VALUES ('current', '2612210099', 'written', '2026-12-21')"_s,
+              u"DELETE FROM ravarivo0.hfile_summary"_s,
+              u"INSERT INTO ravarivo0.hfile_summary VALUES ('2026-12-21', '1', 'x', 1, 1)"_s})
+            QVERIFY2(clerk->sqlError(change).contains(u"permission denied"_s), qPrintable(change));
+        // The company's own writers refuse what no bank file or cut-off is behind.
+        QVERIFY(clerk->sqlError(u"SELECT ravarivo0.file_state_mark_written('current', ARRAY['2612210099'], "
+                                "'2026-12-21')"_s)
+                    .contains(u"no bank file"_s));
+        QVERIFY(clerk->sqlError(u"SELECT ravarivo0.file_state_carry('2612210099', '2612210001')"_s)
+                    .contains(u"no cut-off"_s));
+        // Through the program the same clerk's cut-off carries the state
+        // into history, and his deletion of that history keeps the summary.
+        const CliResult closed = clerk->cli({u"cut-off"_s, fileno});
+        QVERIFY2(closed.exitCode == 0, qPrintable(closed.err));
+        const QString history = closed.out.trimmed();
+        QCOMPARE(office.scalar(u"SELECT fs_stage FROM ravarivo0.file_state WHERE fs_source = 'history' "
+                               "AND fs_fileno = '%1'"_s.arg(history)).toString(),
+                 u"written"_s);
+        QCOMPARE(office.scalar(u"SELECT count(*) FROM ravarivo0.hfile_summary"_s).toInt(), 1);
+        QCOMPARE(clerk->cli({u"delete-history"_s, history}).exitCode, 0);
+        QCOMPARE(office.scalar(u"SELECT count(*) FROM ravarivo0.hfile_summary"_s).toInt(), 0);
+        QCOMPARE(office.scalar(u"SELECT count(*) FROM ravarivo0.diskfile_log"_s).toInt(), 1);
+
         // The audit names the preparer and the releaser, each as the server
         // knows him, and nobody can take a row back.
         const QString audit = runCli(admin, {u"audit"_s}).out;
@@ -293,6 +331,62 @@ private slots:
         QVERIFY2(releaser.window.fileView().labFState->text().contains(u"已覆核 ("_s + office.releaser->login),
                  qPrintable(releaser.window.fileView().labFState->text()));
         releaser.shoot(u"rights-released"_s);
+    }
+
+    // An admin needs no right of the server's to make roles: the office's
+    // functions make and grant them, each checking its caller and its
+    // arguments. His own audit rows name his login, as everyone's do.
+    void anAdminWithoutRoleRightsManagesTheOffice()
+    {
+        Office office;
+        const std::unique_ptr<Desk> admin = office.desk(u"admin"_s);
+        {
+            Connection server(ConnectionString::forServer(office.office.service()));
+            Sql::exec(server.db(), u"GRANT ravarivo_admin TO "_s + admin->login);
+        }
+        QVERIFY(!office.scalar(u"SELECT rolcreaterole OR rolsuper FROM pg_roles WHERE rolname = '%1'"_s
+                                   .arg(admin->login))
+                     .toBool());
+        const CliResult added = admin->cli({u"add-company"_s, u"--name"_s, u"丙公司"_s});
+        QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+        QCOMPARE(added.out, u"2\n"_s);
+        const QString schema = office.scalar(u"SELECT cl_schema FROM public.company_list WHERE cl_index = 2"_s).toString();
+        QCOMPARE(admin->cli({u"grant"_s, office.clerk->login, u"2"_s, u"clerk"_s}).exitCode, 0);
+        QCOMPARE(office.clerk->cli({u"companies"_s}).out, u"0\t甲公司\n1\t丙公司\n"_s);
+        QCOMPARE(admin->cli({u"revoke"_s, office.clerk->login, u"2"_s, u"clerk"_s}).exitCode, 0);
+        QCOMPARE(office.clerk->cli({u"companies"_s}).out, u"0\t甲公司\n"_s);
+        QCOMPARE(admin->cli({u"set-company"_s, u"2"_s, u"--tel"_s, u"04-1234"_s}).exitCode, 0);
+        QVERIFY(admin->sqlError(u"INSERT INTO %1.audit (au_id, au_time, au_user, au_action) "
+                                "VALUES (999, 'now', 'someone', 'cut-off')"_s.arg(schema))
+                    .isEmpty());
+        QStringList users;
+        for (const QString& line : admin->cli({u"--company"_s, u"2"_s, u"audit"_s}).out.split(u'\n', Qt::SkipEmptyParts))
+            users << line.section(u'\t', 1, 1) + u' ' + line.section(u'\t', 2, 2);
+        QCOMPARE(users, (QStringList{admin->login + u" 新增公司"_s, admin->login + u" 修改設定"_s,
+                                     admin->login + u" 截止"_s}));
+
+        // Nobody else may call the functions, and they take no bad argument.
+        QVERIFY(office.clerk->sqlError(u"SELECT public.ravarivo_set_right('%1', 'ravarivo0', 'releaser', true)"_s
+                                           .arg(office.clerk->login))
+                    .contains(u"permission denied"_s));
+        QVERIFY(office.clerk->sqlError(u"SELECT public.ravarivo_make_company_roles('ravarivo0')"_s)
+                    .contains(u"permission denied"_s));
+        const QString grant = u"SELECT public.ravarivo_set_right(%1, %2, %3, true)"_s;
+        for (const auto& [arguments, refusal] : QList<std::pair<QString, QString>>{
+                 {grant.arg(u"'x\"; DROP TABLE public.company_list; --'"_s, u"'ravarivo0'"_s, u"'clerk'"_s), u"no login"_s},
+                 {grant.arg(u"'ravarivo_admin'"_s, u"'ravarivo0'"_s, u"'clerk'"_s), u"no login"_s},
+                 {grant.arg(u"'%1'"_s.arg(office.clerk->login), u"'pg_catalog'"_s, u"'clerk'"_s), u"no company"_s},
+                 {grant.arg(u"'%1'"_s.arg(office.clerk->login), u"'ravarivo0'"_s, u"'admin'"_s), u"no duty"_s}})
+            QVERIFY2(admin->sqlError(arguments).contains(refusal), qPrintable(arguments));
+        QCOMPARE(office.scalar(u"SELECT count(*) FROM public.company_list"_s).toInt(), 3);
+
+        // A company removed takes its roles along.
+        const QString clerkRole =
+            office.scalar(u"SELECT public.ravarivo_company_role('%1', 'clerk')"_s.arg(schema)).toString();
+        QCOMPARE(office.scalar(u"SELECT count(*) FROM pg_roles WHERE rolname = '%1'"_s.arg(clerkRole)).toInt(), 1);
+        QCOMPARE(admin->cli({u"remove-company"_s, u"2"_s}).exitCode, 0);
+        QCOMPARE(office.scalar(u"SELECT count(*) FROM pg_roles WHERE rolname = '%1'"_s.arg(clerkRole)).toInt(), 0);
+        QCOMPARE(office.scalar(u"SELECT count(*) FROM public.company_list"_s).toInt(), 2);
     }
 
     // A login's name reaches no statement unchecked.

@@ -8,6 +8,9 @@
 #include "ScriptedPrompts.h"
 #include "settings/frmAudit.h"
 #include "settings/frmConfig.h"
+#include <QSpinBox>
+#include "output/ResendRule.h"
+#include "output/ResendDays.h"
 #include "settings/texts.h"
 #include "shell/frmGetDB.h"
 #include "shell/frmMain.h"
@@ -98,6 +101,7 @@ private slots:
     void showSettingsRefusesRemovingTheOpenCompany();
     void removalBeforeTheOpenCompanyMovesTheMainWindowWithIt();
     void auditShowsTheShownCompanysRecordReadOnly();
+    void resendDaysAreTypedPerCompanyAndStoredByTheWindow();
 };
 
 void tst_frmConfig::opensWithOneTabPerCompany()
@@ -459,6 +463,50 @@ void tst_frmConfig::removalBeforeTheOpenCompanyMovesTheMainWindowWithIt()
     main.tbr_ButtonClick(QStringLiteral("employee"));
     QCOMPARE(dataGrid(main)->model()->rowCount(), 1);
     QCOMPARE(dataGrid(main)->model()->index(0, 1).data().toString(), fixture.companies.at(2).name);
+}
+
+// Each company's resend days show on its tab; what is typed is handed back
+// (a removal carries the later companies' along) and stored by the main
+// window, each in its own company with its audit row.
+void tst_frmConfig::resendDaysAreTypedPerCompanyAndStoredByTheWindow()
+{
+    CompanyFixture fixture;
+    const auto days = [&](int company) {
+        Connection connection(fixture.folder.strConn(company));
+        return ResendDays::of(connection.db());
+    };
+    {
+        Connection third(fixture.folder.strConn(2));
+        ResendDays::set(third.db(), 12);
+    }
+    ScriptedPrompts prompts;
+    prompts.askAnswers = {true};
+    QMap<int, int> handedBack;
+    prompts.dialogHandlers << [&](QDialog& shownDialog) {
+        auto& dialog = dynamic_cast<frmConfig&>(shownDialog);
+        QCOMPARE(dialog.spnResend->value(), ResendRule::kDefaultDays);
+        dialog.spnResend->setValue(20);
+        clickTab(dialog, 2);
+        QCOMPARE(dialog.spnResend->value(), 12);
+        dialog.spnResend->setValue(30);
+        clickTab(dialog, 0);
+        QCOMPARE(dialog.spnResend->value(), 20);  // as typed, stored by nobody yet
+        QCOMPARE(days(0), ResendRule::kDefaultDays);
+        clickTab(dialog, 1);
+        QTest::mouseClick(dialog.cmdDel, Qt::LeftButton);
+        QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+        handedBack = dialog.resendDays();
+    };
+    frmMain main(fixture.folder.path());
+    main.openCompany(CompanyRegistry::databaseFileName(0), fixture.folder.strConn(0));
+
+    main.ShowSettings();
+
+    QCOMPARE(handedBack, (QMap<int, int>{{0, 20}, {1, 30}}));
+    QCOMPARE(days(0), 20);
+    QCOMPARE(days(1), 30);
+    Connection second(fixture.folder.strConn(1));
+    QCOMPARE(AuditTrail(second.db()).rows().constLast().detail, QStringLiteral("12 -> 30"));
 }
 
 // The record of the company on the shown tab, not of the first one.

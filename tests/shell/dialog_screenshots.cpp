@@ -10,6 +10,7 @@
 #include "platform/Application.h"
 #include "platform/Prompts.h"
 #include "settings/frmAudit.h"
+#include "settings/frmConfig.h"
 #include "shell/frmGetDB.h"
 
 #include "Screenshots.h"
@@ -119,5 +120,11 @@ int main(int argc, char* argv[])
     disk.resize(disk.width() * 3 / 2, disk.height() * 3 / 2);
     shots.fromScreen(disk, u"diskGrown"_qs);
     disk.close();
+
+    // The settings dialog with the shown company's resend days.
+    frmConfig settings(folder.path(), 0);
+    settings.show();
+    shots.fromScreen(settings, u"settingsResendDays"_qs);
+    settings.close();
     return 0;
 }

@@ -23,6 +23,11 @@ QStringList TransferFixture::rows(const QString& select, const QVariantList& val
 void TransferFixture::markWritten(const QString& fileno, const QDate& day)
 {
     TransactionGuard transaction(connection.db());
+    // As a bank file does: its record first, which the state follows.
+    Sql::exec(connection.db(),
+              QStringLiteral("INSERT INTO diskfile_log (dl_id, dl_written, dl_mode, dl_filenos) "
+                             "SELECT coalesce(max(dl_id), 0) + 1, ?, 'current', ? FROM diskfile_log"),
+              {day.toString(Qt::ISODate) + QStringLiteral("T09:00:00.000"), fileno});
     FileStateStore(connection.db()).markWritten(FileSource::Current, {fileno}, day);
     transaction.commit();
 }

@@ -456,6 +456,7 @@ private slots:
         if (employees) {
             f.w.tbr_ButtonClick("employee");
             f.willDelete("single");
+            f.prompts.askAnswers << true;  // still paid in the open file
         } else {
             f.prompts.askAnswers << true;
         }
@@ -589,16 +590,27 @@ private slots:
         f.w.tbr_ButtonClick("delete");
         QCOMPARE(f.ids(0).size(), 2);
 
+        // E01 is still paid in two current files: asked, and No keeps him.
         f.willDelete("single");
         f.w.tbr_ButtonClick("delete");
+        QCOMPARE(f.prompts.texts(), QStringList{StillPaidSure.arg("員工 E01", "0910200001、0910200002")});
+        QVERIFY(f.prompts.shown.at(0).risky);
+        QCOMPARE(f.ids(0).size(), 2);
+        f.prompts.shown.clear();
+
+        f.willDelete("single");
+        f.prompts.askAnswers << true;
+        f.w.tbr_ButtonClick("delete");
         QCOMPARE(f.ids(0), QStringList{"E02"});
-        QVERIFY(f.prompts.shown.isEmpty());
+        QCOMPARE(f.prompts.shown.size(), 1);
         QVERIFY(dataGrid(f.w)->isVisible());
+        f.prompts.shown.clear();
 
         f.willDelete("whole");
+        f.prompts.askAnswers << true;
         f.w.tbr_ButtonClick("delete");
-        QCOMPARE(f.prompts.texts(), QStringList{TableDeleted});
-        QCOMPARE(f.prompts.shown.at(0).title, SharedTexts::messageTitle);
+        QCOMPARE(f.prompts.texts(), (QStringList{StillPaidSure.arg("員工 E02", "0910200001"), TableDeleted}));
+        QCOMPARE(f.prompts.shown.at(1).title, SharedTexts::messageTitle);
         QVERIFY(f.rows("SELECT em_id FROM employee").isEmpty());
         QCOMPARE(f.rows(mfileRows).size(), 4);  // the entries stay
         QVERIFY(!dataGrid(f.w)->isVisible());

@@ -4,9 +4,11 @@
 #include "db/texts.h"
 #include "history/texts.h"
 #include "platform/FieldLimits.h"
+#include "platform/AnsiText.h"
 #include "settings/texts.h"
 
 #include <QDate>
+#include <QFile>
 #include <QTest>
 
 using namespace TransferTexts;
@@ -55,6 +57,59 @@ private slots:
         QCOMPARE(cli(f, command + QStringList{"--force"}).exitCode, 0);
         QVERIFY(f.rows(entries) != before);
         QCOMPARE(f.auditActions(), (QStringList{"override force", action}));
+    }
+
+    // Employees a current file still pays leave the list only with
+    // --force, whichever command takes them out, and the override is on
+    // record; one whose entry pays nothing goes unasked.
+    void employeesStillPaidLeaveOnlyWithForce_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("refusal");  // empty: nothing asked
+        QTest::addColumn<QString>("action");
+        const QString both = StillPaidRefused.arg("員工 E01、E02", "0910200001、0910200002");
+        QTest::newRow("delete-employee") << QStringList{"delete-employee", "E01"}
+                                         << StillPaidRefused.arg("員工 E01", "0910200001、0910200002")
+                                         << "employee-deleted";
+        QTest::newRow("delete-employees") << QStringList{"delete-employees"} << both << "all-employees-deleted";
+        QTest::newRow("import-employees") << QStringList{"import-employees", "@list"}
+                                          << StillPaidRefused.arg("員工 E02", "0910200001") << "employees-imported";
+        QTest::newRow("paid nothing") << QStringList{"delete-employee", "E03"} << QString() << "employee-deleted";
+    }
+    void employeesStillPaidLeaveOnlyWithForce()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(QString, refusal);
+        QFETCH(QString, action);
+        TransferFixture f;
+        f.folder.addEmployee("E01", "甲", "1234567893");
+        f.folder.addEmployee("E02", "乙", "1234567893");
+        f.folder.addEmployee("E03", "丙", "1234567893");
+        f.folder.addEntry("0910200001", "00001", "E01", 100, "m", "十月");
+        f.folder.addEntry("0910200001", "00002", "E02", 200, "m", "十月");
+        f.folder.addEntry("0910200001", "00003", "E03", 0, "m", "十月");
+        f.folder.addEntry("0910200002", "00001", "E01", 300, "m", "獎金");
+        const QString list = f.folder.file("list.txt");
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(AnsiText::encode(u"E01\t甲\t1234567893\r\nE03\t丙\t1234567893\r\n"_qs));
+        file.close();
+        command.replaceInStrings("@list", list);
+        const QString employees = "SELECT em_id FROM employee ORDER BY em_id";
+        const QStringList before = f.rows(employees);
+
+        if (!refusal.isEmpty()) {
+            const CliResult refused = cli(f, command);
+            QCOMPARE(refused.exitCode, 1);
+            QCOMPARE(refused.err.trimmed(), refusal);
+            QCOMPARE(f.rows(employees), before);
+            QCOMPARE(f.auditActions(), QStringList());
+            command << "--force";
+        }
+        const CliResult done = cli(f, command);
+        QVERIFY2(done.exitCode == 0, qPrintable(done.err));
+        QVERIFY(f.rows(employees) != before);
+        QCOMPARE(f.auditActions(), refusal.isEmpty() ? QStringList{action} : (QStringList{"override force", action}));
     }
 
     // A cut-off of a file whose bank file does not match it (never written,

@@ -8,6 +8,8 @@ const QString kFileno = QStringLiteral("  FILENO     轉帳檔號，十位數字
 const QString kKey = QStringLiteral("  KEY        轉帳檔號或歷史檔號，十位數字\n");
 const QString kForce = QStringLiteral("  --force    已製作磁片的檔案也照改（改後須重新製作磁片）\n");
 const QString kRange = QStringLiteral("  FROM TO    日期範圍的首尾兩天，YYYY-MM-DD 或 YYYY/M/D\n");
+// Employees leaving the list while a current file still pays them.
+const QString kStillPaid = QStringLiteral("  --force    仍在未截止的轉帳檔中有金額的員工也移除（那些檔案之後無法製作磁片）\n");
 const QString kFormat = QStringLiteral(
     "  --format   auto（預設：有 UTF-8 BOM 的當 UTF-8，其餘當 Big5）、big5（Big5 TAB 分隔）、\n"
     "             utf8（UTF-8 TAB 分隔）或 csv（UTF-8 CSV）\n"
@@ -55,13 +57,14 @@ const QHash<QString, CommandHelp>& table()
           "  NAME  姓名\n"
           "  ACNO  帳號，十位數字\n"_qs,
           u"ravarivo-cli add-employee A001 王小明 1234567893"_qs}},
-        {u"delete-employee"_qs, {u"刪除一位員工。"_qs, u"  ID  員工編號\n"_qs, u"ravarivo-cli delete-employee A001"_qs}},
-        {u"delete-employees"_qs, {u"刪除全部員工。"_qs, QString(), u"ravarivo-cli delete-employees"_qs}},
+        {u"delete-employee"_qs,
+         {u"刪除一位員工。"_qs, u"  ID         員工編號\n"_qs + kStillPaid, u"ravarivo-cli delete-employee A001"_qs}},
+        {u"delete-employees"_qs, {u"刪除全部員工。"_qs, kStillPaid, u"ravarivo-cli delete-employees"_qs}},
         {u"export-employees"_qs,
          {u"把員工名單寫成 Big5 TAB 分隔的 DIR/EmpData.csv，印出檔名。"_qs,
           u"  DIR  輸出的資料夾；- 表示寫到標準輸出\n"_qs, u"ravarivo-cli export-employees - > 名單.txt"_qs}},
         {u"import-employees"_qs,
-         {u"以名單檔取代全部員工；有任何一行不對就不變更，印出匯入的人數。"_qs, kFormat,
+         {u"以名單檔取代全部員工；有任何一行不對就不變更，印出匯入的人數。"_qs, kFormat + kStillPaid,
           u"ravarivo-cli import-employees --format csv 名單.csv"_qs}},
         {u"check-list"_qs,
          {u"只檢查名單檔的帳號，不匯入：每個不對的帳號印一行（行號、編號、帳號、原因），有就結束代碼 1。"_qs, kFormat,

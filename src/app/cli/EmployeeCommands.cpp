@@ -1,4 +1,5 @@
 #include "app/cli/CliCommands.h"
+#include "app/cli/CliQuestions.h"
 #include "app/cli/cliTexts.h"
 
 #include "db/Connection.h"
@@ -65,12 +66,13 @@ int importEmployees(CliContext& context, CliArgs& args)
 {
     const ListFormat format = listFormat(args);
     const QString file = args.positional(QStringLiteral("FILE"));
+    FlagAnswers answers = flagAnswers(args, {QStringLiteral("force")});
     args.finish();
     Connection connection(context.strConn());
-    EmployeeStore store(connection.db());
     const FixedClock clock = context.clock();
     const QList<ListedEmployee> imported = listOf(file, format);
-    EmployeeImport::replaceList(context.folder, clock, store, imported);
+    if (!EmployeeImport::replaceList(context.folder, connection.db(), clock, imported, answers))
+        refuseDeclined(answers);
     printValue(context, QStringLiteral("imported"), imported.size());
     // The window's warning after an import: whom the bank would refuse.
     const QString warning = ListAccountCheck::warning(ListAccountCheck::failures(imported));
@@ -103,7 +105,7 @@ void addEmployeeCommands(CliCommandList& commands)
              << CliCommand{QStringLiteral("add-employee"), QStringLiteral("add-employee ID NAME ACNO"), addEmployee}
              << CliCommand{QStringLiteral("export-employees"), QStringLiteral("export-employees DIR"),
                            exportEmployees}
-             << CliCommand{QStringLiteral("import-employees"), QStringLiteral("import-employees [--format auto|big5|utf8|csv] FILE"),
+             << CliCommand{QStringLiteral("import-employees"), QStringLiteral("import-employees [--format auto|big5|utf8|csv] [--force] FILE"),
                            importEmployees}
              << CliCommand{QStringLiteral("check-list"), QStringLiteral("check-list [--format auto|big5|utf8|csv] FILE"), checkList};
 }

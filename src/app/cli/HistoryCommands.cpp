@@ -1,4 +1,5 @@
 #include "app/cli/CliCommands.h"
+#include "app/cli/CliQuestions.h"
 
 #include "db/Connection.h"
 #include "history/HistoryDeletion.h"
@@ -64,18 +65,22 @@ int deleteHistory(CliContext& context, CliArgs& args)
     const bool range = args.flag(QStringLiteral("--range"));
     Connection connection(context.strConn());
     const FixedClock clock = context.clock();
-    int removed = 0;
+    // The command is its own confirmation.
+    FlagAnswers answers({});
+    std::optional<int> removed;
     if (range) {
         const QDate from = dateArgument(args, QStringLiteral("FROM"));
         const QDate to = dateArgument(args, QStringLiteral("TO"));
         args.finish();
-        removed = HistoryDeletion::deleteRange(context.folder, connection.db(), clock, from, to);
+        removed = HistoryDeletion::deleteRange(context.folder, connection.db(), clock, from, to, answers);
     } else {
         const QString fileno = args.positional(QStringLiteral("KEY"));
         args.finish();
-        removed = HistoryDeletion::deleteFile(context.folder, connection.db(), clock, fileno);
+        removed = HistoryDeletion::deleteFile(context.folder, connection.db(), clock, fileno, answers);
     }
-    printValue(context, QStringLiteral("removed"), removed);
+    if (!removed)
+        refuseDeclined(answers);
+    printValue(context, QStringLiteral("removed"), *removed);
     return 0;
 }
 

@@ -7,7 +7,6 @@
 #include "rules/HistoryDate.h"
 #include "transfers/CutOff.h"
 #include "transfers/EmployeeDeletion.h"
-#include "transfers/EmployeeDeletionStore.h"
 #include "transfers/FileEntryStore.h"
 #include "transfers/FileReleaseStore.h"
 #include "transfers/FileStateStore.h"
@@ -213,19 +212,25 @@ int deleteFile(CliContext& context, CliArgs& args)
 int deleteEmployee(CliContext& context, CliArgs& args)
 {
     const QString id = args.positional(QStringLiteral("ID"));
+    FlagAnswers answers = flagAnswers(args, {QStringLiteral("force")});
     args.finish();
     Connection connection(context.strConn());
-    if (!EmployeeDeletionStore(connection.db()).removeOne(id))
+    const std::optional<bool> removed = EmployeeDeletion::removeOne(connection.db(), id, answers);
+    if (!removed)
+        refuseDeclined(answers);
+    if (!*removed)
         throw Failure(TransferTexts::NothingToDelete);
     return 0;
 }
 
 int deleteEmployees(CliContext& context, CliArgs& args)
 {
+    FlagAnswers answers = flagAnswers(args, {QStringLiteral("force")});
     args.finish();
     Connection connection(context.strConn());
     const FixedClock clock = context.clock();
-    EmployeeDeletion::removeAll(context.folder, connection.db(), clock);
+    if (!EmployeeDeletion::removeAll(context.folder, connection.db(), clock, answers))
+        refuseDeclined(answers);
     return 0;
 }
 
@@ -263,7 +268,7 @@ void addTransferCommands(CliCommandList& commands)
                            QStringLiteral("set-entry FILENO SEQNO [--amount A] [--memo M] [--force]"), setEntry}
              << CliCommand{QStringLiteral("delete-entry"), QStringLiteral("delete-entry FILENO SEQNO [--force]"), deleteEntry}
              << CliCommand{QStringLiteral("delete-file"), QStringLiteral("delete-file FILENO [--force]"), deleteFile}
-             << CliCommand{QStringLiteral("delete-employee"), QStringLiteral("delete-employee ID"), deleteEmployee}
-             << CliCommand{QStringLiteral("delete-employees"), QStringLiteral("delete-employees"), deleteEmployees}
+             << CliCommand{QStringLiteral("delete-employee"), QStringLiteral("delete-employee ID [--force]"), deleteEmployee}
+             << CliCommand{QStringLiteral("delete-employees"), QStringLiteral("delete-employees [--force]"), deleteEmployees}
              << CliCommand{QStringLiteral("cut-off"), QStringLiteral("cut-off FILENO [--force]"), cutOff};
 }

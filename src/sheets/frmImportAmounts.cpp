@@ -80,8 +80,10 @@ void frmImportAmounts::createControls()
     grdFigures->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdFigures->setFocusPolicy(Qt::NoFocus);
     grdFigures->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    grdFigures->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grdFigures->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdFigures->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdFigures->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Three rows, all of them, nothing under them.
     grdFigures->setFixedHeight(grdFigures->horizontalHeader()->sizeHint().height()
                                + 3 * grdFigures->verticalHeader()->defaultSectionSize() + 2 * grdFigures->frameWidth());
 

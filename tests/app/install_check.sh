@@ -18,4 +18,15 @@ for f in ravarivo.ini ravarivo0.mdb template.mdb; do
   [ -e "$work/home/.local/share/ravarivo/$f" ] || { echo "not laid out: $f"; exit 1; }
 done
 "$prefix/bin/ravarivo" --version | grep -q '^ravarivo 1\.' || { echo "no version"; exit 1; }
+# A new user's shell (the .bashrc Debian gives every new account) loads
+# bash-completion, which loads a command's completion from
+# share/bash-completion/completions on its first Tab: the loader Tab calls
+# must find the installed one.
+if [ -f /usr/share/bash-completion/bash_completion ]; then
+  mkdir "$work/user"
+  cp /etc/skel/.bashrc "$work/user/"
+  spec=$(env -i HOME="$work/user" PATH="$prefix/bin:/usr/bin:/bin" XDG_DATA_DIRS="$prefix/share:/usr/share" \
+           bash -ic '_completion_loader ravarivo-cli; complete -p ravarivo-cli' 2>/dev/null)
+  [ "$spec" = "complete -F _ravarivo_cli ravarivo-cli" ] || { echo "no completion after Tab: $spec"; exit 1; }
+fi
 echo "installed and laid out"

@@ -2,6 +2,8 @@
 
 #include "platform/JoinPath.h"
 
+#include <QFileInfo>
+
 namespace {
 
 // A value that holds ';', a brace or blanks at its ends travels in braces,
@@ -90,4 +92,18 @@ ConnectionString ConnectionString::parse(const QString& strConn)
             parsed.service = value.trimmed();
     }
     return parsed;
+}
+
+QJsonObject ConnectionString::place() const
+{
+    if (onServer())
+        return {{u"server"_qs, service}, {u"database"_qs, database}};
+    return {{u"database"_qs, QFileInfo(database).fileName()}};
+}
+
+QString ConnectionString::ofPlace(const QString& programFolder, const QJsonObject& place)
+{
+    const QString server = place.value(u"server"_qs).toString();
+    const QString database = place.value(u"database"_qs).toString();
+    return server.isEmpty() ? build(programFolder, database) : forSchema(server, database);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 // strConn: "DRIVER=QSQLITE;DBQ=<folder>/<file>;UID=sa;PWD=;" built once at
@@ -14,6 +15,15 @@ struct ConnectionString {
     QString service;   // the libpq service of the server
 
     bool onServer() const { return driver == u"QPSQL"; }
+    // The name a company keeps whatever other companies do: on a server its
+    // schema, which a removal never renames; empty for a folder's file,
+    // whose number is its name.
+    QString lastingName() const { return onServer() ? database : QString(); }
+    // Where a plan's record finds the company again, the program folder
+    // being the plan's own: "database" its file's name, or "server" and
+    // "database" the service and the schema.
+    QJsonObject place() const;
+    static QString ofPlace(const QString& programFolder, const QJsonObject& place);
 
     // The company database dbName (e.g. "ravarivo2.mdb") of a program folder:
     // the file in the folder, or with a server named the schema of that name

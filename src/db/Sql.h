@@ -6,9 +6,6 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
-#include <optional>
-
-class SqliteStatement;
 
 // Running statements with bound values. A statement the engine refuses is
 // a Failure carrying the engine's own text.
@@ -16,6 +13,19 @@ namespace Sql {
 QSqlQuery exec(const QSqlDatabase& db, const QString& statement, const QVariantList& values = {});
 // The first column of the first row; an invalid QVariant when there is no row.
 QVariant scalar(const QSqlDatabase& db, const QString& statement, const QVariantList& values = {});
+
+// How one engine runs a prepared statement and steps its rows: QSqlQuery,
+// or on SQLite the engine's own statement. Statement and Rows each hold the
+// one chosen for their connection when they are made.
+class Cursor {
+public:
+    virtual ~Cursor() = default;
+    // Binds the values and runs the statement up to its first row.
+    virtual void run(const QVariantList& values) = 0;
+    virtual bool next() = 0;
+    virtual QVariant value(int column) const = 0;
+    virtual QString text(int column) const = 0;
+};
 
 // One statement that changes rows, prepared once and run many times: the
 // engine parses and plans it only on the first run.
@@ -26,10 +36,7 @@ public:
     void exec(const QVariantList& values = {});
 
 private:
-    QSqlDatabase m_db;
-    QString m_statement;
-    std::unique_ptr<SqliteStatement> m_sqlite;  // on SQLite, stepped directly
-    std::optional<QSqlQuery> m_query;           // elsewhere, or for other values
+    std::unique_ptr<Cursor> m_cursor;
 };
 
 // A query's rows read one by one, for listings of thousands of rows. The
@@ -47,8 +54,6 @@ public:
     QString text(int column) const;  // value(column).toString()
 
 private:
-    std::unique_ptr<SqliteStatement> m_sqlite;
-    std::optional<bool> m_firstRow;  // SQLite: stepped to by the constructor
-    QSqlQuery m_query;               // another engine
+    std::unique_ptr<Cursor> m_cursor;
 };
 }

@@ -1,15 +1,10 @@
 #pragma once
 
-#include "folder/CompanyDetails.h"
+#include "folder/CompanyStore.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
-
-struct ListedCompany {
-    CompanyDetails details;
-    QString schema;
-};
 
 // The office's shared company list on a server: one row per company in
 // public.company_list with its number i (from 0, as the registry's "cmp" + i),

@@ -4,17 +4,20 @@
 #include "platform/ProfileFile.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
+
+class CompanyStore;
 
 // The company registry ravarivo.ini: [var] comps and one section "cmp" + i per
 // company with name, addr, tel and memo. The index i also names the company's
 // database file "ravarivo" + i + ".mdb".
 //
 // A folder whose [var] server names an office's server keeps its companies
-// there: count(), companyValue(), setCompanyValue() and strConn() then read
-// and write the office's shared company list (CompanyList), and the file
-// holds only the server choice. read() and write() are the file itself.
-// On a server these throw Failure when the server cannot be reached.
+// there. The registry's company calls (count(), company(), strConn(), ...)
+// go to the store it names (CompanyStore), chosen when it is first asked;
+// read() and write() are the file itself. On a server these throw Failure
+// when the server cannot be reached.
 class CompanyRegistry {
 public:
     explicit CompanyRegistry(const QString& programFolder);
@@ -25,11 +28,16 @@ public:
     void write(const QList<ProfileValue>& values);  // in one file write
     QByteArray contentWith(const QList<ProfileValue>& values) const { return m_file.contentWith(values); }
 
+    // Where the companies of this folder are kept; chosen once, at the first call.
+    CompanyStore& store() const;
+
     QString companyValue(int index, const QString& key) const;
     // The four values at once (on a server one request); empty for no company.
     CompanyDetails company(int index) const;
     void setCompanyValue(int index, const QString& key, const QString& value);
     static ProfileValue companyValue(int index, const QString& key, const QString& value);
+    // The registry's four values of company index in a folder.
+    static QList<ProfileValue> companyValues(int index, const CompanyDetails& details);
 
     // The count as the 16-bit conversion reads it: blanks around the number
     // are accepted; empty, non-numeric or out of range gives nothing.
@@ -37,7 +45,6 @@ public:
     // [var] server: the libpq service of the office's server; empty when
     // the companies live in the program folder.
     QString server() const;
-    bool onServer() const { return !server().isEmpty(); }
     // strConn of a company database of this folder, on whichever store it
     // names: on a server the schema of the company "ravarivo" + i + ".mdb"
     // names, refused when there is no such company.
@@ -61,4 +68,6 @@ public:
 
 private:
     ProfileFile m_file;
+    QString m_folder;
+    mutable std::shared_ptr<CompanyStore> m_store;
 };

@@ -102,10 +102,11 @@ namespace {
 
 void refuseOtherStore(const CompanyRegistry& registry, const QString& server)
 {
-    if (registry.server() == server)
+    const QString named = registry.server();
+    if (named == server)
         return;
-    if (registry.onServer())
-        throw Failure(FolderTexts::otherServer.arg(registry.path(), registry.server()));
+    if (!named.isEmpty())
+        throw Failure(FolderTexts::otherServer.arg(registry.path(), named));
     throw Failure(FolderTexts::companiesInFolder.arg(registry.path(), server));
 }
 
@@ -181,9 +182,8 @@ QStringList ProgramFolder::init(const QString& folder, const QString& companyNam
         created << helpFileName();
     }
 
-    if (registry.onServer() || (registryMissing && !server.isEmpty())) {
-        // The server first: a registry never names a server that was not set up.
-        const QString service = registryMissing ? server.trimmed() : registry.server();
+    // The server first: a registry never names a server that was not set up.
+    if (const QString service = registryMissing ? server.trimmed() : registry.server(); !service.isEmpty()) {
         const QStringList made = setUpServer(service, companyName);
         if (registryMissing) {
             registry.write({{QStringLiteral("var"), QStringLiteral("server"), service}});

@@ -23,7 +23,6 @@ namespace {
 
 // The company the record goes to: its database file's name in the program
 // folder, or with a server named its schema there.
-const QString kDatabaseKey = QStringLiteral("database");
 const QString kServerKey = QStringLiteral("server");
 const QString kSentKey = QStringLiteral("sent");
 const QString kOverridesKey = QStringLiteral("overrides");
@@ -68,21 +67,10 @@ QJsonObject toJson(const DiskFileLogEntry& entry, const ConnectionString& store)
             {kOverridesKey, QJsonArray::fromStringList(entry.overrides)}};
     if (entry.copy.isEmpty())
         record.insert(kSentKey, toJson(entry.sent));
-    if (store.onServer()) {
-        record.insert(kServerKey, store.service);
-        record.insert(kDatabaseKey, store.database);
-    } else {
-        record.insert(kDatabaseKey, QFileInfo(store.database).fileName());
-    }
+    const QJsonObject place = store.place();
+    for (auto it = place.begin(); it != place.end(); ++it)
+        record.insert(it.key(), it.value());
     return record;
-}
-
-QString strConnOf(const QString& programFolder, const QJsonObject& record)
-{
-    const QString server = record.value(kServerKey).toString();
-    const QString database = record.value(kDatabaseKey).toString();
-    return server.isEmpty() ? ConnectionString::build(programFolder, database)
-                            : ConnectionString::forSchema(server, database);
 }
 
 DiskFileLogEntry entryOf(const QJsonObject& record)
@@ -233,6 +221,6 @@ void DiskFileKeeper::finishRecord(const QString& programFolder, const QJsonObjec
             throw FileChange::FinishLater(DiskTexts::kRecordWaitsForServer.arg(server, failure.message()));
         }
     }
-    Connection connection(strConnOf(programFolder, record));
+    Connection connection(ConnectionString::ofPlace(programFolder, record));
     DiskFileLog(connection.db()).add(entry);
 }

@@ -6,7 +6,7 @@
 #include "platform/FileModes.h"
 #include "platform/WholeFile.h"
 #include "platform/JoinPath.h"
-#include "settings/CompanySettings.h"
+#include "folder/CompanyRegistry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,8 +14,8 @@
 std::optional<SentCopies> SentCopies::of(const QString& programFolder, const QString& strConn)
 {
     const ConnectionString store = ConnectionString::parse(strConn);
-    if (store.onServer())
-        return SentCopies(programFolder, store.database);
+    if (const QString lasting = store.lastingName(); !lasting.isEmpty())
+        return SentCopies(programFolder, lasting);
     const auto company = CompanyRegistry::companyOfDatabase(QFileInfo(store.database).fileName());
     if (!company)
         return std::nullopt;

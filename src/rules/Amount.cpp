@@ -1,7 +1,7 @@
 #include "rules/Amount.h"
 
 #include "platform/FieldLimits.h"
-#include "transfers/texts.h"
+#include "rules/texts.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -45,11 +45,11 @@ std::optional<QString> amountRefusal(const QString& text)
 {
     const auto number = readNumber(text);
     if (!number)
-        return TransferTexts::BadAmount;
+        return RulesTexts::BadAmount;
     // Twenty digits are as far out of range as eleven, not a bad number.
     const auto value = parseAmount(text);
     if (number->negative || !value || *value > FieldLimits::maxAmount)
-        return TransferTexts::AmountOutOfRange;
+        return RulesTexts::AmountOutOfRange;
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include "db/DatabaseCopy.h"
 #include "db/RestoreCarry.h"
 #include "folder/CompanyRegistry.h"
+#include "folder/CompanyStore.h"
 #include "folder/ProgramFolder.h"
 #include "folder/FolderRecovery.h"
 #include "platform/Failure.h"
@@ -122,25 +123,6 @@ std::map<QString, QByteArray> verifiedFiles(const QString& backupFolder)
     return files;
 }
 
-// A folder on a server keeps its companies there: the backup holds each
-// one copied into a database file of its own and a registry that lists
-// them as a folder's does, naming no server, so that restored into a
-// folder it is a folder of its own.
-QByteArray copyServerCompanies(const QString& folder, const CompanyRegistry& registry, int count,
-                               const QString& building)
-{
-    const CompanySettings settings(folder);
-    const QString templatePath = joinPath(folder, ProgramFolder::templateFileName());
-    QList<ProfileValue> values{CompanyRegistry::countValue(count), {u"var"_qs, u"server"_qs, QString()}};
-    for (int i = 0; i < count; ++i) {
-        const QString dbName = CompanyRegistry::databaseFileName(i);
-        CompanySource source(registry.strConn(dbName));
-        CompanyCopy::toFile(source.db(), templatePath, joinPath(building, dbName)).file.putInPlace();
-        values << CompanySettings::registryValues(i, settings.details(i));
-    }
-    return registry.contentWith(values);
-}
-
 } // namespace
 
 Backups::Backups(QString programFolder, const Clock& clock) : m_folder(std::move(programFolder)), m_clock(clock) {}
@@ -188,24 +170,16 @@ QString Backups::makeLocked(BackupInfo::Kind kind, const QString& parent) const
     makeFolder(building);
     try {
         QJsonArray files;
-        const bool onServer = registry.onServer();
-        const QByteArray registryBytes = onServer ? copyServerCompanies(m_folder, registry, *count, building)
-                                                  : contentOf(registry.path());
+        const CompanyStore::Backup backup =
+            registry.store().backUpInto(building, *count, joinPath(m_folder, ProgramFolder::templateFileName()));
+        const QByteArray registryBytes = backup.registryChanges.isEmpty() ? contentOf(registry.path())
+                                                                          : registry.contentWith(backup.registryChanges);
         WholeFile::write(joinPath(building, CompanyRegistry::fileName()), registryBytes);
         files.append(QJsonObject{{u"name"_qs, CompanyRegistry::fileName()}, {u"sha256"_qs, sha256(registryBytes)}});
-        for (int i = 0; i < *count; ++i) {
-            // A company whose file is gone has nothing to keep; the others
-            // are still worth a backup.
-            const QString source = joinPath(m_folder, CompanyRegistry::databaseFileName(i));
-            const QString copy = joinPath(building, CompanyRegistry::databaseFileName(i));
-            if (!onServer) {
-                if (!QFileInfo(source).isFile())
-                    continue;
-                DatabaseCopy::copy(source, copy);
-            }
+        for (const QString& database : backup.databases) {
+            const QString copy = joinPath(building, database);
             checkCopy(copy);
-            files.append(QJsonObject{{u"name"_qs, CompanyRegistry::databaseFileName(i)},
-                                     {u"sha256"_qs, sha256(contentOf(copy))}});
+            files.append(QJsonObject{{u"name"_qs, database}, {u"sha256"_qs, sha256(contentOf(copy))}});
         }
         const QJsonObject manifest{{u"made"_qs, made.toString(Qt::ISODateWithMs)},
                                    {u"kind"_qs, kindName(kind)},
@@ -277,10 +251,10 @@ std::optional<QString> Backups::restore(const QString& backupFolder, Questions& 
                                        std::optional<int> company, const std::function<void()>& beforeReplace) const
 {
     const BackupInfo info = read(backupFolder);
-    // Putting files back would not reach the companies on the server.
+    // Putting files back would not reach the companies on a server.
     const CompanyRegistry registry(m_folder);
-    if (registry.onServer())
-        throw Failure(BackupTexts::restoreOnServer.arg(registry.server()));
+    if (const QString why = registry.store().whyNoRestore(); !why.isEmpty())
+        throw Failure(why);
     const QString made = info.made.toString(BackupTexts::timeFormat);
     if (company) {
         CompanySettings(m_folder).checkIndex(*company);

@@ -8,18 +8,15 @@
 #include <QString>
 #include <optional>
 
-// The rules for the companies of one program folder: their details in the
-// registry, adding one with a fresh copy of the template database, and
-// removing one by shifting every later section and database file down an
-// index. Shared by the settings dialog and the batch tool. check() answers
-// the input check; the changes refuse the same input again, and fail, by
-// throwing Failure with the message to show.
+// The rules for the companies of one program folder, on whichever store it
+// keeps them (CompanyStore): their details, adding one with a fresh copy of
+// the template database, and removing one, every later company moving one
+// number down. Shared by the settings dialog and the batch tool. check()
+// answers the input check; the changes refuse the same input again, and
+// fail, by throwing Failure with the message to show.
 //
-// On a folder whose registry names a server the same calls work on the
-// office's company list, each change one server transaction: adding makes
-// the company's row and schema, removing drops both and moves the later
-// companies one number down, and a clerk elsewhere with one of them open
-// keeps his own (its schema is his connection's). The companies this
+// A clerk elsewhere with a company of an office's server open keeps his own
+// through a removal (its schema is his connection's). The companies this
 // object last listed (all()) are the ones its changes address: an index
 // that another clerk's change has given to another company since is
 // refused with listChanged, not written over.
@@ -64,23 +61,13 @@ public:
     void remove(int index, std::optional<int> openCompany = std::nullopt);
 
 private:
-    int addOnServer(const CompanyDetails& details);
-    void removeOnServer(int index, std::optional<int> openCompany);
-    void setDetailsOnServer(int index, const CompanyDetails& details);
-    // Refuses an index whose company is no longer the one this object listed.
+    // Refuses an index whose company is no longer the one this object
+    // listed (schema: the company's lasting name as the store has it now).
     void refuseMoved(int index, const QString& schema) const;
     static void refuseUnstorable(const CompanyDetails& details);
-    // The index, after the removal of company index of companies, of the
-    // company whose record tells of it.
-    static int recordedRemovalIn(int index, int companies);
-    // The registry keys whose values differ.
-    static QStringList changedKeys(const CompanyDetails& stored, const CompanyDetails& wanted);
-    // The stored count; refused when the registry cannot be read.
-    int readableCount() const;
-    QString databasePath(int index) const;
 
     QString m_folder;
     CompanyRegistry m_registry;
-    // On a server: the schemas of the companies as last listed, by index.
+    // The lasting names of the companies as last listed, by index.
     mutable QStringList m_listed;
 };

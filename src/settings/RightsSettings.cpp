@@ -11,17 +11,30 @@
 
 RightsSettings::RightsSettings(QString programFolder) : m_folder(std::move(programFolder)) {}
 
-bool RightsSettings::onServer() const
+QString RightsSettings::office() const
 {
-    return CompanyRegistry(m_folder).onServer();
+    return CompanyRegistry(m_folder).store().officeStrConn();
+}
+
+bool RightsSettings::hasLogins() const
+{
+    return !office().isEmpty();
+}
+
+QString RightsSettings::officeOrRefuse() const
+{
+    const QString strConn = office();
+    if (strConn.isEmpty())
+        throw Failure(RightsTexts::onlyOnServer);
+    return strConn;
 }
 
 QString RightsSettings::whyNotAdmin() const
 {
-    const CompanyRegistry registry(m_folder);
-    if (!registry.onServer())
+    const QString strConn = office();
+    if (strConn.isEmpty())
         return RightsTexts::onlyOnServer;
-    Connection office(ConnectionString::forServer(registry.server()));
+    Connection office(strConn);
     return CompanyRights::isAdmin(office.db()) ? QString() : RightsTexts::notAdmin.arg(CompanyRights::login(office.db()));
 }
 
@@ -32,10 +45,7 @@ bool RightsSettings::isAdmin() const
 
 QList<CompanyRightRow> RightsSettings::all() const
 {
-    const CompanyRegistry registry(m_folder);
-    if (!registry.onServer())
-        throw Failure(RightsTexts::onlyOnServer);
-    Connection office(ConnectionString::forServer(registry.server()));
+    Connection office(officeOrRefuse());
     CompanyRights::requireAdmin(office.db());
     const QList<ListedCompany> companies = CompanyList(office.db()).all();
     QStringList schemas;
@@ -51,10 +61,10 @@ QList<CompanyRightRow> RightsSettings::all() const
 
 QStringList RightsSettings::logins() const
 {
-    const CompanyRegistry registry(m_folder);
-    if (!registry.onServer())
+    const QString strConn = office();
+    if (strConn.isEmpty())
         return {};
-    Connection office(ConnectionString::forServer(registry.server()));
+    Connection office(strConn);
     QStringList logins;
     Sql::Rows rows(office.db(), QStringLiteral("SELECT rolname FROM pg_roles WHERE rolcanlogin ORDER BY rolname"));
     while (rows.next())
@@ -74,10 +84,7 @@ void RightsSettings::revoke(const QString& login, int company, Duty duty) const
 
 void RightsSettings::change(const QString& login, int company, Duty duty, bool grant) const
 {
-    const CompanyRegistry registry(m_folder);
-    if (!registry.onServer())
-        throw Failure(RightsTexts::onlyOnServer);
-    Connection office(ConnectionString::forServer(registry.server()));
+    Connection office(officeOrRefuse());
     CompanyRights::requireAdmin(office.db());
     TransactionGuard transaction(office.db());
     CompanyList list(office.db());

@@ -23,8 +23,9 @@ class RightsSettings {
 public:
     explicit RightsSettings(QString programFolder);
 
-    // The folder keeps its companies on a server.
-    bool onServer() const;
+    // Whether the folder's people sign in as logins of their own (an
+    // office's server), whose rights can be given.
+    bool hasLogins() const;
     // Whether this login may manage the rights (false in a folder).
     bool isAdmin() const;
     // The text of why not, for the window's tooltip; empty when it may.
@@ -40,6 +41,10 @@ public:
     const QString& folder() const { return m_folder; }
 
 private:
+    // strConn of the office's database; empty where nobody signs in.
+    QString office() const;
+    // The same, refused where nobody signs in.
+    QString officeOrRefuse() const;
     void change(const QString& login, int company, Duty duty, bool grant) const;
 
     QString m_folder;

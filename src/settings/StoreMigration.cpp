@@ -13,7 +13,6 @@
 #include "settings/CompanySettings.h"
 #include "settings/migrationTexts.h"
 #include "settings/texts.h"
-#include "shell/texts.h"
 
 #include <QFileInfo>
 #include <memory>
@@ -59,8 +58,8 @@ QList<MovedCompany> StoreMigration::toServer(const QString& service) const
 {
     const FolderLock lock(m_folder);
     CompanyRegistry registry(m_folder);
-    if (registry.onServer())
-        throw Failure(ShellTexts::otherServer.arg(registry.path(), registry.server()));
+    if (const QString named = registry.server(); !named.isEmpty())
+        throw Failure(FolderTexts::otherServer.arg(registry.path(), named));
     const auto count = registry.count();
     if (!count || *count < 1)
         throw Failure(SettingsTexts::registryUnreadable.arg(registry.path()));
@@ -104,9 +103,9 @@ QList<MovedCompany> StoreMigration::toFolder() const
 {
     const FolderLock lock(m_folder);
     CompanyRegistry registry(m_folder);
-    if (!registry.onServer())
-        throw Failure(MigrationTexts::alreadyInFolder.arg(registry.path()));
     const QString service = registry.server();
+    if (service.isEmpty())
+        throw Failure(MigrationTexts::alreadyInFolder.arg(registry.path()));
     const QString templatePath = joinPath(m_folder, ProgramFolder::templateFileName());
     if (!QFileInfo(templatePath).isFile())
         throw Failure(MigrationTexts::missingTemplate.arg(templatePath));
@@ -118,7 +117,7 @@ QList<MovedCompany> StoreMigration::toFolder() const
     Connection office(ConnectionString::forServer(service));
     CompanyList list(office.db());
     if (!list.exists())
-        throw Failure(ShellTexts::noCompanyList.arg(service));
+        throw Failure(FolderTexts::noCompanyList.arg(service));
     // Held to the end: no company is added or removed while they move.
     TransactionGuard holding(office.db());
     list.lock();

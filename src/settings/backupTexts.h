@@ -1,5 +1,7 @@
 #pragma once
 
+#include "folder/texts.h"
+
 #include <QString>
 
 // The texts of backups and restores, shown by the windows and the batch tool.
@@ -17,11 +19,7 @@ inline const QString changedSince = QStringLiteral("內容與備份時不同");
 inline const QString missing = QStringLiteral("檔案不見了");
 inline const QString registryUnreadable =
     QStringLiteral("公司登錄檔 %1 沒有可用的公司數目，無法備份。");
-// %1 the server.
-inline const QString restoreOnServer = QStringLiteral(
-    "公司存放在伺服器 %1 上，備份無法直接還原到伺服器，未做任何變更。\n"
-    "伺服器本身請以 PostgreSQL 的 pg_dump 與 pg_restore 備份與還原；這份備份可在另一個資料夾"
-    "（先以 ravarivo-cli init 建立）還原，再以 ravarivo-cli migrate --to-server 搬到沒有公司的伺服器。");
+using FolderTexts::restoreOnServer;
 // Before a cut-off or a history deletion; %1 why.
 inline const QString automaticFailed = QStringLiteral("自動備份失敗，未做任何變更：\n%1");
 

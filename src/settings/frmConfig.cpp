@@ -318,7 +318,7 @@ void frmConfig::showWhatTheLoginMay()
     cmdRights->setEnabled(why.isEmpty());
     cmdRights->setToolTip(why);
     // Only an office's admin changes its companies; a folder's clerk does.
-    if (why.isEmpty() || !RightsSettings(m_folder).onServer())
+    if (why.isEmpty() || !RightsSettings(m_folder).hasLogins())
         return;
     for (QWidget* control : std::initializer_list<QWidget*>{cmdAdd, cmdDel, spnResend}) {
         control->setEnabled(false);

@@ -40,16 +40,18 @@ void frmMain::ShowSettings()
 
 void frmMain::followOpenCompany(int index)
 {
-    // On a server the company keeps its schema, and the window its
-    // connection: only its number moved.
-    if (CompanyRegistry(programFolder()).onServer()) {
-        DBName = CompanyRegistry::databaseFileName(index);
+    // Where the company keeps its name (a server's schema) the window keeps
+    // its connection: only its number moved. Its file moved with the number.
+    const QString dbName = CompanyRegistry::databaseFileName(index);
+    QString moved;
+    if (!reportingFailure([&] { moved = CompanyRegistry(programFolder()).strConn(dbName); }))
+        return;
+    if (moved == m_strConn) {
+        DBName = dbName;
         return;
     }
     closeCompany();
-    DBName = CompanyRegistry::databaseFileName(index);
-    // On a server the company's schema is looked up there, which may fail as the opening may.
-    reportingFailure([&] { openCompany(DBName, CompanyRegistry(programFolder()).strConn(DBName)); });
+    reportingFailure([&] { openCompany(dbName, moved); });
     fun = Mode::None;
     HideAllViews();
     SetToolbarState(QStringLiteral("init"));

@@ -10,6 +10,9 @@
 namespace SettingsTexts {
 using FolderTexts::noSuchCompany;
 using FolderTexts::cannotRemoveOpen;
+using FolderTexts::hiddenCompany;
+using FolderTexts::missingTemplate;
+using FolderTexts::registryUnreadable;
 inline const QString auditButton = QStringLiteral("稽核紀錄");
 inline const QString auditCaption = QStringLiteral("稽核紀錄");
 inline const QStringList auditColumns{QStringLiteral("時間"), QStringLiteral("使用者"), QStringLiteral("動作"),
@@ -30,9 +33,6 @@ inline const QString resendDaysUnit = QStringLiteral(" 天");
 inline const QString confirmAdd = QStringLiteral("確定新增嗎?!");
 inline const QString confirmRemove = QStringLiteral("確定刪除嗎?!");
 inline const QString cannotRemove = QStringLiteral("不可刪除!!");
-inline const QString missingTemplate = QStringLiteral("找不到範本資料庫 %1，無法新增公司。");
-inline const QString hiddenCompany =
-    QStringLiteral("%1 仍是公司「%2」的資料庫，但登錄檔的公司數目沒有算到它，無法新增。\n請先修正 ravarivo.ini 的 comps。");
 inline const QString listChanged =
     QStringLiteral("公司清單已被其他人變更（新增或刪除了公司），未做任何變更：請重新開啟系統設定。");
 inline const QString unencodable = QStringLiteral("公司資料含有無法儲存的字元：%1");
@@ -41,8 +41,6 @@ inline const QString outerBlanks = QStringLiteral("%1的開頭和結尾不可有
 inline const QString quoted = QStringLiteral("%1不可前後都加上引號，未做任何變更。");
 // %1 the value's label, %2 the limit, %3 the length given.
 inline const QString tooLong = QStringLiteral("%1最多 %2 個字（現在是 %3 個字），未做任何變更。");
-inline const QString registryUnreadable =
-    QStringLiteral("公司登錄檔無法讀取：%1 沒有可用的公司數目。為免覆蓋公司資料庫，未做任何變更。");
 // The rights of the office's logins (the settings dialog's 權限).
 inline const QString rightsButton = QStringLiteral("權限");
 inline const QString rightsCaption = QStringLiteral("登入帳號的權限");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/texts.h"
+
 #include <QString>
 
 // The transfer-file room's own texts: captions, messages and titles, shared
@@ -48,9 +50,8 @@ inline const QString EnterEmployeeId = QStringLiteral("請輸入員工編號");
 inline const QString NoSuchEmployee = QStringLiteral("此編號不存在!!");
 inline const QString EnterMemo = QStringLiteral("請輸入摘要");
 inline const QString EnterAmount = QStringLiteral("請輸入金額!!");
-inline const QString BadAmount = QStringLiteral("請輸入正確數字!!");
-// The bank record holds ten digits; a negative amount pays nobody.
-inline const QString AmountOutOfRange = QStringLiteral("金額須在 0 至 9,999,999,999 之間!!");
+using RulesTexts::BadAmount;
+using RulesTexts::AmountOutOfRange;
 inline const QString MemoField = QStringLiteral("摘要");
 inline const QString DescriptionField = QStringLiteral("檔案說明");
 inline const QString MayNotBeBlank = QStringLiteral("不可空白!!");

@@ -253,10 +253,13 @@ private slots:
     void aServerThatStopsAnsweringIsTold()
     {
         ServerFolder folder({"甲", "乙"});
+        // The folder's service, then the same name leading nowhere: the store
+        // a window chose when it opened stops answering.
+        CompanyRegistry(folder.path()).write("var", "server", folder.office.variant("answering", {}));
         frmConfig dialog(folder.path(), std::nullopt);
         dialog.show();
         QTemporaryDir nowhere;
-        CompanyRegistry(folder.path()).write("var", "server", folder.office.variant("stopped", {"host=" + nowhere.path()}));
+        folder.office.variant("answering", {"host=" + nowhere.path()});
         ScriptedPrompts prompts;
         QTest::mouseClick(dialog.TS1, Qt::LeftButton, {}, dialog.TS1->tabRect(1).center());
         QCOMPARE(prompts.shown.size(), 1);

@@ -3,6 +3,7 @@
 #include "app/cli/cliTexts.h"
 #include "db/ConnectionString.h"
 #include "folder/CompanyRegistry.h"
+#include "folder/CompanyStore.h"
 #include "settings/texts.h"
 
 #include <QFile>
@@ -110,16 +111,7 @@ QString CliContext::databaseFileName() const
 
 QString CliContext::strConn() const
 {
-    const CompanyRegistry registry(folder);
-    // On a server the list refuses a company the login has no rights to.
-    if (registry.onServer())
-        return registry.strConn(databaseFileName());
-    // As at start-up: a count of one or less is the first company alone.
-    const std::optional<qint16> count = registry.count();
-    const int companies = std::max(1, int(count.value_or(1)));
-    if (company >= companies)
-        throw Failure(SettingsTexts::noSuchCompany.arg(company).arg(companies));
-    return registry.strConn(databaseFileName());
+    return CompanyRegistry(folder).store().companyStrConn(company);
 }
 
 void CliContext::writeOut(const QByteArray& bytes) const

@@ -1,4 +1,4 @@
-#include "output/KeptCopyRecord.h"
+#include "folder/KeptCopyRecord.h"
 
 #include "db/Connection.h"
 #include "db/ConnectionString.h"

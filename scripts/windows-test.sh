@@ -169,24 +169,37 @@ screenshot() {
 # The registry after each kill is byte for byte the one before the change or
 # the one after it.
 kill_during_set_company() {
-  local registry="$WINEPREFIX/drive_c/pay/ravarivo.ini" old i pid delay olds=0 news=0 halves=0
+  local registry="$WINEPREFIX/drive_c/pay/ravarivo.ini" old i pid delay status start span slot
+  local olds=0 news=0 finished=0 halves=0
+  # One kill in each twentieth of the time a whole set-company takes here,
+  # at a random point of it; the delay is worked out before the start.
+  start="$(date +%s%N)"
+  wine_cli --folder 'C:\pay' set-company 0 --name 公司0 --addr 台北市 >/dev/null
+  span=$(( ($(date +%s%N) - start) / 1000000 ))
+  slot=$(( span / 20 + 1 ))
+  log "one set-company under Wine takes ${span} ms"
   for i in $(seq 1 20); do
     old="$(mktemp)"
     cp "$registry" "$old"
+    delay=$(( (i - 1) * slot + RANDOM % slot ))
+    delay="$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
     # Wine itself, not a function's subshell, so the kill hits the batch tool.
     "$WINE" "$INSTALLED/bin/ravarivo-cli.exe" --folder 'C:\pay' set-company 0 --name "公司$i" --addr "台北市$i 號" \
       >/dev/null 2>&1 &
     pid=$!
-    delay="$(python3 -c "import random; print(round(random.uniform(0.01, 0.2), 2))")"
     sleep "$delay"
     kill -9 "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    status=0
+    wait "$pid" 2>/dev/null || status=$?
     "${WINESERVER:-/usr/lib/wine/wineserver}" -w
     # The next start puts an interrupted change right first.
     wine_cli --folder 'C:\pay' companies > "$WORK/companies-$i.txt" 2>&1 || true
     if cmp -s "$registry" "$old"; then
       log "kill $i after ${delay}s: the registry is the old one"
       olds=$((olds + 1))
+    elif grep -q "公司$i" "$WORK/companies-$i.txt" && [ "$status" -ne 137 ]; then
+      log "kill $i after ${delay}s: set-company had finished; the registry is the new one"
+      finished=$((finished + 1))
     elif grep -q "公司$i" "$WORK/companies-$i.txt"; then
       log "kill $i after ${delay}s: the registry is the new one"
       news=$((news + 1))
@@ -196,7 +209,7 @@ kill_during_set_company() {
     fi
     rm -f "$old"
   done
-  log "kills during set-company: $olds old, $news new, $halves half"
+  log "kills during set-company: $olds old, $news new, $halves half ($finished more had finished before the kill)"
 }
 
 main() {

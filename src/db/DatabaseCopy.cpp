@@ -4,9 +4,9 @@
 #include "db/ConnectionString.h"
 #include "db/Sql.h"
 #include "platform/Failure.h"
+#include "platform/JoinPath.h"
 #include "platform/fileTexts.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -29,7 +29,7 @@ StagedFile DatabaseCopy::stage(const QString& source, const QString& target,
             if (then)
                 then(path);
         } catch (const Failure& failure) {
-            throw SystemFailure(FileTexts::notWritten.arg(QDir::toNativeSeparators(target), failure.message()));
+            throw SystemFailure(FileTexts::notWritten.arg(shownPath(target), failure.message()));
         }
     });
 }

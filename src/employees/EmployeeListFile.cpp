@@ -109,10 +109,10 @@ QList<ListedEmployee> EmployeeListFile::read(const QString& path, ListFormat for
     // Never an empty list from a mistyped name.
     const QFileInfo info(path);
     if (!info.exists() || info.isDir())
-        throw Failure(EmployeeTexts::noSuchFile.arg(path));
+        throw Failure(EmployeeTexts::noSuchFile.arg(shownPath(path)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure(EmployeeTexts::cannotRead.arg(path, file.errorString()));
+        throw Failure(EmployeeTexts::cannotRead.arg(shownPath(path), file.errorString()));
     return parse(file.readAll(), format);
 }
 

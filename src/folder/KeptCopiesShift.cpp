@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/FileModes.h"
+#include "platform/JoinPath.h"
 #include "platform/WholeFile.h"
 #include "platform/fileTexts.h"
 
@@ -66,7 +67,7 @@ void KeptCopiesShift::carryOut(const QString& programFolder, const QJsonObject& 
                 move(aside(removed), keptAs);
             } else {
                 if (!FileModes::makeFolder(keptAs))
-                    throw SystemFailure(FileTexts::notWritten.arg(QDir::toNativeSeparators(keptAs), WholeFile::reason(errno)));
+                    throw SystemFailure(FileTexts::notWritten.arg(shownPath(keptAs), WholeFile::reason(errno)));
                 madeMark = true;
             }
         }

@@ -4,6 +4,7 @@
 #include "folder/ProgramFolder.h"
 #include "platform/Failure.h"
 #include "platform/FileChange.h"
+#include "platform/JoinPath.h"
 #include "platform/fileTexts.h"
 #include "platform/FolderLock.h"
 
@@ -46,8 +47,8 @@ bool OutputTarget::isProgramFile(const QString& path, const QString& programFold
 void OutputTarget::check(const QString& path, const QString& programFolder)
 {
     if (isProgramFile(path, programFolder))
-        throw Failure(FileTexts::programFile.arg(QDir::toNativeSeparators(path)));
+        throw Failure(FileTexts::programFile.arg(shownPath(path)));
     const QFileInfo target(path);
     if (target.isSymLink() || (target.exists() && !target.isFile()))
-        throw Failure(FileTexts::notRegularFile.arg(QDir::toNativeSeparators(path)));
+        throw Failure(FileTexts::notRegularFile.arg(shownPath(path)));
 }

@@ -55,7 +55,7 @@ QString find(const QString& asked)
     if (QFileInfo::exists(joinPath(ProgramFolder::ofExecutable(), CompanyRegistry::fileName())))
         return ProgramFolder::ofExecutable();
     // An installed copy: its own folder is the system's, not the clerk's.
-    const QString own = QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const QString own = shownPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     if (own.isEmpty())
         throw Failure(QStringLiteral("找不到使用者的資料夾"));
     if (!QFileInfo::exists(joinPath(own, CompanyRegistry::fileName())))
@@ -177,7 +177,7 @@ QStringList ProgramFolder::init(const QString& folder, const QString& companyNam
     if (const QString shipped = shippedHelpPage(); !QFileInfo::exists(help) && !shipped.isEmpty()) {
         QFile page(shipped);
         if (!page.open(QIODevice::ReadOnly))
-            throw SystemFailure(FileTexts::notRead.arg(QDir::toNativeSeparators(shipped), page.errorString()));
+            throw SystemFailure(FileTexts::notRead.arg(shownPath(shipped), page.errorString()));
         WholeFile::write(help, page.readAll());
         created << helpFileName();
     }

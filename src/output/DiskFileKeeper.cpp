@@ -11,6 +11,7 @@
 #include "platform/Failure.h"
 #include "platform/FileChange.h"
 #include "platform/FolderLock.h"
+#include "platform/JoinPath.h"
 #include "platform/WholeFile.h"
 
 #include <QCryptographicHash>
@@ -99,7 +100,7 @@ void checkCopy(const QString& path, const std::function<bool(const QByteArray&)>
 {
     QFile copy(path);
     if (!copy.open(QIODevice::ReadOnly) || !holdsTheBytes(copy.readAll()))
-        throw Failure(DiskTexts::kCopyNotKept.arg(path, DiskTexts::kCopyDiffers));
+        throw Failure(DiskTexts::kCopyNotKept.arg(shownPath(path), DiskTexts::kCopyDiffers));
 }
 
 // The kept copy's bytes, checked against the recorded digest.

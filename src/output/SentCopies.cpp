@@ -31,7 +31,7 @@ QString SentCopies::pathFor(const QDateTime& written, const QString& name) const
 {
     const QString dir = folder();
     if (!FileModes::makeFolder(dir))
-        throw SystemFailure(DiskTexts::kCopyNotKept.arg(dir, WholeFile::reason(errno)));
+        throw SystemFailure(DiskTexts::kCopyNotKept.arg(shownPath(dir), WholeFile::reason(errno)));
     // Two files written within one second (or on the batch tool's fixed
     // clock) each keep a copy of their own.
     const QString stamp = written.toString(QStringLiteral("yyyyMMdd-HHmmss"));

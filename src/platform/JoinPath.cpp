@@ -12,3 +12,8 @@ QString joinPath(const QString& folder, const QString& name)
         return QDir::toNativeSeparators(folder + name);
     return QDir::toNativeSeparators(folder + u'/' + name);
 }
+
+QString shownPath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}

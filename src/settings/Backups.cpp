@@ -61,7 +61,7 @@ QByteArray contentOf(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw SystemFailure(FileTexts::notRead.arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw SystemFailure(FileTexts::notRead.arg(shownPath(path), file.errorString()));
     return file.readAll();
 }
 
@@ -92,7 +92,7 @@ QString freeName(const QString& parent, const QString& stamp)
 void makeFolder(const QString& path)
 {
     if (!FileModes::makeFolder(path))
-        throw SystemFailure(BackupTexts::cannotMakeFolder.arg(QDir::toNativeSeparators(path), WholeFile::reason(errno)));
+        throw SystemFailure(BackupTexts::cannotMakeFolder.arg(shownPath(path), WholeFile::reason(errno)));
 }
 
 
@@ -105,7 +105,7 @@ std::map<QString, QByteArray> verifiedFiles(const QString& backupFolder)
         const QString name = value[u"name"_qs].toString();
         const QString path = joinPath(backupFolder, name);
         if (!isFolderFileName(name))
-            throw Failure(BackupTexts::notABackup.arg(QDir::toNativeSeparators(backupFolder)));
+            throw Failure(BackupTexts::notABackup.arg(shownPath(backupFolder)));
         if (!QFileInfo(path).isFile())
             throw Failure(BackupTexts::backupDamaged.arg(name, BackupTexts::missing));
         QByteArray bytes = contentOf(path);
@@ -119,7 +119,7 @@ std::map<QString, QByteArray> verifiedFiles(const QString& backupFolder)
         files.emplace(name, std::move(bytes));
     }
     if (files.count(CompanyRegistry::fileName()) == 0)
-        throw Failure(BackupTexts::notABackup.arg(QDir::toNativeSeparators(backupFolder)));
+        throw Failure(BackupTexts::notABackup.arg(shownPath(backupFolder)));
     return files;
 }
 
@@ -161,7 +161,7 @@ QString Backups::makeLocked(BackupInfo::Kind kind, const QString& parent) const
     const CompanyRegistry registry(m_folder);
     const auto count = registry.count();
     if (!count || *count < 1)
-        throw Failure(BackupTexts::registryUnreadable.arg(QDir::toNativeSeparators(registry.path())));
+        throw Failure(BackupTexts::registryUnreadable.arg(shownPath(registry.path())));
     makeFolder(parent);
     FolderRecovery::removeUnfinishedBackups(parent);
     const QDateTime made = m_clock.now();
@@ -197,7 +197,7 @@ QString Backups::makeLocked(BackupInfo::Kind kind, const QString& parent) const
         // A backup that may not last is none: it goes rather than be
         // offered for a restore.
         QDir(joinPath(parent, name)).removeRecursively();
-        rethrowAs(failure, BackupTexts::notSynced.arg(QDir::toNativeSeparators(joinPath(parent, name)), failure.message()));
+        rethrowAs(failure, BackupTexts::notSynced.arg(shownPath(joinPath(parent, name)), failure.message()));
     }
     if (kind == BackupInfo::Kind::Automatic)
         prune(parent);
@@ -221,7 +221,7 @@ BackupInfo Backups::read(const QString& backupFolder)
     const QJsonDocument document =
         file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
     if (!document.isObject())
-        throw Failure(BackupTexts::notABackup.arg(QDir::toNativeSeparators(backupFolder)));
+        throw Failure(BackupTexts::notABackup.arg(shownPath(backupFolder)));
     const QJsonObject manifest = document.object();
     return {QDir(backupFolder).absolutePath(), QDateTime::fromString(manifest[u"made"_qs].toString(), Qt::ISODateWithMs),
             kindNamed(manifest[u"kind"_qs].toString()), manifest[u"companies"_qs].toInt()};

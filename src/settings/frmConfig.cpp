@@ -6,6 +6,7 @@
 #include "output/ResendDays.h"
 #include "platform/Accelerators.h"
 #include "platform/FailureReport.h"
+#include "platform/JoinPath.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
@@ -13,7 +14,6 @@
 #include "settings/frmRights.h"
 #include "settings/texts.h"
 
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -301,7 +301,7 @@ void frmConfig::cmdBackup_Click()
 {
     reportingFailure([this] {
         const QString made = Backups(m_folder).make(BackupInfo::Kind::Manual);
-        Prompts::instance().tell(BackupTexts::made.arg(QDir::toNativeSeparators(made)), SharedTexts::messageTitle);
+        Prompts::instance().tell(BackupTexts::made.arg(shownPath(made)), SharedTexts::messageTitle);
     });
 }
 

@@ -73,5 +73,5 @@ void FileSheetMenu::exportSheet()
     PromptQuestions questions;
     if (!SheetExport::write(connection.db(), open->fileno, path, open->programFolder, questions))
         return;
-    Prompts::instance().tell(SheetTexts::exported.arg(path));
+    Prompts::instance().tell(SheetTexts::exported.arg(shownPath(path)));
 }

@@ -2,6 +2,7 @@
 
 #include "folder/OutputTarget.h"
 #include "platform/Failure.h"
+#include "platform/JoinPath.h"
 #include "platform/Questions.h"
 #include "platform/SharedTexts.h"
 #include "platform/WholeFile.h"
@@ -22,14 +23,14 @@ QByteArray workbookBytes(const QList<FileEntry>& entries)
 {
     QTemporaryDir folder;
     if (!folder.isValid())
-        throw SystemFailure(SheetTexts::cannotWrite.arg(folder.path(), folder.errorString()));
+        throw SystemFailure(SheetTexts::cannotWrite.arg(shownPath(folder.path()), folder.errorString()));
     const QByteArray path = folder.filePath(QStringLiteral("sheet.xlsx")).toUtf8();
     QByteArray tmpdir = folder.path().toUtf8();
     lxw_workbook_options options{};
     options.tmpdir = tmpdir.data();
     lxw_workbook* workbook = workbook_new_opt(path.constData(), &options);
     if (!workbook)
-        throw SystemFailure(SheetTexts::cannotWrite.arg(QString::fromUtf8(path), QStringLiteral("libxlsxwriter")));
+        throw SystemFailure(SheetTexts::cannotWrite.arg(shownPath(QString::fromUtf8(path)), QStringLiteral("libxlsxwriter")));
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
     lxw_format* amount = workbook_add_format(workbook);
     format_set_num_format(amount, "#,##0");
@@ -61,10 +62,10 @@ QByteArray workbookBytes(const QList<FileEntry>& entries)
     worksheet_write_string(sheet, row, 1, QString::number(entries.size()).toUtf8().constData(), heading);
     worksheet_write_number(sheet, row, 3, double(total), amount);
     if (const lxw_error error = workbook_close(workbook); error != LXW_NO_ERROR)
-        throw SystemFailure(SheetTexts::cannotWrite.arg(QString::fromUtf8(path), QString::fromUtf8(lxw_strerror(error))));
+        throw SystemFailure(SheetTexts::cannotWrite.arg(shownPath(QString::fromUtf8(path)), QString::fromUtf8(lxw_strerror(error))));
     QFile written(QString::fromUtf8(path));
     if (!written.open(QIODevice::ReadOnly))
-        throw SystemFailure(SheetTexts::cannotWrite.arg(written.fileName(), written.errorString()));
+        throw SystemFailure(SheetTexts::cannotWrite.arg(shownPath(written.fileName()), written.errorString()));
     return written.readAll();
 }
 
@@ -79,8 +80,8 @@ bool SheetExport::write(const QSqlDatabase& db, const QString& fileno, const QSt
     if (entries.isEmpty())
         throw Failure(TransferTexts::NoSuchFileNumbered.arg(fileno));
     if (QFileInfo::exists(path)
-        && !questions.confirm({QStringLiteral("overwrite"), SheetTexts::overwriteSure.arg(path),
-                               SharedTexts::questionTitle, true, SheetTexts::overwriteRefused.arg(path)}))
+        && !questions.confirm({QStringLiteral("overwrite"), SheetTexts::overwriteSure.arg(shownPath(path)),
+                               SharedTexts::questionTitle, true, SheetTexts::overwriteRefused.arg(shownPath(path))}))
         return false;
     WholeFile::write(path, workbookBytes(entries));
     return true;

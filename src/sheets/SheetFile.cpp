@@ -2,6 +2,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Failure.h"
+#include "platform/JoinPath.h"
 #include "sheets/XlsxSheet.h"
 #include "sheets/texts.h"
 
@@ -47,6 +48,6 @@ QList<ListRecord> SheetFile::read(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure(SheetTexts::cannotRead.arg(path, file.errorString()));
-    return parse(file.readAll(), path);
+        throw Failure(SheetTexts::cannotRead.arg(shownPath(path), file.errorString()));
+    return parse(file.readAll(), shownPath(path));
 }

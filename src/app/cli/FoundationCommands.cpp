@@ -4,6 +4,7 @@
 #include "employees/AccountNumber.h"
 #include "folder/CompanyRegistry.h"
 #include "folder/ProgramFolder.h"
+#include "platform/JoinPath.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ int init(CliContext& context, CliArgs& args)
     args.finish();
     // A name would be dropped without a word: the folder has its companies.
     if (named && ProgramFolder::isLaidOut(context.folder))
-        throw Failure(CliTexts::nameForLaidOut.arg(context.folder));
+        throw Failure(CliTexts::nameForLaidOut.arg(shownPath(context.folder)));
     const QString name = named.value_or(ProgramFolder::defaultCompanyName());
     CliTable table = context.table({QStringLiteral("created")});
     for (const QString& created : ProgramFolder::init(context.folder, name, server))
@@ -46,7 +47,7 @@ int companies(CliContext& context, CliArgs& args)
     const CompanyRegistry registry(context.folder);
     const auto count = registry.count();
     if (!count)
-        throw Failure(CliTexts::countUnreadable.arg(registry.path(), context.folder));
+        throw Failure(CliTexts::countUnreadable.arg(registry.path(), shownPath(context.folder)));
     CliTable table = context.table({QStringLiteral("index"), QStringLiteral("name")});
     for (int i = 0; i < *count; ++i)
         table.row({i, registry.companyValue(i, QStringLiteral("name"))});

@@ -10,6 +10,7 @@
 #include "output/RegisterFormat.h"
 #include "output/RegisterStore.h"
 #include "output/registerTexts.h"
+#include "platform/JoinPath.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -34,7 +35,7 @@ int printRegister(CliContext& context, CliArgs& args)
     if (!toStdout)
         OutputTarget::check(pdf, context.folder);
     if (!toStdout && QFileInfo::exists(pdf) && !overwrite)
-        throw Failure(RegisterTexts::pdfExists.arg(pdf));
+        throw Failure(RegisterTexts::pdfExists.arg(shownPath(pdf)));
 
     Connection connection(context.strConn());
     FileKeys::requireExisting(connection.db(), current ? FileKeys::Kind::Current : FileKeys::Kind::History, {key});

@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 
+#include "db/ChangeWatcher.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "employees/EmployeeGridModel.h"
@@ -69,5 +70,6 @@ void frmMain::closeCompany()
     m_employeeModel = nullptr;
     adoHis1 = nullptr;
     adoHis2 = nullptr;
+    m_watcher.reset();
     conn.reset();
 }

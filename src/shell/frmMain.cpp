@@ -1,8 +1,10 @@
 #include "shell/frmMain.h"
 
 #include "db/BusyWait.h"
+#include "db/ChangeWatcher.h"
 #include "db/Connection.h"
 #include "db/texts.h"
+#include "employees/EmployeeGridModel.h"
 #include "folder/ProgramFolder.h"
 #include "folder/RunLog.h"
 #include "platform/CheckedCellDelegate.h"
@@ -24,7 +26,9 @@
 #include "transfers/FileView.h"
 #include "transfers/GridEnterWalk.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -388,4 +392,51 @@ void frmMain::applyDuties()
         cmdImport->setEnabled(false);
     cmdImport->setToolTip(m_duties.notClerk);
     m_fileView->applyDuties(m_duties);
+}
+
+void frmMain::watchCompany()
+{
+    if (!m_showChangeLater) {
+        m_showChangeLater = new QTimer(this);
+        m_showChangeLater->setSingleShot(true);
+        m_showChangeLater->setInterval(300);
+        connect(m_showChangeLater, &QTimer::timeout, this, &frmMain::showOtherClerksChange);
+    }
+    m_watcher = std::make_unique<ChangeWatcher>(conn->db(), this);
+    connect(m_watcher.get(), &ChangeWatcher::changed, this, &frmMain::showOtherClerksChange);
+}
+
+// The view shown read anew, its current cell kept. Not under an open box or
+// dialog, nor while the clerk types in a cell: once they are done.
+void frmMain::showOtherClerksChange()
+{
+    // A cell's editor is the one widget with the focus inside a grid's viewport.
+    const QWidget* focus = QApplication::focusWidget();
+    bool editing = false;
+    for (const QWidget* widget = focus; widget && !editing; widget = widget->parentWidget()) {
+        const auto* view = qobject_cast<const QAbstractItemView*>(widget->parentWidget());
+        editing = view && widget == view->viewport() && focus != widget;
+    }
+    if (QApplication::activeModalWidget() || editing) {
+        m_showChangeLater->start();
+        return;
+    }
+    reportingFailure([this] {
+        if (fun == Mode::File) {
+            fileView().reload();
+        } else if (fun == Mode::Employees && m_employeeModel) {
+            const QModelIndex current = DataGrid1->currentIndex();
+            RequeryEmployees();
+            if (current.isValid() && m_employeeModel->rowCount() > 0)
+                DataGrid1->setCurrentIndex(m_employeeModel->index(
+                    std::min(current.row(), m_employeeModel->rowCount() - 1), current.column()));
+        }
+    });
+}
+
+void frmMain::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_watcher)
+        m_watcher->look();
+    QMainWindow::changeEvent(event);
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class ChangeWatcher;
 class Clock;
 class Connection;
 struct BackupInfo;
@@ -24,6 +25,7 @@ class QLabel;
 class QPushButton;
 class QStatusBar;
 class QTableView;
+class QTimer;
 class QToolBar;
 
 // The main window: toolbar, status bar, the grids and labels every mode shows
@@ -147,6 +149,13 @@ private:
     void closeEvent(QCloseEvent* event) override;
     QLabel* m_statusText = nullptr;
     frmHelp* m_help = nullptr;
+    // Another clerk's commits to the open company show by themselves: the
+    // watcher on the window's connection, gone before it.
+    void watchCompany();
+    void showOtherClerksChange();
+    void changeEvent(QEvent* event) override;  // back at the window: a folder is looked at
+    std::unique_ptr<ChangeWatcher> m_watcher;
+    QTimer* m_showChangeLater = nullptr;  // while a dialog or a cell's editor is open
     const Clock* m_clock;
 
     // ---- employees (employees/frmMainEmployees.cpp) ------------------------

@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 
+#include "db/ChangeWatcher.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "folder/CompanyRegistry.h"
@@ -70,6 +71,7 @@ void frmMain::startUp(int& step)
     log.WriteLog(ShellTexts::logSetConnect);
     step = 10;
     conn = std::make_unique<Connection>(m_strConn);
+    watchCompany();
     step = 11;
     log.WriteLog(ShellTexts::logOpened);
     step = 12;
@@ -108,14 +110,17 @@ void frmMain::startUpFailed(const QString& description, int step)
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
+    m_watcher.reset();
     conn.reset();
     QMainWindow::closeEvent(event);
 }
 
 void frmMain::openCompany(const QString& dbName, const QString& strConn)
 {
+    m_watcher.reset();
     conn.reset();
     DBName = dbName;
     m_strConn = strConn;
     conn = std::make_unique<Connection>(m_strConn);
+    watchCompany();
 }

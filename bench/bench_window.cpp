@@ -18,6 +18,7 @@
 #include "ScriptedPrompts.h"
 #include "shell/frmMain.h"
 #include "transfers/FileEntryModel.h"
+#include "transfers/FileView.h"
 #include "transfers/frmFileAdd.h"
 
 #include <QApplication>
@@ -79,7 +80,8 @@ void timeHistory(frmMain& w, ScriptedPrompts& prompts, QDate from, QDate to, con
 // of its own; the two take turns in going first.
 void timeEdits(frmMain& w, const QString& strConn, const QString& fileno)
 {
-    auto* model = w.fileEntries;
+    FileView& view = w.fileView();
+    auto* model = view.entries();
     Connection connection(strConn);
     QSqlQuery update(connection.db());
     update.prepare(QStringLiteral("UPDATE mfile SET mf_amt = ? WHERE mf_fileno = ? AND mf_seqno = ?"));
@@ -97,9 +99,9 @@ void timeEdits(frmMain& w, const QString& strConn, const QString& fileno)
         const QModelIndex cell = model->index((i * 37) % model->rowCount(), FileEntryModel::Amount);
         QElapsedTimer timer;
         timer.start();
-        w.DataGrid1->setCurrentIndex(cell);
-        w.DataGrid1->edit(cell);
-        auto* editor = qobject_cast<QLineEdit*>(w.DataGrid1->indexWidget(cell));
+        view.DataGrid1->setCurrentIndex(cell);
+        view.DataGrid1->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(view.DataGrid1->indexWidget(cell));
         if (editor == nullptr) {
             std::fprintf(stderr, "no cell editor\n");
             std::exit(1);
@@ -125,7 +127,7 @@ void timeEdits(frmMain& w, const QString& strConn, const QString& fileno)
     report("edit-to-total", median(enters));
     report("edit-whole", median(edits));
     report("update-and-commit", median(updates));
-    std::printf("total-shown\t%s\n", qPrintable(w.lbTotal->text()));
+    std::printf("total-shown\t%s\n", qPrintable(view.lbTotal->text()));
 }
 
 } // namespace
@@ -161,11 +163,9 @@ int main(int argc, char* argv[])
         w.tbr_ButtonClick(QStringLiteral("file"));
     } else if (scenario == QLatin1String("grid") || scenario == QLatin1String("edit")) {
         w.fun = Mode::File;
-        w.fileno = fileno;
         QElapsedTimer timer;
         timer.start();
-        w.DataGrid1->show();
-        w.bindFileGrid();
+        w.fileView().openFile(fileno);
         settle();
         report("grid", sinceMs(timer));
         if (scenario == QLatin1String("edit"))

@@ -40,7 +40,7 @@ build=${BENCH_BUILD:-build-bench}
 if [ ! -f $build/CMakeCache.txt ]; then
   cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAVARIVO_BENCH=ON >/dev/null
 fi
-if ! cmake --build $build --parallel 6 --target ravarivo-cli bench_makedata bench_window bench_pdffloor \
+if ! cmake --build $build --parallel 6 --target ravarivo-cli bench_makedata bench_window bench_pdffloor bench_review \
      >"$build/bench-build.log" 2>&1; then
   cat "$build/bench-build.log" >&2
   exit 1
@@ -192,6 +192,11 @@ for size in n big; do
   pair "import-employees $n" "$folder" yes import-employees.sql import-employees "$folder/list/EmpData.csv"
   pair "disk-file $n" "$folder" yes disk-file.sql disk-file --current "$fileno" --out @WORK@/out
   pair "set-entry $n" "$folder" yes set-entry.sql set-entry "$fileno" 00001 --amount 12345
+  # The client's sheet: every entry of the open file with a new amount.
+  { printf '員工編號,金額\n'
+    sqlite3 -csv "$folder/ravarivo0.mdb" "SELECT mf_id, mf_amt + 100 FROM mfile WHERE mf_fileno = '$fileno' ORDER BY mf_seqno"
+  } >"$work/sheet.csv"
+  pair "import-amounts $n" "$folder" yes import-amounts.sql import-amounts "$fileno" @WORK@/sheet.csv
   pair "entries $n" "$folder" no entries.sql entries "$fileno"
   pair "register --pdf $n" "$folder" no register.sql register --current "$fileno" --pdf @WORK@/out.pdf
   if [ "$size" = n ]; then
@@ -199,6 +204,18 @@ for size in n big; do
     from=1990-01-01; to=2026-12-31
     pair "history whole range" "$folder" no history.sql history 1990/1/1 2026/12/31
     pair "history-files" "$folder" no history-files.sql history-files
+  fi
+  if [ "$size" = n ]; then
+    # The review before the bank file: last month's run written to the
+    # bank, then one amount in a hundred five times what it was.
+    rm -rf "$work/review" "$work/review-last"; cp -r "$folder" "$work/review"
+    last=$(sqlite3 "$work/review/ravarivo0.mdb" "SELECT max(hf_fileno) FROM hfile")
+    "$cli" --folder "$work/review" --date $day disk-file --history "$last" --out "$work/review-last" --again --reviewed >/dev/null
+    sqlite3 "$work/review/ravarivo0.mdb" "UPDATE mfile SET mf_amt = mf_amt * 5 WHERE mf_fileno = '$fileno' AND CAST(mf_seqno AS INTEGER) % 100 = 0"
+    "$bin/bench_review" "$work/review" "$fileno" "$reps" >"$work/review.out"
+    row "review of $n entries" "$(awk -F'\t' '$1 == "review" {print $2}' "$work/review.out")" - - 0 - \
+        "$(awk -F'\t' '$1 == "remarks" {print $2}' "$work/review.out") remarks, median of $reps"
+    rm -rf "$work/review" "$work/review-last"
   fi
   # The register's floor: a bare QPdfWriter loop over the same lines.
   : >"$work/t"; : >"$work/fm"

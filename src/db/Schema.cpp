@@ -4,6 +4,7 @@
 #include "db/Engine.h"
 #include "db/Sql.h"
 #include "db/TransactionGuard.h"
+#include "db/texts.h"
 #include "platform/Failure.h"
 #include "platform/WholeFile.h"
 
@@ -429,8 +430,16 @@ QString doubledNumber(const QSqlDatabase& db, const UniqueKey& key)
 
 Schema::Upgrade Schema::bringUpToDate(QSqlDatabase& db, const Engine::Catalogue& present)
 {
-    if (missingFrom(db, present).isEmpty())
+    const Missing seen = missingFrom(db, present);
+    if (seen.isEmpty())
         return {};
+    // On an office's server only its admin makes tables; a clerk's company
+    // without them could not work, one without a key still can.
+    if (!CompanyRights::isAdmin(db)) {
+        if (!seen.tables.isEmpty())
+            throw Failure(DbTexts::olderCompany.arg(Engine::companyName(db)));
+        return {};
+    }
     TransactionGuard transaction(db);
     // Another program may have opened the file first and added them: what
     // is missing is read again under the write lock.

@@ -22,7 +22,8 @@ struct Upgrade {
 // folder) the indexes of later versions that a company lacks (present: what
 // it has), all in one transaction, with their rights on a server; a database that has them all is not written to. A key
 // whose columns hold a number twice is left out: the file still opens, and
-// sorting the entries out is the clerk's.
+// sorting the entries out is the clerk's. On a server only the office's
+// admin adds tables: a company without them is refused to the others.
 Upgrade bringUpToDate(QSqlDatabase& db, const Engine::Catalogue& present);
 // The required tables the database lacks.
 QStringList missingTables(const QSqlDatabase& db);

@@ -13,6 +13,9 @@ inline const QString waitingForOthers = QStringLiteral("等候其他程式完成
 inline const QString rowsInUse =
     QStringLiteral("此檔案正由其他人截止或製作磁片中，未做任何變更；請待其完成後再試。");
 inline const QString changedMeanwhile = QStringLiteral("此筆資料已被其他人修改或刪除，請重新載入");
+// %1 the company's schema on the office's server.
+inline const QString olderCompany =
+    QStringLiteral("公司 %1 的資料表是舊版的，須由管理員執行 ravarivo-cli init 更新後才能使用；未做任何變更。");
 // %1 what failed, %2 the engine's text.
 inline const QString withEngineText = QStringLiteral("%1\n（資料庫訊息：%2）");
 }

@@ -34,12 +34,10 @@ struct RecentRuns {
 
     explicit RecentRuns(const QList<Payee>& rows)
     {
-        for (const Payee& row : rows) {  // newest first
-            if (!accountOf.contains(row.id))
-                accountOf.insert(row.id, row.account);
+        for (const Payee& row : rows) {  // oldest run first: the newest is the one that stays
+            accountOf.insert(row.id, row.account);
             amountsOf[row.id] << row.amount;
-            if (!holderOf.contains(row.account))
-                holderOf.insert(row.account, row);
+            holderOf.insert(row.account, row);
         }
     }
 };

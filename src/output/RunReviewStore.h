@@ -32,7 +32,7 @@ public:
     // current files, every one of history files.
     QList<Payee> payees(DiskFileSource source, const QStringList& filenos) const;
     std::optional<LastBankFile> lastBankFile() const;
-    // The entries of the newest closed runs, newest first.
+    // The entries of the newest closed runs, oldest run first.
     QList<Payee> recentHistory(int runs) const;
     // The employee whose account this is now, if any.
     std::optional<Payee> employeeWithAccount(const QString& account) const;

@@ -27,6 +27,15 @@ std::optional<WrittenNumber> readNumber(const QString& text)
     return WrittenNumber{match.captured(1) == u"-" && digits != u"0", digits};
 }
 
+std::optional<qint64> valueOf(const WrittenNumber& number)
+{
+    bool ok = false;
+    const qint64 value = number.digits.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return number.negative ? -value : value;
+}
+
 } // namespace
 
 std::optional<qint64> parseAmount(const QString& text)
@@ -34,11 +43,7 @@ std::optional<qint64> parseAmount(const QString& text)
     const auto number = readNumber(text);
     if (!number)
         return std::nullopt;
-    bool ok = false;
-    const qint64 value = number->digits.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return number->negative ? -value : value;
+    return valueOf(*number);
 }
 
 std::optional<QString> amountRefusal(const QString& text)
@@ -47,7 +52,7 @@ std::optional<QString> amountRefusal(const QString& text)
     if (!number)
         return RulesTexts::BadAmount;
     // Twenty digits are as far out of range as eleven, not a bad number.
-    const auto value = parseAmount(text);
+    const auto value = valueOf(*number);
     if (number->negative || !value || *value > FieldLimits::maxAmount)
         return RulesTexts::AmountOutOfRange;
     return std::nullopt;

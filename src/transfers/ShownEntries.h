@@ -2,7 +2,9 @@
 
 #include "transfers/FileEntryStore.h"
 
+#include <QByteArray>
 #include <QList>
+#include <utility>
 #include <vector>
 
 // The entries a clerk was shown, compared with those stored as they are
@@ -20,6 +22,7 @@ public:
     void requireAllCompared() const;
 
 private:
-    std::vector<const FileEntry*> m_shown;  // in the order of their sequence numbers
+    // In the order of their sequence numbers, each with its number's bytes.
+    std::vector<std::pair<QByteArray, const FileEntry*>> m_shown;
     std::size_t m_next = 0;
 };

@@ -8,6 +8,7 @@
 #include "db/ConnectionString.h"
 #include "db/Sql.h"
 #include "db/rightsTexts.h"
+#include "db/texts.h"
 #include "platform/Failure.h"
 #include "folder/CompanyRegistry.h"
 #include "folder/ProgramFolder.h"
@@ -194,6 +195,29 @@ private slots:
     {
         if (TestServer::service().isEmpty())
             QSKIP("no test server: run through scripts/with-test-server.sh (scripts/test.sh does)");
+    }
+
+    // A company of an older version on the server: the admin's opening
+    // brings it up to date; a clerk's before that is told so, plainly.
+    void anOlderCompanyIsBroughtUpToDateByTheAdmin()
+    {
+        Office office;
+        const QString strConn = CompanyRegistry(office.admin()).strConn(CompanyRegistry::databaseFileName(0));
+        {
+            Connection company(strConn);
+            Sql::exec(company.db(), u"DROP TABLE file_release"_s);
+        }
+        const CliResult refused = office.clerk->cli({u"employees"_s});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(DbTexts::olderCompany.arg(ConnectionString::parse(strConn).database)),
+                 qPrintable(refused.err));
+        {
+            Connection byTheAdmin(strConn);
+            QCOMPARE(byTheAdmin.upgrade().added, QStringList{u"file_release"_s});
+        }
+        const CliResult listed = office.clerk->cli({u"employees"_s});
+        QCOMPARE(listed.err, QString());
+        QCOMPARE(listed.exitCode, 0);
     }
 
     void clerksAndAReleaserEachDoOnlyTheirOwn()

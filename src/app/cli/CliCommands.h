@@ -34,7 +34,10 @@ void addRightsCommands(CliCommandList& commands);
 void addSheetCommands(CliCommandList& commands);
 
 // What differs between the two builds of the tool: ravarivo-cli-paint starts
-// a GUI application for a command that paints and paints the register;
-// ravarivo-cli starts a core one and hands the register over to the other.
+// a GUI application for a command that paints, paints the register and
+// reads and writes sheets; ravarivo-cli starts a core application and hands
+// those commands over to the other.
 std::unique_ptr<QCoreApplication> startApplication(int& argc, char* argv[], bool paints);
 int printRegister(CliContext& context, CliArgs& args);
+int importAmounts(CliContext& context, CliArgs& args);
+int exportSheet(CliContext& context, CliArgs& args);

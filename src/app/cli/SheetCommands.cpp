@@ -1,3 +1,6 @@
+// The sheet commands themselves, in ravarivo-cli-paint only: reading and
+// writing .xlsx loads libzip and libxlsxwriter, which would cost every other
+// command's start several milliseconds.
 #include "app/cli/CliCommands.h"
 
 #include "app/cli/CliQuestions.h"
@@ -6,8 +9,6 @@
 #include "sheets/AmountImport.h"
 #include "sheets/SheetExport.h"
 #include "sheets/SheetFile.h"
-
-namespace {
 
 int importAmounts(CliContext& context, CliArgs& args)
 {
@@ -43,14 +44,4 @@ int exportSheet(CliContext& context, CliArgs& args)
     if (!SheetExport::write(connection.db(), fileno, path, context.folder, answers))
         refuseDeclined(answers);
     return 0;
-}
-
-} // namespace
-
-void addSheetCommands(CliCommandList& commands)
-{
-    commands << CliCommand{QStringLiteral("import-amounts"),
-                           QStringLiteral("import-amounts FILENO SHEET [--count N] [--total T] [--hash H] [--force]"),
-                           importAmounts}
-             << CliCommand{QStringLiteral("export-sheet"), QStringLiteral("export-sheet FILENO OUT.xlsx [--overwrite]"), exportSheet};
 }

@@ -65,6 +65,8 @@ void frmDelHis::layOut()
     QFont small = font();
     small.setPointSizeF(9.6);
     Label4->setFont(small);
+    placeFrameContents();
+    Frame1->installEventFilter(this);  // its contents follow its width
     cmdOK = control(new QPushButton(HistoryTexts::DeleteOK, this), "cmdOK");
     cmdCancel = control(new QPushButton(HistoryTexts::DeleteCancel, this), "cmdCancel");
 
@@ -75,18 +77,29 @@ void frmDelHis::layOut()
     // The two buttons stay together in the middle.
     dialog->place(cmdOK, twipsRect(1080, 2280, 1335, 375), {0.5, 1, 0, 0});
     dialog->place(cmdCancel, twipsRect(3000, 2280, 1335, 375), {0.5, 1, 0, 0});
-    auto* frame = new GrowingLayout(Frame1, twipsRect(0, 0, 5175, 1455).size());
-    frame->place(Label1, twipsRect(120, 300, 1215, 375));
-    frame->place(Text1, twipsRect(1320, 300, 1575, 375), {0, 0, 0.5, 0});
-    frame->place(Label2, twipsRect(2940, 300, 300, 375), {0.5, 0, 0, 0});
-    frame->place(Text2, twipsRect(3240, 300, 1575, 375), {0.5, 0, 0.5, 0});
-    frame->place(Label3, twipsRect(4860, 300, 300, 375), {1, 0, 0, 0});
-    frame->place(Label4, twipsRect(120, 900, 4935, 375), {0, 0, 1, 0});
     resize(twipsRect(0, 0, 5415, 2895).size());
+}
+
+// Placed by hand rather than by a layout of the frame: a group box's layout
+// starts inside its frame, which would move every box off its place.
+void frmDelHis::placeFrameContents()
+{
+    const int extra = qMax(0, Frame1->width() - twips(5175));
+    const auto placeIn = [](QWidget* control, const QRect& laidOut, int move, int widen) {
+        control->setGeometry(laidOut.translated(move, 0).adjusted(0, 0, widen, 0));
+    };
+    placeIn(Label1, twipsRect(120, 300, 1215, 375), 0, 0);
+    placeIn(Text1, twipsRect(1320, 300, 1575, 375), 0, extra / 2);
+    placeIn(Label2, twipsRect(2940, 300, 300, 375), extra / 2, 0);
+    placeIn(Text2, twipsRect(3240, 300, 1575, 375), extra / 2, extra - extra / 2);
+    placeIn(Label3, twipsRect(4860, 300, 300, 375), extra, 0);
+    placeIn(Label4, twipsRect(120, 900, 4935, 375), 0, extra);
 }
 
 bool frmDelHis::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Frame1 && event->type() == QEvent::Resize)
+        placeFrameContents();
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();

@@ -49,6 +49,7 @@ protected:
 
 private:
     void layOut();
+    void placeFrameContents();
     void cmdOK_Click();
     bool refusesDate(QLineEdit* box);
 

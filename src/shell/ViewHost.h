@@ -27,4 +27,6 @@ public:
     // Leaves the mode on another without showing its view (a file needs
     // employees first).
     virtual void setMode(Mode mode) = 0;
+    // The mode chosen as its toolbar button chooses it, its view shown.
+    virtual void enterMode(Mode mode) = 0;
 };

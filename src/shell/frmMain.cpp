@@ -4,27 +4,26 @@
 #include "db/ChangeWatcher.h"
 #include "db/Connection.h"
 #include "db/texts.h"
-#include "employees/EmployeeGridModel.h"
+#include "employees/EmployeeView.h"
+#include "history/HistoryView.h"
+#include "output/DataReport1.h"
+#include "output/RegisterStore.h"
+#include "output/frmSaveToDisk.h"
 #include "folder/ProgramFolder.h"
 #include "folder/RunLog.h"
-#include "platform/CheckedCellDelegate.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/FailureReport.h"
 #include "platform/GrowingLayout.h"
-#include "platform/JoinPath.h"
 #include "platform/Placement.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
-#include "platform/SpacedLabel.h"
-#include "platform/WholeTextLabel.h"
 #include "shell/frmHelp.h"
 #include "shell/Pictures.h"
 #include "shell/texts.h"
 #include "shell/ToolbarButtons.h"
 #include "shell/MainWindowPlaces.h"
 #include "transfers/FileView.h"
-#include "transfers/GridEnterWalk.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -35,10 +34,8 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTableView>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -113,21 +110,21 @@ frmMain::~frmMain()
 
 void frmMain::createToolbar()
 {
-    tbr = addToolBar(QString());
-    tbr->setObjectName(QStringLiteral("tbr"));
-    tbr->setMovable(false);
-    tbr->setFloatable(false);
-    tbr->setFixedHeight(twips(toolbarHeight));
-    tbr->setIconSize(QSize(20, 20));
-    tbr->setFont(QFont(SharedTexts::mingFont, 9));  // fourteen buttons fit the designed width
-    tbr->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    auto* silent = new NoToolTip(tbr);
+    m_tbr = addToolBar(QString());
+    m_tbr->setObjectName(QStringLiteral("tbr"));
+    m_tbr->setMovable(false);
+    m_tbr->setFloatable(false);
+    m_tbr->setFixedHeight(twips(toolbarHeight));
+    m_tbr->setIconSize(QSize(20, 20));
+    m_tbr->setFont(QFont(SharedTexts::mingFont, 9));  // fourteen buttons fit the designed width
+    m_tbr->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    auto* silent = new NoToolTip(m_tbr);
     for (const ToolbarButton& button : toolbarButtons()) {
         if (button.key.isEmpty()) {
-            tbr->addSeparator();
+            m_tbr->addSeparator();
             continue;
         }
-        QAction* action = tbr->addAction(Pictures::toolbarIcon(button.key), button.caption);
+        QAction* action = m_tbr->addAction(Pictures::toolbarIcon(button.key), button.caption);
         action->setObjectName(button.key);
         action->setData(button.key);
         // A tool button shows its caption without the '&': the Alt+letter
@@ -140,28 +137,28 @@ void frmMain::createToolbar()
         action->setShortcuts(shortcuts);
         const QString key = button.key;
         connect(action, &QAction::triggered, this, [this, key] { tbr_ButtonClick(key); });
-        QWidget* widget = tbr->widgetForAction(action);
+        QWidget* widget = m_tbr->widgetForAction(action);
         widget->setObjectName(button.key);
         if (!button.hasToolTip)
             widget->installEventFilter(silent);
-        tbrButtons.insert(button.key, action);
+        m_tbrButtons.insert(button.key, action);
     }
 }
 
 void frmMain::createStatusBar()
 {
-    StatusBar1 = statusBar();
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setFixedHeight(twips(statusBarHeight));
-    StatusBar1->setSizeGripEnabled(false);
+    m_statusBar = statusBar();
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setFixedHeight(twips(statusBarHeight));
+    m_statusBar->setSizeGripEnabled(false);
     // A permanent label rather than a status message: hovering the toolbar
     // would otherwise wipe the mode's name.
-    m_statusText = new QLabel(StatusBar1);
+    m_statusText = new QLabel(m_statusBar);
     m_statusText->setObjectName(QStringLiteral("StatusBar1Text"));
-    StatusBar1->addWidget(m_statusText, 1);
+    m_statusBar->addWidget(m_statusText, 1);
     // A write waiting for another program holds the window still: the bar
     // says why until the window is back at its events.
-    BusyWait::setNotice([bar = QPointer<QStatusBar>(StatusBar1)] {
+    BusyWait::setNotice([bar = QPointer<QStatusBar>(m_statusBar)] {
         if (!bar || QThread::currentThread() != bar->thread())
             return;
         bar->showMessage(DbTexts::waitingForOthers);
@@ -180,63 +177,15 @@ void frmMain::createViews()
     // window grows by, the total stays at the grid's right edge.
     auto* layout = new GrowingLayout(
         central, twipsRect(0, 0, windowWidth, windowHeight - toolbarHeight - statusBarHeight).size());
-    const GrowingLayout::Share followsRight{1, 0, 0, 0};
-    const GrowingLayout::Share fills{0, 0, 1, 1};
-
-    const auto button = [central, layout](QPushButton*& member, const char* name, const QString& caption,
-                                          int left, bool visible) {
-        member = new QPushButton(caption, central);
-        member->setObjectName(QString::fromLatin1(name));
-        member->setVisible(visible);
-        layout->place(member, belowToolbar(left, 880, 1215, 375));
-    };
-    button(cmdExport, "cmdExport", ShellTexts::cmdExport, 240, false);
-    button(cmdImport, "cmdImport", ShellTexts::cmdImport, 1560, false);
-    const auto onClick = [this](QPushButton* button, void (frmMain::*routine)()) {
-        connect(button, &QPushButton::clicked, this,
-                [this, routine] { reportingFailure([this, routine] { (this->*routine)(); }); });
-    };
-    onClick(cmdExport, &frmMain::cmdExport_Click);
-    onClick(cmdImport, &frmMain::cmdImport_Click);
-
-    const auto label = [central, layout](QLabel*& member, const char* name, const QString& caption,
-                                         const QRect& place, bool visible, GrowingLayout::Share share = {}) {
-        if (!member)
-            member = new QLabel(central);
-        member->setText(caption);
-        member->setObjectName(QString::fromLatin1(name));
-        member->setVisible(visible);
-        layout->place(member, place, share);
-    };
-    label(Label4, "Label4", ShellTexts::label4, belowToolbar(120, 960, 5175, 255), false);
-    Label1 = new SpacedLabel(central);  // its "元" lies past a run of blanks wider than the label
-    label(Label1, "Label1", ShellTexts::label1, belowToolbar(6720, 960, 3375, 255), false, followsRight);
-    // 165 twips wider than laid out, to the right: a total of 13 characters
-    // (9,999,999,999) stands whole, clear of the caption and of the "元";
-    // a longer one is set smaller rather than cut.
-    lbTotal = new WholeTextLabel(central);
-    label(lbTotal, "lbTotal", QString(), belowToolbar(8040, 960, 1740, 255), false, followsRight);
-    lbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lbTotal->raise();  // drawn inside the blanks of Label1
-
-    const auto grid = [central, layout](QTableView*& member, const char* name, const QRect& place,
-                                        GrowingLayout::Share share) {
-        member = new QTableView(central);
-        member->setObjectName(QString::fromLatin1(name));
-        member->setVisible(false);
-        layout->place(member, place, share);
-    };
-    grid(DataGrid1, "DataGrid1", belowToolbar(240, 1320, 10095, 5535), fills);
-    GridEnterWalk::install(DataGrid1);
-    DataGrid1->setItemDelegate(new CheckedCellDelegate(DataGrid1));
-    // The history's files above, their entries below, each half of the growth.
-    grid(dghis1, "dghis1", belowToolbar(240, 1320, 10095, 2655), {0, 0, 1, 0.5});
-    grid(dghis2, "dghis2", belowToolbar(240, 3960, 10095, 2895), {0, 0.5, 1, 0.5});
-    m_fileView = new FileView(*this, central, *layout, StatusBar1);
+    m_employeeView = new EmployeeView(*this, central, *layout);
+    m_fileView = new FileView(*this, central, *layout, m_statusBar);
+    m_historyView = new HistoryView(*this, central, *layout);
 }
 
 QSqlDatabase& frmMain::db()
 {
+    if (!conn)
+        throw Failure(ShellTexts::noCompanyOpen);
     return conn->db();
 }
 
@@ -252,16 +201,15 @@ void frmMain::setStatusText(const QString& text)
 
 void frmMain::HideAllViews()
 {
-    for (QWidget* view : std::initializer_list<QWidget*>{lbTotal, Label1, Label4, DataGrid1, dghis1, dghis2,
-                                                         cmdImport, cmdExport})
-        view->hide();
+    m_employeeView->hideAll();
     m_fileView->hideAll();
+    m_historyView->hideAll();
 }
 
 void frmMain::setButtonsEnabled(const QStringList& keys, bool enabled)
 {
     for (const QString& key : keys)
-        tbrButtons.value(key)->setEnabled(enabled);
+        m_tbrButtons.value(key)->setEnabled(enabled);
 }
 
 void frmMain::SetToolbarState(const QString& key)
@@ -300,8 +248,7 @@ const QList<frmMain::ToolbarCommand>& frmMain::toolbarCommands()
 void frmMain::tbr_ButtonClick(const QString& key)
 {
     const FailureOperation operation(key);
-    commitGridEdit();
-    m_fileView->commitGridEdit();
+    commitGridEdits();
     // Keys compare exactly; a key without a command does nothing. A command
     // that fails (a database gone, a file that cannot be written) tells the
     // clerk instead of ending the program with the work on screen.
@@ -313,11 +260,59 @@ void frmMain::tbr_ButtonClick(const QString& key)
     }
 }
 
+void frmMain::commitGridEdits()
+{
+    m_employeeView->commitGridEdit();
+    m_fileView->commitGridEdit();
+}
+
+void frmMain::enterMode(Mode mode)
+{
+    if (mode == Mode::Employees)
+        EnterEmployeeMode();
+    else if (mode == Mode::File)
+        EnterFileMode();
+    else if (mode == Mode::History)
+        EnterHistoryMode();
+}
+
+void frmMain::EnterEmployeeMode()
+{
+    m_mode = Mode::Employees;
+    setStatusText(ShellTexts::modeEmployees);
+    m_employeeView->ShowEmployees();
+}
+
 void frmMain::EnterFileMode()
 {
-    fun = Mode::File;
+    m_mode = Mode::File;
     setStatusText(ShellTexts::modeFile);
     m_fileView->ShowCurrentFile();
+}
+
+void frmMain::EnterHistoryMode()
+{
+    m_mode = Mode::History;
+    setStatusText(ShellTexts::modeHistory);
+    m_historyView->ShowHistory();
+}
+
+void frmMain::AddEntryCommand()
+{
+    if (m_mode == Mode::Employees)
+        m_employeeView->AddEmployee();
+    else if (m_mode == Mode::File)
+        m_fileView->AddFileEntry();
+}
+
+void frmMain::DeleteCommand()
+{
+    if (m_mode == Mode::Employees)
+        m_employeeView->deleteEmployees();
+    else if (m_mode == Mode::File)
+        m_fileView->deleteCurrentEntry();
+    else if (m_mode == Mode::History)
+        m_historyView->DeleteHistory();
 }
 
 void frmMain::CutOffCommand()
@@ -325,34 +320,33 @@ void frmMain::CutOffCommand()
     m_fileView->CloseFileToHistory();
 }
 
-void frmMain::EnterHistoryMode()
+void frmMain::SaveToDiskCommand()
 {
-    fun = Mode::History;
-    setStatusText(ShellTexts::modeHistory);
-    ShowHistory();
+    // The grid is read again, so it shows the file as the bank file will carry it.
+    if (m_mode == Mode::File)
+        m_fileView->readAgain();
+    // In history mode the dialog offers the files of the last history query.
+    const HistoryRange& range = m_historyView->historyRange();
+    frmSaveToDisk dialog(m_strConn, m_programFolder, m_mode, range.start, range.end, this);
+    Prompts::instance().run(dialog);
+}
+
+void frmMain::PrintRegister()
+{
+    if (!conn || (m_mode != Mode::File && m_mode != Mode::History))
+        return;
+    // As the save command does: the grid shows the file as stored.
+    if (m_mode == Mode::File)
+        m_fileView->readAgain();
+    const RegisterStore store(conn->db());
+    RegisterData data = m_mode == Mode::File ? store.currentFile(m_fileView->fileno())
+                                             : store.historyFile(m_historyView->selectedHistoryFileno());
+    DataReport1(std::move(data), clock().today()).Show(this, m_programFolder);
 }
 
 void frmMain::exitProgram()
 {
     close();
-}
-
-void frmMain::AddEntryCommand()
-{
-    if (fun == Mode::Employees)
-        AddEmployee();
-    else if (fun == Mode::File)
-        m_fileView->AddFileEntry();
-}
-
-void frmMain::DeleteCommand()
-{
-    if (fun == Mode::Employees)
-        deleteEmployees();
-    else if (fun == Mode::File)
-        m_fileView->deleteCurrentEntry();
-    else if (fun == Mode::History)
-        DeleteHistory();
 }
 
 void frmMain::showHelp()
@@ -381,16 +375,14 @@ void frmMain::applyDuties()
         m_dutiesOf = m_strConn;
     }
     for (const QString& key : clerkCommands) {
-        QAction* action = tbrButtons.value(key);
+        QAction* action = m_tbrButtons.value(key);
         if (!action)
             continue;
         if (!m_duties.notClerk.isEmpty())
             action->setEnabled(false);
         action->setToolTip(m_duties.notClerk.isEmpty() ? captionOf(key) : m_duties.notClerk);
     }
-    if (!m_duties.notClerk.isEmpty())
-        cmdImport->setEnabled(false);
-    cmdImport->setToolTip(m_duties.notClerk);
+    m_employeeView->applyDuties(m_duties);
     m_fileView->applyDuties(m_duties);
 }
 
@@ -422,15 +414,12 @@ void frmMain::showOtherClerksChange()
         return;
     }
     reportingFailure([this] {
-        if (fun == Mode::File) {
-            fileView().reload();
-        } else if (fun == Mode::Employees && m_employeeModel) {
-            const QModelIndex current = DataGrid1->currentIndex();
-            RequeryEmployees();
-            if (current.isValid() && m_employeeModel->rowCount() > 0)
-                DataGrid1->setCurrentIndex(m_employeeModel->index(
-                    std::min(current.row(), m_employeeModel->rowCount() - 1), current.column()));
-        }
+        if (m_mode == Mode::File)
+            m_fileView->reload();
+        else if (m_mode == Mode::Employees)
+            m_employeeView->reload();
+        else if (m_mode == Mode::History)
+            m_historyView->reload();
     });
 }
 

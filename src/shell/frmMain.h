@@ -1,7 +1,6 @@
 #pragma once
 
 #include "db/CompanyRights.h"
-#include "history/HistoryRange.h"
 #include "shell/Mode.h"
 #include "shell/ViewHost.h"
 
@@ -9,30 +8,28 @@
 #include <QList>
 #include <QMainWindow>
 #include <QString>
-#include <functional>
 #include <memory>
 
 class ChangeWatcher;
 class Clock;
 class Connection;
 struct BackupInfo;
-class EmployeeGridModel;
+class EmployeeView;
 class FileView;
-class GrowingLayout;
 class frmHelp;
+class HistoryView;
 class QAction;
 class QLabel;
-class QPushButton;
 class QStatusBar;
-class QTableView;
 class QTimer;
 class QToolBar;
 
-// The main window: toolbar, status bar, the grids and labels every mode shows
-// its data in, and the public state through which dialogs get their context
-// and hand back their results. The routines behind the toolbar live with
-// their rooms (employees/, transfers/, history/, output/, settings/); each
-// room defines its own frmMain members in a file of its own.
+// The main window: the toolbar, the mode switch, the status bar and the
+// open company. Each mode shows its view (EmployeeView, FileView,
+// HistoryView), which owns its grids, labels and commands; the window hands
+// a toolbar command to the view of its mode. Defined in this file's
+// frmMain.cpp (toolbar, modes, commands) and frmMainCompany.cpp (start-up,
+// the open company, settings and restore).
 class frmMain : public QMainWindow, public ViewHost {
     Q_OBJECT
 
@@ -40,113 +37,91 @@ public:
     explicit frmMain(QString programFolder, QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // ---- public state -------------------------------------------------------
-    Mode fun = Mode::None;
-    QString DBName = QStringLiteral("ravarivo0.mdb");
-    bool bln = false;           // the last dialog completed
-    HistoryRange historyRange;  // of the last history query
-
+    // ---- the open company ----------------------------------------------------
     const QString& programFolder() const override { return m_programFolder; }
     QString strConn() const override { return m_strConn; }
     QSqlDatabase& db() override;
-    FileView& fileView() const { return *m_fileView; }
+    const QString& DBName() const { return m_dbName; }  // the registry's file of the open company
     // The company of the registry's database file dbName opened on its
     // connection string: the window's connection to it.
     void openCompany(const QString& dbName, const QString& strConn);
+    const Clock& clock() const override { return *m_clock; }  // the day every dated rule reads
+    void setClock(const Clock& clock) { m_clock = &clock; }
 
-    // ---- shell (shell/frmMain.cpp) -----------------------------------------
+    // ---- start-up (shell/frmMainCompany.cpp) ---------------------------------
     void Form_Load();                         // the start-up sequence
-    void HideAllViews() override;
-    void SetToolbarState(const QString& key) override;
-    void setButtonsEnabled(const QStringList& keys, bool enabled) override;
-    void setMode(Mode mode) override { fun = mode; }
+    void setSplashMilliseconds(int milliseconds) { m_splashMilliseconds = milliseconds; }
+
+    // ---- the toolbar, the modes and the views --------------------------------
+    QToolBar* tbr() const { return m_tbr; }
+    QAction* tbrButton(const QString& key) const { return m_tbrButtons.value(key); }
+    QStatusBar* StatusBar1() const { return m_statusBar; }
+    QString statusText() const;               // the status bar's one text
+    Mode mode() const { return m_mode; }
+    EmployeeView& employeeView() const { return *m_employeeView; }
+    FileView& fileView() const { return *m_fileView; }
+    HistoryView& historyView() const { return *m_historyView; }
+
     void tbr_ButtonClick(const QString& key); // runs the command of the key
     struct ToolbarCommand {
         QString key;
         void (frmMain::*handler)();
     };
     static const QList<ToolbarCommand>& toolbarCommands();  // the dispatch, in order
+
+    void HideAllViews() override;
+    void SetToolbarState(const QString& key) override;
+    void setButtonsEnabled(const QStringList& keys, bool enabled) override;
+    void setMode(Mode mode) override { m_mode = mode; }
+    void enterMode(Mode mode) override;
+
+    // ---- the toolbar's commands ----------------------------------------------
+    void EnterEmployeeMode();                 // fun 1, then the employee view and its buttons
     void EnterFileMode();                     // fun 2, then the file view
     void EnterHistoryMode();                  // fun 3, then the history query
-    void exitProgram();
-    void CutOffCommand();
     void AddEntryCommand();                   // by mode: employee or entry
-    void DeleteCommand();                     // by mode: employees/entries or history
-    void showHelp();
-    QString statusText() const;               // the status bar's one text
-    int splashMilliseconds = 2000;            // how long the splash stays
-    const Clock& clock() const override { return *m_clock; }  // the day every dated rule reads
-    void setClock(const Clock& clock) { m_clock = &clock; }
-
-    QToolBar* tbr = nullptr;
-    QHash<QString, QAction*> tbrButtons;      // by key
-    QStatusBar* StatusBar1 = nullptr;
-    QPushButton* cmdExport = nullptr;
-    QPushButton* cmdImport = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* lbTotal = nullptr;
-    QTableView* DataGrid1 = nullptr;
-    QTableView* dghis1 = nullptr;
-    QTableView* dghis2 = nullptr;
-
-    // ---- employees (employees/frmMainEmployees.cpp) ------------------------
-    void ShowEmployees();
-    void SetEmployeeColumns();
-    void AddEmployee();                       // the add command in mode 1
-    void cmdExport_Click();
-    void cmdImport_Click();
-    void EnterEmployeeMode();                 // fun 1, then the employee view and its buttons
-    void RequeryEmployees();                  // after the list changed: grid, columns, focus
-
-    void deleteEmployees();                   // the delete command in mode 1
-    void commitGridEdit();                    // writes a cell the clerk is still typing in
-    void createEmployeeModel();
-    void tellGridFailure(const QString& text, const QString& title);  // after the grid is done with its editor
-
-    // ---- history (history/frmMainHistory.cpp) ------------------------------
-    void ShowHistory();
-    void SetHistoryColumns();
-    void SetHistoryDetailColumns();
-    void DeleteHistory();                     // the delete command in mode 3
-    void dghis1_RowColChange();               // the selected file's entries into dghis2
-    QString selectedHistoryFileno() const;    // hf_fileno of dghis1's current row, empty if none
-    class HistorySummaryModel* adoHis1 = nullptr;  // source of dghis1, made on first use
-    class HistoryEntryModel* adoHis2 = nullptr;    // source of dghis2
-
-    // ---- bank disk file (output/frmMainDisk.cpp) ---------------------------
+    void DeleteCommand();                     // by mode: employees, an entry or history
     void SaveToDiskCommand();
+    void CutOffCommand();
+    void PrintRegister();
+    void ShowSettings();
+    void showHelp();
+    void exitProgram();
 
+private:
+    // ---- shell/frmMain.cpp ---------------------------------------------------
+    void createToolbar();
+    void createStatusBar();
+    void createViews();
+    void setStatusText(const QString& text);
+    void commitGridEdits();                   // a cell still being typed in, in any view
     // The commands this login has no right to are disabled, saying why.
     void applyDuties();
 
-    // ---- printed register (output/frmMainRegister.cpp) ---------------------
-    void PrintRegister();
-
-    // ---- settings (settings/frmMainSettings.cpp) ---------------------------
-    void ShowSettings();
+    // ---- shell/frmMainCompany.cpp --------------------------------------------
+    void startUp(int& step);
+    // A backup chosen in the settings restored, the open company closed
+    // while its file is replaced and opened again.
+    void RestoreBackup(const BackupInfo& backup);
+    void startUpFailed(const QString& description, int step);
     // A removal before the open company moved it down to index: the main
     // window goes on with it there, its database file and DBName following.
     void followOpenCompany(int index);
     // Every connection to the open company closed, the views gone.
     void closeCompany();
-    // ---- backups (settings/frmMainBackups.cpp) -----------------------------
-    // Before a cut-off or a history deletion; false (after telling why) when
-    // none could be made, and the change is then not made.
-    void RestoreBackup(const BackupInfo& backup);
-
-private:
-    QString m_programFolder;
-    std::unique_ptr<Connection> conn;         // the main connection
-
-    // ---- shell (shell/frmMain.cpp) -----------------------------------------
-    void createToolbar();
-    void createStatusBar();
-    void createViews();
-    void setStatusText(const QString& text);
-    void startUp(int& step);
-    void startUpFailed(const QString& description, int step);
     void closeEvent(QCloseEvent* event) override;
+
+    QString m_programFolder;
+    QString m_dbName = QStringLiteral("ravarivo0.mdb");
+    QString m_strConn;
+    std::unique_ptr<Connection> conn;         // the main connection
+    const Clock* m_clock;
+    int m_splashMilliseconds = 2000;          // how long the splash stays
+    Mode m_mode = Mode::None;                 // fun
+
+    QToolBar* m_tbr = nullptr;
+    QHash<QString, QAction*> m_tbrButtons;    // by key
+    QStatusBar* m_statusBar = nullptr;
     QLabel* m_statusText = nullptr;
     frmHelp* m_help = nullptr;
     // Another clerk's commits to the open company show by themselves: the
@@ -156,13 +131,9 @@ private:
     void changeEvent(QEvent* event) override;  // back at the window: a folder is looked at
     std::unique_ptr<ChangeWatcher> m_watcher;
     QTimer* m_showChangeLater = nullptr;  // while a dialog or a cell's editor is open
-    const Clock* m_clock;
-
-    // ---- employees (employees/frmMainEmployees.cpp) ------------------------
-    EmployeeGridModel* m_employeeModel = nullptr;
-
-    QString m_strConn;
+    EmployeeView* m_employeeView = nullptr;
     FileView* m_fileView = nullptr;
+    HistoryView* m_historyView = nullptr;
     LoginDuties m_duties;
     QString m_dutiesOf;  // the strConn they were read for
 };

@@ -19,6 +19,8 @@ inline QString titleWithCompany(const QString& company)
 }
 
 
+// A command reached the company before one was opened (the start-up failed).
+inline const QString noCompanyOpen = QStringLiteral("尚未開啟公司資料庫");
 inline const QString modeEmployees = QStringLiteral("員工管理");
 inline const QString modeFile = QStringLiteral("檔案管理");
 inline const QString modeHistory = QStringLiteral("歷史紀錄");

@@ -10,19 +10,17 @@
 #include "platform/PromptQuestions.h"
 #include "platform/Prompts.h"
 #include "platform/SharedTexts.h"
-#include "platform/SpacedLabel.h"
 #include "platform/Twips.h"
-#include "platform/WholeTextLabel.h"
 #include "rules/Amount.h"
 #include "sheets/FileSheetMenu.h"
 #include "shell/MainWindowPlaces.h"
+#include "shell/ViewControls.h"
 #include "shell/ViewHost.h"
 #include "shell/texts.h"
 #include "transfers/CutOff.h"
 #include "transfers/FileEntryModel.h"
 #include "transfers/FileEntryStore.h"
 #include "transfers/FileReleaseStore.h"
-#include "transfers/GridEnterWalk.h"
 #include "transfers/TransferFileStore.h"
 #include "transfers/frmAddFile.h"
 #include "transfers/frmFileAdd.h"
@@ -47,7 +45,6 @@ FileView::~FileView() = default;
 
 void FileView::createControls(QWidget* area, GrowingLayout& layout, QStatusBar* statusBar)
 {
-    const GrowingLayout::Share followsRight{1, 0, 0, 0};
     const auto named = [](QWidget* control, const char* name, bool visible) {
         control->setObjectName(QString::fromLatin1(name));
         control->setVisible(visible);
@@ -68,24 +65,10 @@ void FileView::createControls(QWidget* area, GrowingLayout& layout, QStatusBar* 
     labFDesrc = new QLabel(area);
     named(labFDesrc, "labFDesrc", true);
     layout.place(labFDesrc, belowToolbar(4080, 960, 2412, 252));
-    Label1 = new SpacedLabel(area);  // its "元" lies past a run of blanks wider than the label
-    Label1->setText(ShellTexts::label1);
-    named(Label1, "Label1", false);
-    layout.place(Label1, belowToolbar(6720, 960, 3375, 255), followsRight);
-    // 165 twips wider than laid out, to the right: a total of 13 characters
-    // (9,999,999,999) stands whole, clear of the caption and of the "元";
-    // a longer one is set smaller rather than cut.
-    lbTotal = new WholeTextLabel(area);
-    named(lbTotal, "lbTotal", false);
-    layout.place(lbTotal, belowToolbar(8040, 960, 1740, 255), followsRight);
-    lbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lbTotal->raise();  // drawn inside the blanks of Label1
+    placeTotalLabels(area, layout, Label1, lbTotal);
 
-    DataGrid1 = new QTableView(area);
-    named(DataGrid1, "DataGrid1", false);
-    layout.place(DataGrid1, belowToolbar(240, 1320, 10095, 5535), {0, 0, 1, 1});
-    GridEnterWalk::install(DataGrid1);
-    DataGrid1->setItemDelegate(new CheckedCellDelegate(DataGrid1));
+    DataGrid1 = placeDataGrid(area, layout);
+    // The client's sheet: its amounts into the open file, or the sheet to fill in.
     new FileSheetMenu(
         DataGrid1,
         [this]() -> std::optional<FileSheetMenu::OpenFile> {
@@ -238,9 +221,7 @@ void FileView::reload()
         return;
     }
     showFileDescription();
-    if (current.isValid())
-        DataGrid1->setCurrentIndex(
-            m_entries->index(std::min(current.row(), m_entries->rowCount() - 1), current.column()));
+    standNear(DataGrid1, current.row(), current.column());
 }
 
 void FileView::drop()
@@ -323,17 +304,9 @@ void FileView::SetFileColumns()
                                | QAbstractItemView::AnyKeyPressed);
 }
 
-// A toolbar click takes no focus, so a cell the clerk is typing in stays
-// open; what was typed is written before any command acts on the data.
 void FileView::commitGridEdit()
 {
-    const QModelIndex index = DataGrid1->currentIndex();
-    QWidget* editor = DataGrid1->indexWidget(index);  // the grid sets no index widgets of its own
-    if (!editor)
-        return;
-    QAbstractItemDelegate* delegate = DataGrid1->itemDelegateForIndex(index);
-    emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    commitOpenEditor(DataGrid1);
 }
 
 void FileView::reloadCollidedFile(const QString& text)

@@ -51,7 +51,6 @@ public:
 
     const QString& fileno() const { return m_fileno; }  // the open file, empty before one
     bool isOpen() const { return m_entries != nullptr; }
-    FileEntryModel* entries() const { return m_entries; }
 
     void hideAll();
     void hideFileButtons();

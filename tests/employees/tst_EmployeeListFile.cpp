@@ -1,4 +1,5 @@
 #include "platform/WholeFile.h"
+#include "employees/EmployeeView.h"
 #include "MainWindowGrids.h"
 #include "platform/fileTexts.h"
 #include <cerrno>
@@ -60,7 +61,7 @@ struct EmployeeWindow {
     void importFile(const QString& path)
     {
         prompts.openFileAnswers << path;
-        QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+        QTest::mouseClick(w.employeeView().cmdImport, Qt::LeftButton);
     }
 };
 } // namespace
@@ -100,7 +101,7 @@ private slots:
         EmployeeWindow m;
         QTemporaryDir target;
         m.prompts.folderAnswers << target.path();
-        QTest::mouseClick(m.w.cmdExport, Qt::LeftButton);
+        QTest::mouseClick(m.w.employeeView().cmdExport, Qt::LeftButton);
 
         QCOMPARE(m.prompts.shown.size(), 1);
         QCOMPARE(m.prompts.shown.constFirst().text, EmployeeTexts::exportDone);
@@ -113,7 +114,7 @@ private slots:
     void exportCancelledSaysNothing()
     {
         EmployeeWindow m;
-        QTest::mouseClick(m.w.cmdExport, Qt::LeftButton);
+        QTest::mouseClick(m.w.employeeView().cmdExport, Qt::LeftButton);
         QVERIFY(m.prompts.shown.isEmpty());
     }
 
@@ -124,7 +125,7 @@ private slots:
         QTemporaryDir target;
         writeFile(target.filePath(QStringLiteral("EmpData.csv")), "old");
         m.prompts.folderAnswers << target.path();
-        QTest::mouseClick(m.w.cmdExport, Qt::LeftButton);
+        QTest::mouseClick(m.w.employeeView().cmdExport, Qt::LeftButton);
 
         QCOMPARE(m.prompts.shown.size(), 1);
         QCOMPARE(m.prompts.shown.constFirst().title, SharedTexts::errorTitle);
@@ -139,7 +140,7 @@ private slots:
         EmployeeWindow m;
         const QString missing = m.folder.file(QStringLiteral("no/such/folder"));
         m.prompts.folderAnswers << missing;
-        QTest::mouseClick(m.w.cmdExport, Qt::LeftButton);
+        QTest::mouseClick(m.w.employeeView().cmdExport, Qt::LeftButton);
 
         QCOMPARE(m.prompts.shown.size(), 1);
         QCOMPARE(m.prompts.shown.constFirst().title, SharedTexts::errorTitle);
@@ -154,7 +155,7 @@ private slots:
         const QList<Employee> before = stored(m.folder);
         QTemporaryDir target;
         m.prompts.folderAnswers << target.path();
-        QTest::mouseClick(m.w.cmdExport, Qt::LeftButton);
+        QTest::mouseClick(m.w.employeeView().cmdExport, Qt::LeftButton);
         m.folder.exec(QStringLiteral("DELETE FROM employee"));
         m.importFile(target.filePath(QStringLiteral("EmpData.csv")));
 
@@ -184,9 +185,9 @@ private slots:
                  QList<Employee>({{"10", "林", "0510100001"},
                                   {"11", u"\"甲\\乙\",{丙} NULL"_qs, "1234567893"},
                                   {"9", u"陳\u2019一"_qs, "1234567893"}}));
-        QCOMPARE(m.w.fun, Mode::Employees);
+        QCOMPARE(m.w.mode(), Mode::Employees);
         QCOMPARE(m.w.statusText(), ShellTexts::modeEmployees);
-        QVERIFY(m.w.cmdImport->isVisible() && m.w.cmdExport->isVisible() && dataGrid(m.w)->isVisible());
+        QVERIFY(m.w.employeeView().cmdImport->isVisible() && m.w.employeeView().cmdExport->isVisible() && dataGrid(m.w)->isVisible());
         QCOMPARE(dataGrid(m.w)->model()->rowCount(), 3);
         QCOMPARE(dataGrid(m.w)->model()->index(0, 0).data().toString(), QStringLiteral("10"));
         Connection connection(m.folder.strConn());
@@ -206,7 +207,7 @@ private slots:
                  EmployeeTexts::importedAccountsFail + u'\n' + EmployeeTexts::importedAccountLine.arg("A2", "乙", "1234567890"));
         QCOMPARE(stored(m.folder), QList<Employee>({{"A1", "甲", "1234567893"}, {"A2", "乙", "1234567890"},
                                                     {"A3", "丙", "0510100001"}}));
-        QCOMPARE(m.w.fun, Mode::Employees);
+        QCOMPARE(m.w.mode(), Mode::Employees);
         QCOMPARE(dataGrid(m.w)->model()->rowCount(), 3);
     }
 
@@ -303,7 +304,7 @@ private slots:
     {
         EmployeeWindow m;
         const QList<Employee> before = stored(m.folder);
-        QTest::mouseClick(m.w.cmdImport, Qt::LeftButton);
+        QTest::mouseClick(m.w.employeeView().cmdImport, Qt::LeftButton);
         QCOMPARE(m.prompts.texts(), QStringList{EmployeeTexts::importCancelled});
         QCOMPARE(stored(m.folder), before);
     }

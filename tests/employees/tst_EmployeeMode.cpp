@@ -1,4 +1,6 @@
 #include "employees/EmployeeGridModel.h"
+#include "employees/EmployeeView.h"
+#include "history/HistoryView.h"
 #include "transfers/FileView.h"
 #include "employees/frmAddEmp.h"
 #include "employees/texts.h"
@@ -74,21 +76,21 @@ private slots:
         startMainWindow(w);
         w.tbr_ButtonClick(QStringLiteral("employee"));
 
-        QCOMPARE(w.fun, Mode::Employees);
+        QCOMPARE(w.mode(), Mode::Employees);
         QCOMPARE(w.statusText(), ShellTexts::modeEmployees);
         QStringList enabled;
-        for (QAction* a : w.tbr->actions())
+        for (QAction* a : w.tbr()->actions())
             if (!a->isSeparator() && a->isEnabled())
                 enabled << a->data().toString();
         QCOMPARE(enabled, QStringList({"file", "history", "add", "delete", "setSys", "help", "exit"}));
-        QVERIFY(w.DataGrid1->isVisible() && w.cmdImport->isVisible() && w.cmdExport->isVisible());
-        for (QWidget* hidden : std::initializer_list<QWidget*>{w.lbTotal, w.Label1, w.fileView().labFDesrc, w.fileView().label2,
-                                                               w.dghis1, w.dghis2, w.fileView().cmdAddFile, w.fileView().cmdDelFile,
+        QVERIFY(w.employeeView().DataGrid1->isVisible() && w.employeeView().cmdImport->isVisible() && w.employeeView().cmdExport->isVisible());
+        for (QWidget* hidden : std::initializer_list<QWidget*>{w.historyView().lbTotal, w.historyView().Label1, w.fileView().labFDesrc, w.fileView().label2,
+                                                               w.historyView().dghis1, w.historyView().dghis2, w.fileView().cmdAddFile, w.fileView().cmdDelFile,
                                                                w.fileView().lbTotal, w.fileView().Label1, w.fileView().DataGrid1})
             QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
-        QCOMPARE(gridColumn(w.DataGrid1, 0), QStringList({"10", "9"}));
-        QCOMPARE(gridColumn(w.DataGrid1, 1), QStringList({"李四", "王小明"}));
-        QAbstractItemModel* model = w.DataGrid1->model();
+        QCOMPARE(gridColumn(w.employeeView().DataGrid1, 0), QStringList({"10", "9"}));
+        QCOMPARE(gridColumn(w.employeeView().DataGrid1, 1), QStringList({"李四", "王小明"}));
+        QAbstractItemModel* model = w.employeeView().DataGrid1->model();
         QStringList captions;
         for (int c = 0; c < model->columnCount(); ++c) {
             captions << model->headerData(c, Qt::Horizontal).toString();
@@ -124,7 +126,7 @@ private slots:
         frmMain w(folder.path());
         startMainWindow(w);
         w.tbr_ButtonClick(QStringLiteral("employee"));
-        QAbstractItemModel* model = w.DataGrid1->model();
+        QAbstractItemModel* model = w.employeeView().DataGrid1->model();
         QVERIFY(model->setData(model->index(0, 1), QStringLiteral("O'Neil")));
         QVERIFY(!model->setData(model->index(0, 0), QStringLiteral("2")));
         QVERIFY(!model->insertRows(0, 1));
@@ -159,12 +161,12 @@ private slots:
         const QList<Employee> before = stored(folder);
         folder.exec(change);
         const QList<Employee> changed = stored(folder);
-        QAbstractItemModel* model = w.DataGrid1->model();
+        QAbstractItemModel* model = w.employeeView().DataGrid1->model();
         QVERIFY(!model->setData(model->index(0, 1), QStringLiteral("張")));
         QCoreApplication::processEvents();
         QCOMPARE(prompts.texts(), QStringList{DbTexts::changedMeanwhile});
         QCOMPARE(stored(folder), changed);
-        QCOMPARE(gridColumn(w.DataGrid1, 1), names);
+        QCOMPARE(gridColumn(w.employeeView().DataGrid1, 1), names);
         QVERIFY(changed != before);
     }
 
@@ -220,7 +222,6 @@ private slots:
         QCOMPARE(prompts.shown.constFirst().title, title);
         QCOMPARE(focusAfter, focus);
         QCOMPARE(stored(folder).size(), 1);
-        QVERIFY(!w.bln);
     }
 
     void addedEmployeeIsStoredAsTypedAndListedInTextOrder()
@@ -236,11 +237,10 @@ private slots:
         w.tbr_ButtonClick(QStringLiteral("add"));
 
         QVERIFY(prompts.shown.isEmpty());
-        QVERIFY(w.bln);
         QCOMPARE(stored(folder).constFirst(), Employee({"10", u"  林\u2019一"_qs, "0510100001"}));
-        QCOMPARE(gridColumn(w.DataGrid1, 0), QStringList({"10", "9"}));
-        QCOMPARE(w.DataGrid1->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("帳號"));
-        QCOMPARE(w.focusWidget(), w.DataGrid1);
+        QCOMPARE(gridColumn(w.employeeView().DataGrid1, 0), QStringList({"10", "9"}));
+        QCOMPARE(w.employeeView().DataGrid1->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("帳號"));
+        QCOMPARE(w.focusWidget(), w.employeeView().DataGrid1);
     }
 
     void apostropheNumberIsADuplicateTheSecondTime()
@@ -268,14 +268,12 @@ private slots:
         frmMain w(folder.path());
         startMainWindow(w);
         w.tbr_ButtonClick(QStringLiteral("employee"));
-        w.bln = true;
         prompts.dialogHandlers << [](QDialog& d) {
             auto& add = dynamic_cast<frmAddEmp&>(d);
             QTest::keyClicks(add.txtEmpID, QStringLiteral("1"));
             QTest::keyClick(&add, Qt::Key_Escape);
         };
         w.tbr_ButtonClick(QStringLiteral("add"));
-        QVERIFY(!w.bln);
         QVERIFY(stored(folder).isEmpty());
     }
 

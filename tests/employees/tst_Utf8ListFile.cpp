@@ -1,4 +1,5 @@
 #include "employees/EmployeeListFile.h"
+#include "employees/EmployeeView.h"
 #include "employees/texts.h"
 #include "platform/AnsiText.h"
 #include "platform/Failure.h"
@@ -177,7 +178,7 @@ private slots:
         writeFile(path, utf8(u"E01,\"王, 小明\",1234567893\r\n"_qs));
         prompts.openFileAnswers << path;
         prompts.openFileFilterAnswers << EmployeeTexts::filterUtf8Csv;
-        QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+        QTest::mouseClick(w.employeeView().cmdImport, Qt::LeftButton);
         QVERIFY(prompts.openFileCalls.constFirst().at(2).endsWith(EmployeeTexts::filterUtf8Text + u";;"_qs
                                                                   + EmployeeTexts::filterUtf8Csv));
         QCOMPARE(prompts.texts(), QStringList());

@@ -2,6 +2,7 @@
 // the disk output dialog on a throw-away folder and saves what they look
 // like as PNGs, for a look under a real X server (xvfb-run history_screenshots DIR).
 #include "HistoryFixture.h"
+#include "history/HistoryView.h"
 #include "Screenshots.h"
 #include "ScriptedPrompts.h"
 #include "StartedMainWindow.h"
@@ -43,7 +44,7 @@ int main(int argc, char* argv[])
     QTest::mouseClick(remove.Option2, Qt::LeftButton);
     shots.save(remove, "frmDelHis");
 
-    frmSaveToDisk disk(window.strConn(), window.programFolder(), Mode::History, window.historyRange.start, window.historyRange.end, &window);
+    frmSaveToDisk disk(window.strConn(), window.programFolder(), Mode::History, window.historyView().historyRange().start, window.historyView().historyRange().end, &window);
     disk.show();
     disk.lstCurrent->item(1)->setSelected(true);
     QTest::mouseClick(disk.cmdTR, Qt::LeftButton);

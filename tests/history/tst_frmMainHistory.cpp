@@ -1,4 +1,6 @@
 #include "HistoryFixture.h"
+#include "employees/EmployeeView.h"
+#include "history/HistoryView.h"
 #include "transfers/FileView.h"
 #include "ScriptedPrompts.h"
 #include "StartedMainWindow.h"
@@ -21,6 +23,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 
 using namespace Qt::StringLiterals;
 
@@ -90,8 +93,8 @@ QString shownAmount(const QTableView* grid, int row, int col)
 QStringList visibleViews(const frmMain& w)
 {
     QStringList names;
-    for (QWidget* view : std::initializer_list<QWidget*>{w.lbTotal, w.Label1, w.Label4, w.DataGrid1, w.dghis1,
-                                                         w.dghis2, w.fileView().label2, w.fileView().labFDesrc, w.cmdImport, w.cmdExport,
+    for (QWidget* view : std::initializer_list<QWidget*>{w.historyView().lbTotal, w.historyView().Label1, w.historyView().Label4, w.employeeView().DataGrid1, w.historyView().dghis1,
+                                                         w.historyView().dghis2, w.fileView().label2, w.fileView().labFDesrc, w.employeeView().cmdImport, w.employeeView().cmdExport,
                                                          w.fileView().lbTotal, w.fileView().Label1, w.fileView().DataGrid1})
         if (view->isVisible())
             names << view->objectName();
@@ -101,9 +104,9 @@ QStringList visibleViews(const frmMain& w)
 QStringList enabledKeys(const frmMain& w)
 {
     QStringList keys;
-    for (auto it = w.tbrButtons.cbegin(); it != w.tbrButtons.cend(); ++it)
-        if (it.value()->isEnabled())
-            keys << it.key();
+    for (const QAction* button : w.tbr()->actions())
+        if (!button->data().toString().isEmpty() && button->isEnabled())
+            keys << button->data().toString();
     keys.sort();
     return keys;
 }
@@ -155,27 +158,27 @@ private slots:
         QCOMPARE(opened, QDate(2009, 11, 3));
         QVERIFY(prompts->shown.isEmpty());
         QCOMPARE(w->statusText(), HistoryTexts::ModeName);
-        QCOMPARE(w->Label4->text(), QStringLiteral("查詢範圍： 2009/10/1 ～ 2009/10/5"));
+        QCOMPARE(w->historyView().Label4->text(), QStringLiteral("查詢範圍： 2009/10/1 ～ 2009/10/5"));
         QCOMPARE(visibleViews(*w), (QStringList{"lbTotal", "Label1", "Label4", "dghis1", "dghis2"}));
         QCOMPARE(enabledKeys(*w), (QStringList{"delete", "employee", "exit", "file", "help", "history", "print",
                                                "save", "setSys"}));
 
-        QCOMPARE(captions(w->dghis1), (QStringList{"日期", "序號", "說明", "金額合計"}));
-        QCOMPARE(column(w->dghis1, 0), (QStringList{"2009/10/1", "2009/10/5", "2009/10/5"}));
-        QCOMPARE(column(w->dghis1, 1), (QStringList{"0910010001", "0910050001", "0910050002"}));
-        QVERIFY(w->dghis1->isColumnHidden(1));
-        QCOMPARE(w->dghis1->horizontalHeader()->sectionResizeMode(1), QHeaderView::Fixed);
-        QCOMPARE(shownAmount(w->dghis1, 1, 3), QStringLiteral("2,000,000,000"));
-        QCOMPARE(w->dghis1->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(captions(w->historyView().dghis1), (QStringList{"日期", "序號", "說明", "金額合計"}));
+        QCOMPARE(column(w->historyView().dghis1, 0), (QStringList{"2009/10/1", "2009/10/5", "2009/10/5"}));
+        QCOMPARE(column(w->historyView().dghis1, 1), (QStringList{"0910010001", "0910050001", "0910050002"}));
+        QVERIFY(w->historyView().dghis1->isColumnHidden(1));
+        QCOMPARE(w->historyView().dghis1->horizontalHeader()->sectionResizeMode(1), QHeaderView::Fixed);
+        QCOMPARE(shownAmount(w->historyView().dghis1, 1, 3), QStringLiteral("2,000,000,000"));
+        QCOMPARE(w->historyView().dghis1->editTriggers(), QAbstractItemView::NoEditTriggers);
         // Past the 32-bit range the total still adds up.
-        QCOMPARE(w->lbTotal->text(), QStringLiteral("4,000,000,400"));
+        QCOMPARE(w->historyView().lbTotal->text(), QStringLiteral("4,000,000,400"));
 
-        QCOMPARE(captions(w->dghis2), (QStringList{"員工編號", "姓名", "帳號", "金額", "摘要"}));
-        QCOMPARE(column(w->dghis2, 0), (QStringList{"E001", "E003"}));
-        QCOMPARE(shownAmount(w->dghis2, 1, 3), QStringLiteral("300"));
-        QCOMPARE(w->dghis2->columnWidth(1), twips(2000));
-        QCOMPARE(w->dghis2->columnWidth(4), twips(2900));
-        QCOMPARE(w->dghis2->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(captions(w->historyView().dghis2), (QStringList{"員工編號", "姓名", "帳號", "金額", "摘要"}));
+        QCOMPARE(column(w->historyView().dghis2, 0), (QStringList{"E001", "E003"}));
+        QCOMPARE(shownAmount(w->historyView().dghis2, 1, 3), QStringLiteral("300"));
+        QCOMPARE(w->historyView().dghis2->columnWidth(1), twips(2000));
+        QCOMPARE(w->historyView().dghis2->columnWidth(4), twips(2900));
+        QCOMPARE(w->historyView().dghis2->editTriggers(), QAbstractItemView::NoEditTriggers);
     }
 
     void rangesOfOneDay_data()
@@ -192,29 +195,29 @@ private slots:
         QFETCH(QStringList, descriptions);
         QFETCH(QString, total);
         openHistory(day, day);
-        QStringList shown = column(w->dghis1, 2);
+        QStringList shown = column(w->historyView().dghis1, 2);
         shown.sort();
         QCOMPARE(shown, descriptions);
-        QCOMPARE(column(w->dghis1, 0), QStringList(descriptions.size(), day.toString(u"yyyy/M/d")));
-        QCOMPARE(w->lbTotal->text(), total);
+        QCOMPARE(column(w->historyView().dghis1, 0), QStringList(descriptions.size(), day.toString(u"yyyy/M/d")));
+        QCOMPARE(w->historyView().lbTotal->text(), total);
     }
 
     void movingTheSelectionReplacesEntriesInStoredOrder()
     {
         openHistory(QDate(2009, 10, 1), QDate(2009, 10, 5));
-        const QRect second = w->dghis1->visualRect(w->dghis1->model()->index(2, 0));
-        QTest::mouseClick(w->dghis1->viewport(), Qt::LeftButton, {}, second.center());
-        QCOMPARE(w->dghis1->currentIndex().row(), 2);
-        QCOMPARE(column(w->dghis2, 0), QStringList{"E001"});
-        QCOMPARE(column(w->dghis2, 3), QStringList{"2000000000"});
+        const QRect second = w->historyView().dghis1->visualRect(w->historyView().dghis1->model()->index(2, 0));
+        QTest::mouseClick(w->historyView().dghis1->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(w->historyView().dghis1->currentIndex().row(), 2);
+        QCOMPARE(column(w->historyView().dghis2, 0), QStringList{"E001"});
+        QCOMPARE(column(w->historyView().dghis2, 3), QStringList{"2000000000"});
 
         // Back on the first file its entries come as stored, not by employee.
-        QTest::keyClick(w->dghis1, Qt::Key_Home, Qt::ControlModifier);
-        QCOMPARE(w->dghis1->currentIndex().row(), 0);
-        QCOMPARE(column(w->dghis2, 0), (QStringList{"E003", "E001"}));
-        QCOMPARE(captions(w->dghis2).at(0), QStringLiteral("員工編號"));
-        QCOMPARE(w->lbTotal->text(), QStringLiteral("4,000,000,400"));
-        QCOMPARE(column(w->dghis1, 1).size(), 3);
+        QTest::keyClick(w->historyView().dghis1, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(w->historyView().dghis1->currentIndex().row(), 0);
+        QCOMPARE(column(w->historyView().dghis2, 0), (QStringList{"E003", "E001"}));
+        QCOMPARE(captions(w->historyView().dghis2).at(0), QStringLiteral("員工編號"));
+        QCOMPARE(w->historyView().lbTotal->text(), QStringLiteral("4,000,000,400"));
+        QCOMPARE(column(w->historyView().dghis1, 1).size(), 3);
     }
 
     void emptyRangesAskAgainUntilCancelled()
@@ -226,7 +229,6 @@ private slots:
         QCOMPARE(asked, 3);
         QCOMPARE(prompts->texts(), (QStringList{HistoryTexts::NoData, HistoryTexts::NoData}));
         QCOMPARE(prompts->shown.at(0).title, SharedTexts::messageTitle);
-        QVERIFY(!w->bln);
         QCOMPARE(visibleViews(*w), QStringList{});
         QCOMPARE(enabledKeys(*w), initButtons);
         QCOMPARE(w->statusText(), QString());
@@ -235,8 +237,8 @@ private slots:
     void deletingTheSelectedFileRemovesAllItsRows()
     {
         openHistory(QDate(2009, 10, 1), QDate(2009, 10, 20));
-        const int row = int(column(w->dghis1, 2).indexOf(u"乙"_s));
-        w->dghis1->setCurrentIndex(w->dghis1->model()->index(row, 2));
+        const int row = int(column(w->historyView().dghis1, 2).indexOf(u"乙"_s));
+        w->historyView().dghis1->setCurrentIndex(w->historyView().dghis1->model()->index(row, 2));
         prompts->dialogHandlers << deleteSelected();
         prompts->askAnswers << true;
         w->tbr_ButtonClick(u"delete"_s);
@@ -245,11 +247,11 @@ private slots:
         QVERIFY(prompts->shown.at(0).risky);
         QCOMPARE(historyRowCount(*folder, u"hf_fileno='0910200001'"_s), 0);
         QCOMPARE(historyRowCount(*folder), 5);
-        QCOMPARE(column(w->dghis1, 1), (QStringList{"0910010001", "0910050001", "0910050002"}));
-        QCOMPARE(w->dghis1->currentIndex().row(), 0);
-        QCOMPARE(column(w->dghis2, 0), (QStringList{"E003", "E001"}));  // as stored after a deletion
-        QCOMPARE(w->Label4->text(), QStringLiteral("查詢範圍： 2009/10/1 ～ 2009/10/20"));
-        QCOMPARE(w->lbTotal->text(), QStringLiteral("4,000,000,400"));
+        QCOMPARE(column(w->historyView().dghis1, 1), (QStringList{"0910010001", "0910050001", "0910050002"}));
+        QCOMPARE(w->historyView().dghis1->currentIndex().row(), 0);
+        QCOMPARE(column(w->historyView().dghis2, 0), (QStringList{"E003", "E001"}));  // as stored after a deletion
+        QCOMPARE(w->historyView().Label4->text(), QStringLiteral("查詢範圍： 2009/10/1 ～ 2009/10/20"));
+        QCOMPARE(w->historyView().lbTotal->text(), QStringLiteral("4,000,000,400"));
     }
 
     void deletingARangeReachesBeyondTheShownRange()
@@ -267,8 +269,8 @@ private slots:
         prompts->shown.clear();
         QCOMPARE(historyRowCount(*folder, u"hf_date BETWEEN '2009-10-05' AND '2009-11-02'"_s), 0);
         QCOMPARE(historyRowCount(*folder), 2);
-        QCOMPARE(column(w->dghis1, 1), QStringList{"0910010001"});
-        QCOMPARE(w->lbTotal->text(), QStringLiteral("400"));
+        QCOMPARE(column(w->historyView().dghis1, 1), QStringList{"0910010001"});
+        QCOMPARE(w->historyView().lbTotal->text(), QStringLiteral("400"));
         QVERIFY(prompts->shown.isEmpty());
     }
 
@@ -281,12 +283,11 @@ private slots:
         } << deleteRange(u"2009/10/1"_s, u"2009/11/2"_s);  // its question answered No
         w->tbr_ButtonClick(u"delete"_s);
         w->tbr_ButtonClick(u"delete"_s);
-        QVERIFY(!w->bln);
         w->tbr_ButtonClick(u"delete"_s);
         QCOMPARE(prompts->shown.size(), 1);
         QCOMPARE(historyRowCount(*folder), 7);
-        QCOMPARE(column(w->dghis1, 1).size(), 6);
-        QVERIFY(w->dghis1->isVisible());
+        QCOMPARE(column(w->historyView().dghis1, 1).size(), 6);
+        QVERIFY(w->historyView().dghis1->isVisible());
     }
 
     void deletingTheLastShownFileAsksForANewRange()
@@ -312,8 +313,8 @@ private slots:
         QCOMPARE(prompts->shown.size(), 1);
         QCOMPARE(prompts->shown.at(0).title, SharedTexts::errorTitle);
         QVERIFY(prompts->shown.at(0).text.contains(u"hfile"_s));
-        QCOMPARE(column(w->dghis1, 1).size(), 3);
-        QVERIFY(w->dghis1->isVisible());
+        QCOMPARE(column(w->historyView().dghis1, 1).size(), 3);
+        QVERIFY(w->historyView().dghis1->isVisible());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "DiskFixture.h"
+#include "history/HistoryView.h"
 #include "MainWindowGrids.h"
 #include "ScriptedPrompts.h"
 #include "StartedMainWindow.h"
@@ -88,7 +89,7 @@ private slots:
         ScriptedPrompts prompts;
         frmMain w(folder.path());
         startMainWindow(w, day);
-        w.fun = Mode::File;
+        w.setMode(Mode::File);
         w.fileView().openFile(fileno);
 
         const Preview seen = previewOf(w, prompts);
@@ -190,7 +191,7 @@ private slots:
         ScriptedPrompts prompts;
         frmMain w(folder.path());
         startMainWindow(w, day);
-        w.fun = Mode::History;
+        w.setMode(Mode::History);
         prompts.dialogHandlers << [](QDialog& dialog) {
             auto& query = dynamic_cast<frmQuery&>(dialog);
             query.DTStart->setDate(QDate(2009, 10, 1));
@@ -238,7 +239,7 @@ private slots:
         ScriptedPrompts prompts;
         frmMain w(folder.path());
         startMainWindow(w, day);
-        w.fun = Mode::File;
+        w.setMode(Mode::File);
         w.fileView().openFile(u"0910200001"_s);
         folder.exec(u"DROP TABLE mfile"_s);
 
@@ -282,16 +283,16 @@ private slots:
             QTest::mouseClick(query.cmdQuery, Qt::LeftButton);
         };
         w.tbr_ButtonClick(u"history"_s);
-        QCOMPARE(w.fun, Mode::History);
-        const QAbstractItemModel& summary = *w.dghis1->model();
+        QCOMPARE(w.mode(), Mode::History);
+        const QAbstractItemModel& summary = *w.historyView().dghis1->model();
         for (int row = 0; row < summary.rowCount(); ++row) {
-            if (w.adoHis1->fileno(row) == selected) {
-                const QRect cell = w.dghis1->visualRect(summary.index(row, 0));
-                QTest::mouseClick(w.dghis1->viewport(), Qt::LeftButton, {}, cell.center());
+            if (summary.index(row, 1).data().toString() == selected) {  // hf_fileno, hidden
+                const QRect cell = w.historyView().dghis1->visualRect(summary.index(row, 0));
+                QTest::mouseClick(w.historyView().dghis1->viewport(), Qt::LeftButton, {}, cell.center());
             }
         }
-        QCOMPARE(w.selectedHistoryFileno(), selected);
-        QVERIFY(w.tbrButtons.value(u"print"_s)->isEnabled());
+        QCOMPARE(w.historyView().selectedHistoryFileno(), selected);
+        QVERIFY(w.tbrButton(u"print"_s)->isEnabled());
 
         QCOMPARE(previewOf(w, prompts).pages, pages);
     }

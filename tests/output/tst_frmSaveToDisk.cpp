@@ -11,6 +11,7 @@
 #include "output/diskTexts.h"
 #include "output/reviewTexts.h"
 #include "output/frmSaveToDisk.h"
+#include "history/frmQuery.h"
 #include "platform/AnsiText.h"
 #include "platform/Placement.h"
 #include "platform/SharedTexts.h"
@@ -20,6 +21,7 @@
 #include "transfers/FileEntryModel.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QCryptographicHash>
 #include <QGroupBox>
 #include <QLabel>
@@ -651,8 +653,13 @@ private slots:
                              .description = u"乙"_qs}});
         frmMain w(folder->path());
         w.openCompany(CompanyRegistry::databaseFileName(0), folder->strConn());
-        w.fun = Mode::History;
-        w.historyRange = {QDate(2009, 10, 20), QDate(2009, 10, 20)};
+        prompts->dialogHandlers << [](QDialog& dialog) {
+            auto& query = dynamic_cast<frmQuery&>(dialog);
+            query.DTStart->setDate(QDate(2009, 10, 20));
+            query.DTEnd->setDate(QDate(2009, 10, 20));
+            QTest::mouseClick(query.cmdQuery, Qt::LeftButton);
+        };
+        w.enterMode(Mode::History);
         QStringList listed;
         prompts->dialogHandlers << [&](QDialog& dialog) {
             if (auto* disk = qobject_cast<frmSaveToDisk*>(&dialog))
@@ -692,7 +699,7 @@ private slots:
         folder->addEntry(fileno(0), u"00002"_qs, u"E02"_qs, 5, u"m"_qs, kMonths.at(0));
         frmMain w(folder->path());
         w.openCompany(CompanyRegistry::databaseFileName(0), folder->strConn());
-        w.fun = Mode::File;
+        w.setMode(Mode::File);
         w.show();
         w.fileView().openFile(fileno(0));
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -724,7 +731,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Failure, w.openCompany(u"ravarivo7.mdb"_qs, ConnectionString::forCompany(
                                                                                 folder->path(), u"ravarivo7.mdb"_qs,
                                                                                 folder->service())));
-        w.fun = Mode::File;
+        w.setMode(Mode::File);
         w.tbr_ButtonClick(u"save"_qs);
         QCOMPARE(prompts->shown.size(), 1);
         QCOMPARE(prompts->shown.at(0).title, SharedTexts::errorTitle);

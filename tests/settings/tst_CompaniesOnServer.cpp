@@ -298,7 +298,7 @@ private slots:
 
         QCOMPARE(prompts.texts(), (QStringList{SettingsTexts::confirmRemove, SettingsTexts::confirmAdd}));
         QCOMPARE(folder.listing(), (QStringList{"0\t丙\t丙", "1\t丁\t丁", "2\t\t"}));
-        QCOMPARE(main.DBName, CompanyRegistry::databaseFileName(0));
+        QCOMPARE(main.DBName(), CompanyRegistry::databaseFileName(0));
         QCOMPARE(main.strConn(), opened);
         main.tbr_ButtonClick(QStringLiteral("employee"));
         QCOMPARE(dataGrid(main)->model()->rowCount(), 1);

@@ -339,14 +339,14 @@ private slots:
             QVERIFY(clerk.window.fileView().cmdRelease->isVisible());
             QVERIFY(!clerk.window.fileView().cmdRelease->isEnabled());
             QCOMPARE(clerk.window.fileView().cmdRelease->toolTip(), RightsTexts::notReleaser.arg(office.clerk->login));
-            QVERIFY(clerk.window.tbrButtons.value(u"save"_s)->isEnabled());
+            QVERIFY(clerk.window.tbrButton(u"save"_s)->isEnabled());
             clerk.shoot(u"rights-clerk"_s);
         }
         DeskWindow releaser(*office.releaser, fileno);
         QVERIFY(releaser.window.fileView().cmdRelease->isEnabled());
         for (const QString& key : {u"add"_s, u"delete"_s, u"save"_s, u"stop"_s}) {
-            QVERIFY2(!releaser.window.tbrButtons.value(key)->isEnabled(), qPrintable(key));
-            QCOMPARE(releaser.window.tbrButtons.value(key)->toolTip(),
+            QVERIFY2(!releaser.window.tbrButton(key)->isEnabled(), qPrintable(key));
+            QCOMPARE(releaser.window.tbrButton(key)->toolTip(),
                      RightsTexts::notClerk.arg(office.releaser->login));
         }
         releaser.shoot(u"rights-releaser"_s);

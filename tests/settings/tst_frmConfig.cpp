@@ -451,12 +451,12 @@ void tst_frmConfig::removalBeforeTheOpenCompanyMovesTheMainWindowWithIt()
     };
     frmMain main(fixture.folder.path());
     startMainWindow(main);
-    QCOMPARE(main.DBName, CompanyRegistry::databaseFileName(2));
+    QCOMPARE(main.DBName(), CompanyRegistry::databaseFileName(2));
 
     main.ShowSettings();
 
     QCOMPARE(prompts.texts(), QStringList{SettingsTexts::confirmRemove});
-    QCOMPARE(main.DBName, CompanyRegistry::databaseFileName(1));
+    QCOMPARE(main.DBName(), CompanyRegistry::databaseFileName(1));
     QCOMPARE(main.strConn(), fixture.folder.strConn(1));
     QCOMPARE(CompanySettings(fixture.folder.path()).details(1), fixture.companies.at(2));
     // The window goes on with its own company's employees.

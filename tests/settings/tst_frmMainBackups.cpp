@@ -1,4 +1,5 @@
 #include "db/Connection.h"
+#include "employees/EmployeeView.h"
 #include "MainWindowGrids.h"
 #include "db/ConnectionString.h"
 #include "employees/texts.h"
@@ -97,7 +98,7 @@ private slots:
             file.close();
             prompts.openFileAnswers << list;
             prompts.openFileFilterAnswers << EmployeeTexts::filterUtf8Text;
-            QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+            QTest::mouseClick(w.employeeView().cmdImport, Qt::LeftButton);
         } else {
             prompts.dialogHandlers << [](QDialog& dialog) {
                 static_cast<frmDelete&>(dialog).Option2->setChecked(true);

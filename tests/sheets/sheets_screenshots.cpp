@@ -48,7 +48,7 @@ int main(int argc, char* argv[])
         files.cmdLoad->click();
     };
     frmMain window(folder.path());
-    window.splashMilliseconds = 0;
+    window.setSplashMilliseconds(0);
     window.show();
     window.Form_Load();
     window.tbr_ButtonClick(QStringLiteral("file"));

@@ -4,6 +4,7 @@
 // box, the print preview, the description and disk dialogs. Each is saved as
 // NAME.png into the folder given on the command line.
 #include "platform/Application.h"
+#include "employees/EmployeeView.h"
 #include "shell/frmMain.h"
 #include "transfers/frmDesrc.h"
 #include "transfers/frmFileAdd.h"
@@ -81,7 +82,7 @@ int main(int argc, char* argv[])
     folder.addEntry("2612210002", "00003", "A002", 9999999999LL, "獎金", "年終獎金");
 
     frmMain window(folder.path());
-    window.splashMilliseconds = 0;
+    window.setSplashMilliseconds(0);
     watchModals();
     window.Form_Load();
 
@@ -149,6 +150,6 @@ int main(int argc, char* argv[])
     window.tbr_ButtonClick(QStringLiteral("employee"));
     hands << [](QWidget& modal) { grabAndClose(modal, QStringLiteral("fileDialog")); };
     hands << [](QWidget& modal) { grabAndClose(modal, QStringLiteral("messageBox")); };
-    window.cmdImport->click();
+    window.employeeView().cmdImport->click();
     return 0;
 }

@@ -165,7 +165,7 @@ private slots:
         startMainWindow(w);
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QCOMPARE(w.tbrButtons.value("file")->text(), QStringLiteral("檔案管理(&F)"));
+        QCOMPARE(w.tbrButton("file")->text(), QStringLiteral("檔案管理(&F)"));
 
         prompts.dialogHandlers << [](QDialog& dialog) {
             auto& files = dynamic_cast<frmFileAdd&>(dialog);
@@ -180,7 +180,7 @@ private slots:
             previewed = dialog.windowTitle();
             dialog.reject();
         };
-        QVERIFY(w.tbrButtons.value("print")->isEnabled());
+        QVERIFY(w.tbrButton("print")->isEnabled());
         // The dialog closed, its owner is the active window again.
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));

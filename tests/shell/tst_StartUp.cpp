@@ -49,7 +49,7 @@ QStringList logLines(const TestProgramFolder& folder)
 QStringList enabledKeys(const frmMain& w)
 {
     QStringList keys;
-    for (QAction* a : w.tbr->actions())
+    for (QAction* a : w.tbr()->actions())
         if (!a->isSeparator() && a->isEnabled())
             keys << a->data().toString();
     return keys;
@@ -100,7 +100,7 @@ private slots:
         TestProgramFolder folder;
         ScriptedPrompts prompts;
         frmMain w(folder.path());
-        w.splashMilliseconds = 200;
+        w.setSplashMilliseconds(200);
         bool splashShown = false;
         bool windowShown = true;
         QTimer::singleShot(100, &w, [&] {
@@ -183,7 +183,7 @@ private slots:
         startMainWindow(w, day);
 
         QVERIFY(prompts.shown.isEmpty());
-        QCOMPARE(w.DBName, QStringLiteral("ravarivo0.mdb"));
+        QCOMPARE(w.DBName(), QStringLiteral("ravarivo0.mdb"));
         QCOMPARE(w.windowTitle(), SharedTexts::appTitle);
         QCOMPARE(w.strConn(), folder.strConn(0));
         QCOMPARE(logLines(folder), sevenLines);
@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(seen.captions, names);
         for (int i = 0; i < companies; ++i)
             QCOMPARE(seen.tops.at(i), twips(360 * (i + 1)));
-        QCOMPARE(w.DBName, QStringLiteral("ravarivo%1.mdb").arg(chosen));
+        QCOMPARE(w.DBName(), QStringLiteral("ravarivo%1.mdb").arg(chosen));
         QCOMPARE(w.strConn(), folder.strConn(chosen));
         QCOMPARE(w.windowTitle(), ShellTexts::titleWithCompany(names.at(chosen)));
         QCOMPARE(logLines(folder), sevenLines);
@@ -251,7 +251,7 @@ private slots:
         prompts.dialogHandlers << [](QDialog& d) { d.reject(); };
         frmMain w(folder.path());
         startMainWindow(w, day);
-        QCOMPARE(w.DBName, QStringLiteral("ravarivo0.mdb"));
+        QCOMPARE(w.DBName(), QStringLiteral("ravarivo0.mdb"));
         QCOMPARE(w.windowTitle(), SharedTexts::appTitle);
         QCOMPARE(logLines(folder), sevenLines);
     }

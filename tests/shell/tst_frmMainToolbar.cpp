@@ -1,4 +1,6 @@
 #include "platform/Fonts.h"
+#include "employees/EmployeeView.h"
+#include "history/HistoryView.h"
 #include "folder/CompanyRegistry.h"
 #include "transfers/FileView.h"
 #include "platform/Twips.h"
@@ -27,7 +29,7 @@ QStringList enabledKeys(const frmMain& w)
 {
     QStringList keys;
     for (const QString& key : allKeys)
-        if (w.tbrButtons.value(key)->isEnabled())
+        if (w.tbrButton(key)->isEnabled())
             keys << key;
     return keys;
 }
@@ -35,9 +37,9 @@ QStringList enabledKeys(const frmMain& w)
 QStringList visibleViews(const frmMain& w)
 {
     QStringList names;
-    for (QWidget* v : std::initializer_list<QWidget*>{w.cmdExport, w.cmdImport, w.fileView().cmdAddFile, w.fileView().cmdDelFile,
-                                                      w.Label4, w.fileView().label2, w.fileView().labFDesrc, w.Label1, w.lbTotal,
-                                                      w.DataGrid1, w.dghis1, w.dghis2, w.fileView().Label1,
+    for (QWidget* v : std::initializer_list<QWidget*>{w.employeeView().cmdExport, w.employeeView().cmdImport, w.fileView().cmdAddFile, w.fileView().cmdDelFile,
+                                                      w.historyView().Label4, w.fileView().label2, w.fileView().labFDesrc, w.historyView().Label1, w.historyView().lbTotal,
+                                                      w.employeeView().DataGrid1, w.historyView().dghis1, w.historyView().dghis2, w.fileView().Label1,
                                                       w.fileView().lbTotal, w.fileView().DataGrid1})
         if (v->isVisible())
             names << v->objectName();
@@ -52,7 +54,7 @@ private slots:
     void buttonsInOrderWithCaptionsAndToolTips()
     {
         frmMain w(QDir::tempPath());
-        const QList<QAction*> actions = w.tbr->actions();
+        const QList<QAction*> actions = w.tbr()->actions();
         QCOMPARE(actions.size(), 14);
         // Each with its Alt+letter, F1 and Ctrl+P beside it.
         const QStringList expected = {"employee|員工管理(&E)|Alt+E", "file|檔案管理(&F)|Alt+F",
@@ -70,11 +72,11 @@ private slots:
             for (const QKeySequence& key : a->shortcuts())
                 keys << key.toString();
             QCOMPARE(a->data().toString() + u'|' + a->text() + u'|' + keys.join(u", "_qs), expected.at(i));
-            QCOMPARE(w.tbrButtons.value(a->data().toString()), a);
+            QCOMPARE(w.tbrButton(a->data().toString()), a);
         }
-        QCOMPARE(w.tbr->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        QCOMPARE(w.tbr()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         QCOMPARE(w.windowTitle(), SharedTexts::appTitle);
-        QCOMPARE(w.Label1->text(), QStringLiteral("轉帳總金額：") + QString(28, u' ') + QStringLiteral("元"));
+        QCOMPARE(w.historyView().Label1->text(), QStringLiteral("轉帳總金額：") + QString(28, u' ') + QStringLiteral("元"));
     }
 
     void windowFontsAreTheMingAndKaiFaces()
@@ -83,7 +85,7 @@ private slots:
         QCOMPARE(QFontInfo(QFont(QStringLiteral("新細明體"), 12)).family(), QStringLiteral("AR PL UMing TW"));
         QCOMPARE(QFontInfo(QFont(QStringLiteral("標楷體"), 12)).family(), QStringLiteral("AR PL UKai TW"));
         frmMain w(QDir::tempPath());
-        QCOMPARE(QFontInfo(w.DataGrid1->font()).family(), QStringLiteral("AR PL UMing TW"));
+        QCOMPARE(QFontInfo(w.employeeView().DataGrid1->font()).family(), QStringLiteral("AR PL UMing TW"));
     }
 
     void toolTipsOnlyWhereDesigned()
@@ -96,12 +98,12 @@ private slots:
         keys.move(keys.indexOf(u"help"), 0);
         keys.move(keys.indexOf(u"setSys"), 0);
         for (const QString& key : keys) {
-            QWidget* button = w.tbr->widgetForAction(w.tbrButtons.value(key));
+            QWidget* button = w.tbr()->widgetForAction(w.tbrButton(key));
             QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
             QApplication::sendEvent(button, &help);
             const bool silent = key == u"setSys" || key == u"help";
             // The tip, as the button's caption, shows the letter without its '&'.
-            QCOMPARE(QToolTip::text(), silent ? QString() : w.tbrButtons.value(key)->text().remove(u'&'));
+            QCOMPARE(QToolTip::text(), silent ? QString() : w.tbrButton(key)->text().remove(u'&'));
         }
     }
 
@@ -109,12 +111,12 @@ private slots:
     {
         frmMain w(QDir::tempPath());
         // the buttons of the employee and the file mode share their places
-        QCOMPARE(w.cmdExport->geometry(), w.fileView().cmdAddFile->geometry());
-        QCOMPARE(w.cmdImport->geometry(), w.fileView().cmdDelFile->geometry());
-        QCOMPARE(w.DataGrid1->geometry().top(), w.dghis1->geometry().top());
-        QCOMPARE(w.DataGrid1->size(), QSize(673, 369));
-        QCOMPARE(w.dghis2->geometry().top(), twips(3960 - 720));  // below the toolbar
-        QCOMPARE(w.lbTotal->alignment() & Qt::AlignRight, Qt::AlignRight);
+        QCOMPARE(w.employeeView().cmdExport->geometry(), w.fileView().cmdAddFile->geometry());
+        QCOMPARE(w.employeeView().cmdImport->geometry(), w.fileView().cmdDelFile->geometry());
+        QCOMPARE(w.employeeView().DataGrid1->geometry().top(), w.historyView().dghis1->geometry().top());
+        QCOMPARE(w.employeeView().DataGrid1->size(), QSize(673, 369));
+        QCOMPARE(w.historyView().dghis2->geometry().top(), twips(3960 - 720));  // below the toolbar
+        QCOMPARE(w.historyView().lbTotal->alignment() & Qt::AlignRight, Qt::AlignRight);
     }
 
     // Larger than laid out, the grids take the extra size and the total
@@ -126,15 +128,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QSize laidOut = w.size();
         const QRect grid = w.fileView().DataGrid1->geometry();
-        const QRect files = w.dghis1->geometry();
-        const QRect entries = w.dghis2->geometry();
+        const QRect files = w.historyView().dghis1->geometry();
+        const QRect entries = w.historyView().dghis2->geometry();
         const QRect total = w.fileView().lbTotal->geometry();
         const QRect button = w.fileView().cmdAddFile->geometry();
         w.resize(laidOut + QSize(200, 100));
         QTRY_COMPARE(w.fileView().DataGrid1->size(), grid.size() + QSize(200, 100));
         QCOMPARE(w.fileView().DataGrid1->pos(), grid.topLeft());
-        QCOMPARE(w.dghis1->geometry(), files.adjusted(0, 0, 200, 50));
-        QCOMPARE(w.dghis2->geometry(), entries.adjusted(0, 50, 200, 100));
+        QCOMPARE(w.historyView().dghis1->geometry(), files.adjusted(0, 0, 200, 50));
+        QCOMPARE(w.historyView().dghis2->geometry(), entries.adjusted(0, 50, 200, 100));
         QCOMPARE(w.fileView().lbTotal->geometry(), total.translated(200, 0));
         QCOMPARE(w.fileView().cmdAddFile->geometry(), button);
         w.resize(laidOut - QSize(100, 100));
@@ -222,10 +224,10 @@ private slots:
         w.SetToolbarState(QStringLiteral("init"));
         w.HideAllViews();
         w.tbr_ButtonClick(QStringLiteral("employee"));
-        QCOMPARE(w.fun, Mode::Employees);
+        QCOMPARE(w.mode(), Mode::Employees);
         QCOMPARE(w.statusText(), ShellTexts::modeEmployees);
-        QVERIFY(w.cmdExport->isVisible());
-        QVERIFY(w.cmdImport->isVisible());
+        QVERIFY(w.employeeView().cmdExport->isVisible());
+        QVERIFY(w.employeeView().cmdImport->isVisible());
     }
 
     void dispatchIsCaseSensitive()
@@ -233,7 +235,7 @@ private slots:
         frmMain w(QDir::tempPath());
         w.tbr_ButtonClick(QStringLiteral("Employee"));
         w.tbr_ButtonClick(QStringLiteral("FILE"));
-        QCOMPARE(w.fun, Mode::None);
+        QCOMPARE(w.mode(), Mode::None);
     }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "employees/EmployeeView.h"
 #include "shell/frmMain.h"
-#include "MainWindowGrids.h"
 #include "transfers/FileView.h"
 
 #include <QTableView>
@@ -10,5 +10,5 @@
 // employee mode, else the open file's entries.
 inline QTableView* dataGrid(const frmMain& w)
 {
-    return w.fun == Mode::Employees ? w.DataGrid1 : w.fileView().DataGrid1;
+    return w.mode() == Mode::Employees ? w.employeeView().DataGrid1 : w.fileView().DataGrid1;
 }

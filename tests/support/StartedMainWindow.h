@@ -15,7 +15,7 @@
 // splash, and shows it.
 inline void startMainWindow(frmMain& window)
 {
-    window.splashMilliseconds = 0;
+    window.setSplashMilliseconds(0);
     window.show();
     window.Form_Load();
 }

@@ -1,5 +1,6 @@
 #include "StartedMainWindow.h"
 #include "MainWindowGrids.h"
+#include "employees/EmployeeView.h"
 #include "TransferFixture.h"
 #include "history/AmountDelegate.h"
 #include "platform/Clock.h"
@@ -115,7 +116,7 @@ struct FileModeFixture : TransferFixture {
         });
     }
 
-    bool enabled(const char* key) const { return w.tbrButtons.value(QString::fromLatin1(key))->isEnabled(); }
+    bool enabled(const char* key) const { return w.tbrButton(QString::fromLatin1(key))->isEnabled(); }
 };
 } // namespace
 
@@ -132,7 +133,7 @@ private slots:
         QCOMPARE(f.prompts.texts(), QStringList{NoEmployees});
         QCOMPARE(f.prompts.shown.at(0).title, SharedTexts::warningTitle);
         QCOMPARE(f.prompts.dialogHandlers.size(), 1);  // no file dialog was opened
-        QCOMPARE(f.w.fun, Mode::Employees);
+        QCOMPARE(f.w.mode(), Mode::Employees);
         QVERIFY(f.enabled("employee") && f.enabled("file") && !f.enabled("add") && !f.enabled("stop"));
         QVERIFY(!dataGrid(f.w)->isVisible());
     }
@@ -329,6 +330,40 @@ private slots:
         f.startTyping(0, FileEntryModel::Memo, "加班");
         f.w.close();
         QCOMPARE(f.rows(mfileRows).at(1), "0910200001|00002|E01|100|加班");
+    }
+
+    // Another clerk's change shows once the view reads its rows anew, and
+    // the clerk stays on the cell he was on.
+    void reloadShowsAnotherClerksChangeOnTheSameCell_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("file") << "file";
+        QTest::newRow("employees") << "employee";
+    }
+    void reloadShowsAnotherClerksChangeOnTheSameCell()
+    {
+        QFETCH(QString, mode);
+        FileModeFixture f;
+        const bool file = mode == "file";
+        if (file)
+            f.open("0910200001");
+        else
+            f.w.tbr_ButtonClick(mode);
+        QTableView* grid = dataGrid(f.w);
+        const int column = file ? int(FileEntryModel::Memo) : 1;
+        grid->setCurrentIndex(grid->model()->index(1, column));
+        if (file) {
+            const QString seqno = f.cell(1, FileEntryModel::Seqno);
+            f.folder.exec("UPDATE mfile SET mf_memo = '改過' WHERE mf_fileno = '0910200001' AND mf_seqno = ?", {seqno});
+            f.w.fileView().reload();
+        } else {
+            f.folder.exec("UPDATE employee SET em_name = '改過' WHERE em_id = ?", {f.cell(1, 0)});
+            f.w.employeeView().reload();
+        }
+        QCOMPARE(f.cell(1, column), "改過");
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCOMPARE(grid->currentIndex().column(), column);
+        QVERIFY(f.prompts.shown.isEmpty());
     }
 
     // The walk serves the grid in every mode, also when no file was shown

@@ -248,7 +248,7 @@ private slots:
         QStringList shown;
         {
             LockHolder other(f.folder.databasePath(), f.folder.onServer() ? 1500 : std::numeric_limits<int>::max());
-            connect(w.StatusBar1, &QStatusBar::messageChanged, this, [&](const QString& message) {
+            connect(w.StatusBar1(), &QStatusBar::messageChanged, this, [&](const QString& message) {
                 shown << message;
                 if (message == DbTexts::waitingForOthers)
                     other.release();
@@ -269,7 +269,7 @@ private slots:
             QCOMPARE(shown.value(0), DbTexts::waitingForOthers);
             QCOMPARE(shown.last(), QString());
         }
-        QCOMPARE(w.StatusBar1->currentMessage(), QString());
+        QCOMPARE(w.StatusBar1()->currentMessage(), QString());
         QCOMPARE(QString::fromUtf8(cutOff->readAllStandardError()), "");
         QCOMPARE(cutOff->exitCode(), 0);
         QCOMPARE(QString::fromUtf8(cutOff->readAllStandardOutput()), "0910200001\n");

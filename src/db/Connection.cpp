@@ -8,8 +8,8 @@
 #include "db/PgDriver.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
-#include "db/rightsTexts.h"
 #include "db/StatementTrace.h"
+#include "db/rightsTexts.h"
 #include "platform/Failure.h"
 
 #include <QAtomicInt>

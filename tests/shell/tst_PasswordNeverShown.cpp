@@ -103,11 +103,17 @@ private slots:
             {"--company", "1", "files"},
             {"revoke", "ravarivo", "1", "releaser"},
             {"grant", "nobody", "1", "clerk"},
+            // A company's roles made, granted and dropped through the
+            // office's functions; a company option.
+            {"add-company", "--name", "丙"},
+            {"grant", "ravarivo", "2", "clerk"},
+            {"remove-company", "2"},
+            {"--company", "1", "resend-days", "14"},
             {"--company", "1", "disk-file", "--current", "0000000000", "--out", folder.filePath("salary")}};
         QList<int> codes;
         for (const QStringList& args : rightsAndReleases)
             codes << cli(args);
-        QCOMPARE(codes, (QList<int>{0, 0, 0, 1, 0, 0, 1, 1}));
+        QCOMPARE(codes, (QList<int>{0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1}));
         // Refused or failing: a company that is not there, a company whose
         // schema has gone, a service that is not there.
         QCOMPARE(cli({"--company", "5", "files"}), 1);

@@ -106,6 +106,8 @@ for n in $sizes; do
   schemas >"$work/schemas.before"
   PGSERVICEFILE=$counted "$cli" --folder "$folder" migrate --to-server "$RAVARIVO_TEST_SERVER" >/dev/null
   schema=$(schemas | comm -13 "$work/schemas.before" -)
+  # The bank file of a run not released is refused; the benchmark writes its own copies.
+  PGSERVICEFILE=$counted "$cli" --folder "$folder" release-required off >/dev/null
   echo "--- $n employees, open file $fileno, schema $schema"
   # two copies to cut off and to write, one for each link
   c1=$(PGSERVICEFILE=$counted "$cli" --folder "$folder" --date $day copy-file "$fileno" --desc 副本 2>/dev/null | tail -1)

@@ -7,7 +7,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PACKAGES=(cmake ninja-build g++ qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libgl-dev
           fonts-arphic-uming fonts-arphic-ukai qt6-translations-l10n sqlite3 xvfb xauth
-          poppler-utils python3 strace libbenchmark-dev time postgresql libqt6sql6-psql
+          poppler-utils python3 strace libbenchmark-dev time postgresql libqt6sql6-psql libpq-dev
           pkg-config libzip-dev libxlsxwriter-dev python3-openpyxl
           dpkg-dev help2man lintian bash-completion)
 missing=()

@@ -293,18 +293,6 @@ LoginDuties CompanyRights::dutiesOf(const QSqlDatabase& db)
             isAdmin(db) ? QString() : RightsTexts::notAdmin.arg(who)};
 }
 
-void CompanyRights::openQuietly(const QSqlDatabase& db, const QString& schema)
-{
-    QSqlQuery opened = Sql::exec(
-        db,
-        QStringLiteral("SELECT set_config('client_min_messages', 'warning', false), "
-                       "coalesce((SELECT has_schema_privilege(session_user, oid, 'USAGE') "
-                       "FROM pg_namespace WHERE nspname = ?), true), CAST(session_user AS TEXT)"),
-        {schema});
-    if (opened.next() && !opened.value(1).toBool())
-        throw Failure(RightsTexts::noRightToCompany.arg(opened.value(2).toString(), schema));
-}
-
 void CompanyRights::grant(QSqlDatabase& db, const QString& login, const QString& schema, Duty duty)
 {
     requireLogin(db, login);

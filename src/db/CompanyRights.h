@@ -74,11 +74,6 @@ void requireAdmin(const QSqlDatabase& db);
 bool has(const QSqlDatabase& db, const QString& schema, Duty duty);
 // The duties of the connection's login in its company.
 LoginDuties dutiesOf(const QSqlDatabase& db);
-// The first statement of a connection to a company on a server: the
-// server's notices kept to warnings for the connection, and refused with
-// the login named unless it may open the company at all (a schema that is
-// gone is left to the look for its tables). One round trip for both.
-void openQuietly(const QSqlDatabase& db, const QString& schema);
 
 // An admin's changes. The login must be one of the server's logins;
 // refused with a clear text otherwise. Granting a right held, or revoking

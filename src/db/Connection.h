@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+struct ConnectionString;
+
 // One open connection to a company database, named uniquely and closed when
 // it goes out of scope. Opening never creates a file: a missing file, a
 // locked one or one without the company tables is a Failure with a clear text.
@@ -23,8 +25,12 @@ public:
     const Schema::Upgrade& upgrade() const { return m_upgrade; }
 
 private:
+    void openNew(const ConnectionString& parts, const QString& driver, const QString& what);
+
     QString m_strConn;
     QString m_name;
     QSqlDatabase m_db;
     Schema::Upgrade m_upgrade;
+    QString m_service;
+    bool m_keepable = false;  // a login to the office's database, with no company to let go
 };

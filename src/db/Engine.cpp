@@ -1,5 +1,6 @@
 #include "db/Engine.h"
 
+#include "db/PgDriver.h"
 #include "db/Sql.h"
 #include "db/texts.h"
 #include "platform/Failure.h"
@@ -10,7 +11,7 @@
 
 bool Engine::isServer(const QSqlDatabase& db)
 {
-    return db.driverName() == u"QPSQL";
+    return db.driverName() == PgDriver::driverName();
 }
 
 sqlite3* Engine::sqliteHandle(const QSqlDatabase& db)
@@ -42,6 +43,8 @@ bool Engine::hasTable(const QSqlDatabase& db, const QString& name)
                            {name})
                    .toLongLong()
             > 0;
+    if (const auto* server = qobject_cast<const PgDriver*>(db.driver()); server->companyTables())
+        return server->companyTables()->contains(name, Qt::CaseInsensitive);
     return Sql::scalar(db,
                        QStringLiteral("SELECT count(*) FROM information_schema.tables "
                                       "WHERE table_schema = current_schema() AND table_name = ?"),
@@ -148,6 +151,29 @@ void Engine::useCompanySchema(const QSqlDatabase& db, const QString& schema)
     if (!moved.isEmpty())
         throw Failure(DbTexts::movedToFolder.arg(moved));
     Sql::exec(db, QStringLiteral("SELECT pg_advisory_lock_shared(%1)").arg(companyKey), {schema});
+}
+
+Engine::CompanyEntry Engine::enterCompany(const QSqlDatabase& db, const QString& schema)
+{
+    // A schema that is gone is told as such by its missing tables.
+    QSqlQuery row = Sql::exec(
+        db,
+        QStringLiteral("SELECT allowed, CASE WHEN allowed THEN set_config('search_path', quote_ident(?), false) END, "
+                       "CASE WHEN allowed THEN pg_advisory_lock_shared(%1) IS NULL END, "
+                       "CASE WHEN allowed THEN (SELECT string_agg(table_name, ',') FROM information_schema.tables "
+                       "WHERE table_schema = ?) END, "
+                       "CASE WHEN allowed THEN (SELECT string_agg(indexname, ',') FROM pg_indexes "
+                       "WHERE schemaname = ?) END "
+                       "FROM (SELECT coalesce((SELECT has_schema_privilege(session_user, oid, 'USAGE') "
+                       "FROM pg_namespace WHERE nspname = ?), true) AS allowed) AS login")
+            .arg(companyKey),
+        {schema, schema, schema, schema, schema});
+    row.next();
+    CompanyEntry entry;
+    entry.allowed = row.value(0).toBool();
+    entry.catalogue.tables = row.value(3).toString().split(u',', Qt::SkipEmptyParts);
+    entry.catalogue.indexes = row.value(4).toString().split(u',', Qt::SkipEmptyParts);
+    return entry;
 }
 
 bool Engine::takeCompany(const QSqlDatabase& db, const QString& schema)

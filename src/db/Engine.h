@@ -52,6 +52,15 @@ void readOneMoment(const QSqlDatabase& db);
 // Makes the company's schema the one unqualified names refer to, and marks
 // it in use by this connection until it closes.
 void useCompanySchema(const QSqlDatabase& db, const QString& schema);
+// On the server, at a connection's opening and in one round trip: whether
+// the login may use the company's schema and, if it may, the schema made
+// the one unqualified names refer to, marked in use by this connection
+// until it closes, and the names of its tables and indexes.
+struct CompanyEntry {
+    bool allowed = false;
+    Catalogue catalogue;
+};
+CompanyEntry enterCompany(const QSqlDatabase& db, const QString& schema);
 // The company database as messages name it: its file name, on the server
 // its schema.
 QString companyName(const QSqlDatabase& db);

@@ -50,21 +50,30 @@ QString arrayMark(bool whole)
 
 void TextRows::insert(const QSqlDatabase& db, const QString& insert, const QList<QStringList>& rows)
 {
+    QList<QVariantList> values;
+    values.reserve(rows.size());
+    for (const QStringList& row : rows)
+        values << QVariantList(row.begin(), row.end());
+    TextRows::insert(db, insert, values);
+}
+
+void TextRows::insert(const QSqlDatabase& db, const QString& insert, const QList<QVariantList>& rows)
+{
     if (rows.isEmpty())
         return;
     const qsizetype columns = rows.first().size();
     if (!Engine::isServer(db)) {
         const QString marks = QStringLiteral("?, ").repeated(columns).chopped(2);
         Sql::Statement one(db, insert + QStringLiteral(" VALUES (") + marks + u')');
-        for (const QStringList& row : rows)
-            one.exec(QVariantList(row.begin(), row.end()));
+        for (const QVariantList& row : rows)
+            one.exec(row);
         return;
     }
     QStringList arrays;
     QVariantList values;
     for (qsizetype column = 0; column < columns; ++column) {
-        arrays << arrayMark(false);
-        values << arrayLiteral(rows.size(), [&](qsizetype row) { return QVariant(rows.at(row).at(column)); });
+        arrays << arrayMark(isWhole(rows.first().at(column)));
+        values << arrayLiteral(rows.size(), [&](qsizetype row) { return rows.at(row).at(column); });
     }
     Sql::exec(db, insert + QStringLiteral(" SELECT * FROM unnest(") + arrays.join(QStringLiteral(", ")) + u')', values);
 }

@@ -14,6 +14,9 @@
 namespace TextRows {
 // insert is "INSERT INTO table (columns)" with every column text.
 void insert(const QSqlDatabase& db, const QString& insert, const QList<QStringList>& rows);
+// The same with values of any kind: a column is of whole numbers when its
+// first row's value is one, else of texts.
+void insert(const QSqlDatabase& db, const QString& insert, const QList<QVariantList>& rows);
 
 // Each row sets the columns set where the columns keys hold its key: a row
 // is the set values, then the key values. A column is of whole numbers when

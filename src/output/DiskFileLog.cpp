@@ -3,6 +3,7 @@
 #include "db/AuditTrail.h"
 #include "db/Engine.h"
 #include "db/Sql.h"
+#include "db/TextRows.h"
 #include "db/TransactionGuard.h"
 #include "output/DiskRecord.h"
 #include "output/diskTexts.h"
@@ -103,9 +104,11 @@ void DiskFileLog::record(const DiskFileLogEntry& entry) const
     AuditTrail(db).record(
         {AuditAction::BankFileWritten, entry.filenos.join(kFilenoSeparator), detail, std::nullopt, entry.total});
     const QVariant id = Sql::scalar(db, QStringLiteral("select max(dl_id) from diskfile_log"));
-    Sql::Statement record(db, QStringLiteral("insert into diskfile_record (dr_log,dr_acno,dr_amt) values (?,?,?)"));
+    QList<QVariantList> rows;
+    rows.reserve(entry.sent.size());
     for (const SentRecord& sent : entry.sent)
-        record.exec({id, sent.account, sent.amount});
+        rows << QVariantList{id.toLongLong(), sent.account, sent.amount};
+    TextRows::insert(db, QStringLiteral("insert into diskfile_record (dr_log,dr_acno,dr_amt)"), rows);
     FileStateStore(db).markWritten(entry.source == DiskFileSource::History ? FileSource::History
                                                                             : FileSource::Current,
                                    entry.filenos, entry.written.date());

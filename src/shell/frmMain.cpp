@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include "db/BusyWait.h"
+#include "db/ChangeWatcher.h"
 #include "db/Connection.h"
 #include "db/texts.h"
 #include "employees/EmployeeView.h"
@@ -24,7 +25,9 @@
 #include "shell/MainWindowPlaces.h"
 #include "transfers/FileView.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -381,4 +384,48 @@ void frmMain::applyDuties()
     }
     m_employeeView->applyDuties(m_duties);
     m_fileView->applyDuties(m_duties);
+}
+
+void frmMain::watchCompany()
+{
+    if (!m_showChangeLater) {
+        m_showChangeLater = new QTimer(this);
+        m_showChangeLater->setSingleShot(true);
+        m_showChangeLater->setInterval(300);
+        connect(m_showChangeLater, &QTimer::timeout, this, &frmMain::showOtherClerksChange);
+    }
+    m_watcher = std::make_unique<ChangeWatcher>(conn->db(), this);
+    connect(m_watcher.get(), &ChangeWatcher::changed, this, &frmMain::showOtherClerksChange);
+}
+
+// The view shown read anew, its current cell kept. Not under an open box or
+// dialog, nor while the clerk types in a cell: once they are done.
+void frmMain::showOtherClerksChange()
+{
+    // A cell's editor is the one widget with the focus inside a grid's viewport.
+    const QWidget* focus = QApplication::focusWidget();
+    bool editing = false;
+    for (const QWidget* widget = focus; widget && !editing; widget = widget->parentWidget()) {
+        const auto* view = qobject_cast<const QAbstractItemView*>(widget->parentWidget());
+        editing = view && widget == view->viewport() && focus != widget;
+    }
+    if (QApplication::activeModalWidget() || editing) {
+        m_showChangeLater->start();
+        return;
+    }
+    reportingFailure([this] {
+        if (m_mode == Mode::File)
+            m_fileView->reload();
+        else if (m_mode == Mode::Employees)
+            m_employeeView->reload();
+        else if (m_mode == Mode::History)
+            m_historyView->reload();
+    });
+}
+
+void frmMain::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_watcher)
+        m_watcher->look();
+    QMainWindow::changeEvent(event);
 }

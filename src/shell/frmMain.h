@@ -10,6 +10,7 @@
 #include <QString>
 #include <memory>
 
+class ChangeWatcher;
 class Clock;
 class Connection;
 struct BackupInfo;
@@ -20,6 +21,7 @@ class HistoryView;
 class QAction;
 class QLabel;
 class QStatusBar;
+class QTimer;
 class QToolBar;
 
 // The main window: the toolbar, the mode switch, the status bar and the
@@ -122,6 +124,13 @@ private:
     QStatusBar* m_statusBar = nullptr;
     QLabel* m_statusText = nullptr;
     frmHelp* m_help = nullptr;
+    // Another clerk's commits to the open company show by themselves: the
+    // watcher on the window's connection, gone before it.
+    void watchCompany();
+    void showOtherClerksChange();
+    void changeEvent(QEvent* event) override;  // back at the window: a folder is looked at
+    std::unique_ptr<ChangeWatcher> m_watcher;
+    QTimer* m_showChangeLater = nullptr;  // while a dialog or a cell's editor is open
     EmployeeView* m_employeeView = nullptr;
     FileView* m_fileView = nullptr;
     HistoryView* m_historyView = nullptr;

@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 
+#include "db/ChangeWatcher.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "employees/EmployeeView.h"
@@ -81,6 +82,7 @@ void frmMain::startUp(int& step)
     log.WriteLog(ShellTexts::logSetConnect);
     step = 10;
     conn = std::make_unique<Connection>(m_strConn);
+    watchCompany();
     step = 11;
     log.WriteLog(ShellTexts::logOpened);
     step = 12;
@@ -119,16 +121,19 @@ void frmMain::startUpFailed(const QString& description, int step)
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
+    m_watcher.reset();
     conn.reset();
     QMainWindow::closeEvent(event);
 }
 
 void frmMain::openCompany(const QString& dbName, const QString& strConn)
 {
+    m_watcher.reset();
     conn.reset();
     m_dbName = dbName;
     m_strConn = strConn;
     conn = std::make_unique<Connection>(m_strConn);
+    watchCompany();
 }
 
 void frmMain::ShowSettings()
@@ -180,6 +185,7 @@ void frmMain::closeCompany()
     m_employeeView->drop();
     m_fileView->drop();
     m_historyView->drop();
+    m_watcher.reset();
     conn.reset();
 }
 

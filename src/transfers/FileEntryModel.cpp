@@ -50,6 +50,16 @@ bool comesBefore(const FileEntry& a, const FileEntry& b)
 
 } // namespace
 
+void FileEntryModel::readAll()
+{
+    QList<FileEntry> rows = m_store->entries(m_fileno);
+    const qint64 total = m_store->total(m_fileno);
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_total = total;
+    endResetModel();
+}
+
 void FileEntryModel::readAddedEntries()
 {
     QString highest;

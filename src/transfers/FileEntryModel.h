@@ -43,6 +43,9 @@ public:
     // The entries added to the file since it was read (by the entry dialog),
     // each put in its place; entryWritten() follows when there were any.
     void readAddedEntries();
+    // Every entry and the total read anew on the model's own connection
+    // (another clerk changed the file): one reset, the model stays the same.
+    void readAll();
     // Removes the entry of that row from the file and the grid. A Collision
     // when the stored entry is no longer the one shown: then nothing changes.
     void removeEntry(int row);

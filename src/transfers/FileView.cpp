@@ -213,7 +213,9 @@ void FileView::reload()
     if (!m_entries)
         return;
     const QModelIndex current = DataGrid1->currentIndex();
-    bindFileGrid();
+    m_entries->readAll();
+    showFileTotal();
+    showFileState();
     if (m_entries->entries().isEmpty()) {
         backToStart();
         return;

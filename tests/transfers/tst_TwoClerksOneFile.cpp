@@ -6,6 +6,7 @@
 #include "StartedMainWindow.h"
 #include "MainWindowGrids.h"
 #include "TransferFixture.h"
+#include "db/ChangeWatcher.h"
 #include "db/texts.h"
 #include "platform/Clock.h"
 #include "rules/Amount.h"
@@ -30,9 +31,13 @@ struct Clerk {
     frmMain w;
     ScriptedPrompts& prompts;
 
-    Clerk(const QString& folder, const Clock& clock, ScriptedPrompts& prompts) : w(folder), prompts(prompts)
+    // Without showsOthersChanges the window is not told of the other's
+    // commits, so each test decides when it sees them.
+    Clerk(const QString& folder, const Clock& clock, ScriptedPrompts& prompts, bool showsOthersChanges)
+        : w(folder), prompts(prompts)
     {
         startMainWindow(w, clock);
+        w.findChild<ChangeWatcher*>()->blockSignals(!showsOthersChanges);
         onNextDialog<frmFileAdd>(prompts, [](frmFileAdd& d) {
             for (int i = 0; i < d.lstCurrKey->count(); ++i)
                 if (d.lstCurrKey->item(i)->text() == u"0910200001")
@@ -97,15 +102,15 @@ struct TwoClerks : TransferFixture {
     ScriptedPrompts prompts;
     std::unique_ptr<Clerk> a, b;
 
-    TwoClerks()
+    explicit TwoClerks(bool showsOthersChanges = false)
     {
         for (const char* id : {"E01", "E02", "E03"})
             folder.addEmployee(id, "名", "1111111111");
         folder.addEntry("0910200001", "00001", "E01", 100, "m", "十月");
         folder.addEntry("0910200001", "00002", "E02", 2500, "m", "十月");
         folder.addEntry("0910200001", "00003", "E03", 0, "m", "十月");
-        a = std::make_unique<Clerk>(folder.path(), clock, prompts);
-        b = std::make_unique<Clerk>(folder.path(), clock, prompts);
+        a = std::make_unique<Clerk>(folder.path(), clock, prompts, showsOthersChanges);
+        b = std::make_unique<Clerk>(folder.path(), clock, prompts, showsOthersChanges);
     }
 
     QString lastTold() const { return prompts.shown.isEmpty() ? QString() : prompts.shown.constLast().text; }
@@ -116,6 +121,41 @@ class tst_TwoClerksOneFile : public QObject {
     Q_OBJECT
 
 private slots:
+    // What one clerk commits shows in the other's window by itself, its
+    // current cell kept; a cell being typed in stays open and whole until
+    // its clerk is done, and the change shows then.
+    void anotherClerksChangeShowsByItself()
+    {
+        TwoClerks f(true);
+        QTableView* grid = dataGrid(f.b->w);
+        const auto amountOf = [&](const QString& id) {
+            return f.b->grid()->index(f.b->rowOf(id), FileEntryModel::Amount).data().toLongLong();
+        };
+        grid->setCurrentIndex(f.b->grid()->index(f.b->rowOf("E03"), FileEntryModel::Memo));
+        f.a->type("E01", FileEntryModel::Amount, "300");
+        QTRY_COMPARE_WITH_TIMEOUT(amountOf("E01"), 300, 30000);
+        QCOMPARE(grid->currentIndex(), f.b->grid()->index(f.b->rowOf("E03"), FileEntryModel::Memo));
+        QCOMPARE(f.b->w.fileView().lbTotal->text(), u"2,800"_qs);
+
+        QApplication::setActiveWindow(&f.b->w);
+        const QModelIndex memo = f.b->grid()->index(f.b->rowOf("E02"), FileEntryModel::Memo);
+        grid->setCurrentIndex(memo);
+        grid->edit(memo);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        editor->insert(u"獎金"_qs);
+        f.folder.exec("UPDATE mfile SET mf_amt = 50 WHERE mf_fileno = '0910200001' AND mf_seqno = '00003'");
+        QTest::qWait(4000);  // well past a folder's look and a server's notice
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QCOMPARE(editor->text(), u"獎金"_qs);
+        QCOMPARE(amountOf("E03"), 0);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(amountOf("E03"), 50, 30000);
+        QCOMPARE(f.rows("SELECT mf_memo FROM mfile WHERE mf_seqno = '00002'"), QStringList{"獎金"});
+        QVERIFY(f.prompts.shown.isEmpty());
+    }
+
     // Whichever comes second of an amount edit and a deletion of the same
     // entry collides; the first stands.
     void editAndDeletionOfOneEntry_data()

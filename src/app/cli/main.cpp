@@ -3,6 +3,7 @@
 #include "app/cli/CliCommands.h"
 #include "app/cli/CommandHelp.h"
 #include "app/cli/cliTexts.h"
+#include "db/LoginReuse.h"
 #include "folder/FolderRecovery.h"
 #include "folder/ProgramFolder.h"
 #include "folder/RunLog.h"
@@ -252,6 +253,8 @@ int main(int argc, char* argv[])
         // Held to the end: a restore or a move between stores waits for no
         // one and is refused while this runs.
         const FolderOpen open(context.folder);
+        // One login to the server for the whole command.
+        const LoginReuse oneLogin;
         // Before any command reads the folder, a change a kill left behind
         // is put right.
         FolderRecovery::run(context.folder, RunLog(context.folder), DiskFileKeeper::finishRecord);

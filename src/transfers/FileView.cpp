@@ -214,6 +214,7 @@ void FileView::reload()
         return;
     const QModelIndex current = DataGrid1->currentIndex();
     m_entries->readAll();
+    DataGrid1->resizeColumnToContents(FileEntryModel::Amount);  // a longer amount fits, as after an insert
     showFileTotal();
     showFileState();
     if (m_entries->entries().isEmpty()) {

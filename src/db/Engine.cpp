@@ -163,12 +163,19 @@ Engine::CompanyEntry Engine::enterCompany(const QSqlDatabase& db, const QString&
                        "CASE WHEN allowed THEN (SELECT string_agg(table_name, ',') FROM information_schema.tables "
                        "WHERE table_schema = ?) END, "
                        "CASE WHEN allowed THEN (SELECT string_agg(indexname, ',') FROM pg_indexes "
-                       "WHERE schemaname = ?) END "
+                       "WHERE schemaname = ?) END, "
+                       // Where the company moved to a folder (a list made before moves were
+                       // kept has no such column, an office database without the list none).
+                       "CASE WHEN to_regclass('public.company_list') IS NOT NULL THEN (xpath('/row/m/text()', "
+                       "query_to_xml(format('SELECT to_jsonb(c) ->> ''cl_moved'' AS m FROM public.company_list c "
+                       "WHERE c.cl_schema = %L', ?::text), false, true, '')))[1]::text END "
                        "FROM (SELECT coalesce((SELECT has_schema_privilege(session_user, oid, 'USAGE') "
                        "FROM pg_namespace WHERE nspname = ?), true) AS allowed) AS login")
             .arg(companyKey),
-        {schema, schema, schema, schema, schema});
+        {schema, schema, schema, schema, schema, schema});
     row.next();
+    if (const QString moved = row.value(5).toString(); !moved.isEmpty())
+        throw Failure(DbTexts::movedToFolder.arg(moved));
     CompanyEntry entry;
     entry.allowed = row.value(0).toBool();
     entry.catalogue.tables = row.value(3).toString().split(u',', Qt::SkipEmptyParts);

@@ -48,9 +48,11 @@ void KeptCopiesShift::carryOut(const QString& programFolder, const QJsonObject& 
     const auto aside = [&sent](int index) { return sent.filePath(QString::number(index) + u".moving"_qs); };
 
     QList<std::pair<QString, QString>> moved;
+    // Noted first: a rename whose folder sync then fails has still moved
+    // the folder, and must be put back with the others.
     const auto move = [&moved](const QString& from, const QString& to) {
-        WholeFile::rename(from, to);
         moved.prepend({to, from});
+        WholeFile::rename(from, to);
     };
     bool madeMark = false;
     try {

@@ -179,6 +179,37 @@ private slots:
         qInfo("%s: %d kills", qPrintable(command.constFirst()), kills);
     }
 
+    // A folder sync failing anywhere in a removal: a failure leaves every
+    // company, and every kept copy under its own index, as they were.
+    void failedSyncLeavesTheCopiesWhereTheyWere()
+    {
+        TestProgramFolder base({"甲", "乙", "丙"});
+        markCompanies(base, 3);
+        QTemporaryDir work;
+        const QString folder = QDir(work.path()).filePath("prog");
+        const QStringList command{"remove-company", "0"};
+        QDir(folder).removeRecursively();
+        QCOMPARE(run("cp", {"-a", base.path(), folder}).exitCode, 0);
+        const int syncs = callCounts(folder, command, QDir(work.path()).filePath("counts")).value("fsync");
+        QVERIFY(syncs > 0);
+        for (int n = 1; n <= syncs; ++n) {
+            QDir(folder).removeRecursively();
+            QCOMPARE(run("cp", {"-a", base.path(), folder}).exitCode, 0);
+            const Run removal = run("strace", QStringList{"-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+                                                          QStringLiteral("inject=fsync:error=EIO:when=%1").arg(n),
+                                                          cliPath(), "--folder", folder}
+                                                  + command);
+            if (removal.exitCode == 0)
+                continue;
+            const QString where = QStringLiteral("fsync #%1 failed").arg(n);
+            QVERIFY2(run(cliPath(), {"--folder", folder, "companies"}).exitCode == 0, qPrintable(where));
+            QVERIFY2(runCli(folder, {"companies"}).out.count(u'\n') == 3, qPrintable(where));
+            for (int k = 0; k < 3; ++k)
+                QVERIFY2(QFile::exists(QDir(folder).filePath(QStringLiteral("sent/%1/copy%1").arg(k))),
+                         qPrintable(where + QStringLiteral(": no copy%1").arg(k)));
+        }
+    }
+
     // The removal's audit row refused (as a failed commit would): the
     // removal is undone, and every kept copy stays with its own company.
     void refusedRowLeavesTheCopiesWhereTheyWere()

@@ -166,9 +166,9 @@ Engine::CompanyEntry Engine::enterCompany(const QSqlDatabase& db, const QString&
                        "WHERE schemaname = ?) END, "
                        // Where the company moved to a folder (a list made before moves were
                        // kept has no such column, an office database without the list none).
-                       "CASE WHEN to_regclass('public.company_list') IS NOT NULL THEN (xpath('/row/m/text()', "
+                       "CASE WHEN to_regclass('public.company_list') IS NOT NULL THEN (xpath('/table/row/m/text()', "
                        "query_to_xml(format('SELECT to_jsonb(c) ->> ''cl_moved'' AS m FROM public.company_list c "
-                       "WHERE c.cl_schema = %L', ?::text), false, true, '')))[1]::text END "
+                       "WHERE c.cl_schema = %L', ?::text), false, false, '')))[1]::text END "
                        "FROM (SELECT coalesce((SELECT has_schema_privilege(session_user, oid, 'USAGE') "
                        "FROM pg_namespace WHERE nspname = ?), true) AS allowed) AS login")
             .arg(companyKey),

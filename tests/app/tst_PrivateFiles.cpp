@@ -103,8 +103,10 @@ private slots:
             QVERIFY2(result.exitCode == 0, qPrintable(args.join(u' ') + u": "_s + result.err));
         }
         // The run log, and a plan while its change runs, from this process.
+        // On a fixed day, so the log's name below holds on any date.
         ProgramFolder::locate(folder);
-        RunLog(folder).WriteLog(u"測試"_s);
+        const FixedClock day{QDateTime(QDate(2026, 12, 21), QTime(9, 0))};
+        RunLog(folder, day).WriteLog(u"測試"_s);
         FileChange change(folder);
         change.stageOutside(out);
         const QString plan = folder + u'/' + FileChange::planFileName();
